@@ -1,0 +1,26 @@
+#include "Document.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "Message.h"
+#include "TextEncoding.h"
+
+bool CDocument::OnOpenDocument(const std::string& path)
+{
+    std::error_code error;
+    std::FILE* stream = std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (!stream) {
+        AfxMessageBox("Could not open file " + NativeToUtf8(path));
+        return false;
+    }
+    Serialize(stream, false);
+    std::fclose(stream);
+    m_strPathName = path;
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const std::string&)
+{
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The one way the core reports a failure to the user: a modal message with an
+// OK button. Who shows it is replaceable: the browser puts up a box, vpry
+// writes a line to standard error, tests record the text.
+#include <functional>
+#include <string>
+
+enum class MessageIcon { None, Exclamation };
+
+using MessageBoxHandler = std::function<void(const std::string& text, MessageIcon icon)>;
+
+// Shows `text` (UTF-8) and returns once the user has dismissed it.
+void AfxMessageBox(const std::string& text, MessageIcon icon = MessageIcon::None);
+
+// Installs `handler` for every later message and returns the one it replaces.
+// The default handler writes the text and a newline to standard error.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

@@ -1,0 +1,40 @@
+#include "VaultpryDoc.h"
+
+CVaultpryDoc::~CVaultpryDoc()
+{
+    if (m_pArchive && m_pArchive->m_bOpen)
+        m_pArchive->Close();
+}
+
+bool CVaultpryDoc::OnNewDocument()
+{
+    return CDocument::OnNewDocument();
+}
+
+bool CVaultpryDoc::OnOpenDocument(const std::string& path)
+{
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+
+    auto archive = std::make_unique<CArchiveFile>(path);
+    if (m_pArchive && m_pArchive->m_bOpen)
+        m_pArchive->Close();
+    m_pArchive = std::move(archive);  // the previous archive is destroyed here
+
+    if (m_pDirView)
+        m_pDirView->SetArchive(m_pArchive.get());
+    if (m_pFilesView)
+        m_pFilesView->SetArchive(m_pArchive.get());
+    RefreshViews();
+    return true;
+}
+
+void CVaultpryDoc::RefreshViews()
+{
+    if (!m_pArchive)
+        return;
+    if (m_pFilesView)
+        m_pFilesView->DeleteAllItems();
+    if (m_pDirView)
+        m_pDirView->RefillTree();
+}
