@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time
+# on the seed corpus plus what it finds.
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build="$root/build-fuzz"
+bash "$root/scripts/install-deps.sh"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVAULTPRY_GUI=OFF -DVAULTPRY_TESTS=OFF -DVAULTPRY_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_load_walk fuzz_extract_tree make_fuzz_seeds
+for target in fuzz_load_walk fuzz_extract_tree; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  "$build/tests/fuzz/make_fuzz_seeds" "$corpus"
+  echo "== $target: ${seconds}s"
+  (cd "$build" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus")
+done

@@ -1,0 +1,50 @@
+// Any bytes: the load walk ends, within the record budget, without a crash,
+// and the model it leaves keeps its invariants.
+#include <cstdlib>
+
+#include "ArchiveFile.h"
+#include "Extraction.h"
+#include "FuzzArchiveFile.h"
+#include "Message.h"
+
+namespace {
+
+std::size_t CountFolders(const CArchiveFolder* folder, int depth)
+{
+    if (depth > 10)
+        std::abort();  // deeper than the walk may nest
+    std::size_t count = 1;
+    for (const CArchiveFolder* sub : folder->m_subFolders) {
+        if (sub->m_pParent != folder)
+            std::abort();
+        count += CountFolders(sub, depth + 1);
+    }
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool quiet = (SetMessageBoxHandler([](const std::string&, MessageIcon) {}), true);
+    (void)quiet;
+    const std::string path = WriteFuzzArchive(data, size);
+    CArchiveFile archive(path);
+    if (!archive.m_bOpen)
+        std::abort();
+    std::size_t records = archive.m_entries.size();
+    if (const CArchiveFolder* root = archive.GetRootFolder()) {
+        records += CountFolders(root, 1);
+        if (root->m_pParent)
+            std::abort();
+        FindFolderByName(archive.GetRootFolder(), root->m_strName);
+    }
+    if (records > size / 44)
+        std::abort();  // more records than fit side by side in the file
+    for (const CArchiveEntry& entry : archive.m_entries) {
+        if (!entry.GetPath().empty() && entry.GetPath()[0] != '\\')
+            std::abort();
+        IsEntryInFolder(entry, "A");
+    }
+    return 0;
+}
