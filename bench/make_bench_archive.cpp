@@ -1,0 +1,196 @@
+// Writes a large archive (and, on request, a tar file holding the same tree)
+// for the benchmarks. Nothing is kept in memory but one folder's names.
+//
+//   make_bench_archive --files N --folders F [--big-folder K] [--size BYTES]
+//                      --archive OUT [--tar OUT]
+//
+// The tree: root BENCH, under it groups G000.., under each group leaf folders
+// F00000..; the N files are spread evenly over the F leaf folders. With
+// --big-folder, one more folder BIG under the root holds K files of its own.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ArchiveFormat.h"
+
+namespace {
+
+struct Folder {
+    std::string name;
+    std::string tarPath;
+    std::vector<Folder> subFolders;
+    std::uint64_t files = 0;
+    std::uint64_t firstFile = 0;  // global number of its first file
+    std::uint64_t listing = 0;    // position of its listing
+};
+
+std::string FileName(std::uint64_t number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "f%07llu.dat", static_cast<unsigned long long>(number));
+    return name;
+}
+
+void Put(std::FILE* out, const ArchiveFormat::Record& record)
+{
+    unsigned char bytes[ArchiveFormat::kRecordSize];
+    ArchiveFormat::EncodeRecord(record, bytes);
+    std::fwrite(bytes, sizeof bytes, 1, out);
+}
+
+void TarHeader(std::FILE* tar, const std::string& path, char type, std::uint64_t size)
+{
+    unsigned char header[512] = {};
+    std::string name = path, prefix;
+    if (name.size() > 99) {
+        const auto cut = name.rfind('/', 154);
+        prefix = name.substr(0, cut);
+        name = name.substr(cut + 1);
+    }
+    std::memcpy(header, name.data(), name.size());
+    std::snprintf(reinterpret_cast<char*>(header + 100), 8, "%07o", type == '5' ? 0755 : 0644);
+    std::snprintf(reinterpret_cast<char*>(header + 108), 8, "%07o", 0);
+    std::snprintf(reinterpret_cast<char*>(header + 116), 8, "%07o", 0);
+    std::snprintf(reinterpret_cast<char*>(header + 124), 12, "%011llo", static_cast<unsigned long long>(size));
+    std::snprintf(reinterpret_cast<char*>(header + 136), 12, "%011o", 1700000000);
+    header[156] = static_cast<unsigned char>(type);
+    std::memcpy(header + 257, "ustar", 6);
+    std::memcpy(header + 263, "00", 2);
+    std::memcpy(header + 345, prefix.data(), prefix.size());
+    std::memset(header + 148, ' ', 8);
+    unsigned sum = 0;
+    for (unsigned char c : header)
+        sum += c;
+    std::snprintf(reinterpret_cast<char*>(header + 148), 8, "%06o", sum);
+    header[155] = ' ';
+    std::fwrite(header, sizeof header, 1, tar);
+}
+
+std::uint64_t Arg(int argc, char** argv, const char* flag, std::uint64_t fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return std::strtoull(argv[i + 1], nullptr, 10);
+    return fallback;
+}
+
+const char* StringArg(int argc, char** argv, const char* flag)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return argv[i + 1];
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::uint64_t files = Arg(argc, argv, "--files", 0);
+    const std::uint64_t leaves = Arg(argc, argv, "--folders", 1);
+    const std::uint64_t big = Arg(argc, argv, "--big-folder", 0);
+    const std::uint64_t size = Arg(argc, argv, "--size", 64);
+    const char* archivePath = StringArg(argc, argv, "--archive");
+    const char* tarPath = StringArg(argc, argv, "--tar");
+    if (!archivePath || leaves == 0) {
+        std::fprintf(stderr, "usage: make_bench_archive --files N --folders F [--big-folder K] [--size B] "
+                             "--archive OUT [--tar OUT]\n");
+        return 2;
+    }
+
+    // Shape the tree and number the files in reading order.
+    Folder root{"BENCH", "BENCH", {}, 0, 0, 0};
+    const std::uint64_t perGroup = 100;
+    std::uint64_t fileNumber = 0;
+    for (std::uint64_t leaf = 0; leaf < leaves; ++leaf) {
+        if (leaf % perGroup == 0) {
+            char name[16];
+            std::snprintf(name, sizeof name, "G%03llu", static_cast<unsigned long long>(leaf / perGroup));
+            root.subFolders.push_back({name, root.tarPath + "/" + name, {}, 0, 0, 0});
+        }
+        Folder& group = root.subFolders.back();
+        char name[16];
+        std::snprintf(name, sizeof name, "F%05llu", static_cast<unsigned long long>(leaf));
+        const std::uint64_t count = files / leaves + (leaf < files % leaves ? 1 : 0);
+        group.subFolders.push_back({name, group.tarPath + "/" + name, {}, count, 0, 0});
+    }
+    if (big)
+        root.subFolders.push_back({"BIG", "BENCH/BIG", {}, big, 0, 0});
+
+    // Listings first, in reading order; then every file's data.
+    std::uint64_t position = 2 * ArchiveFormat::kRecordSize;
+    std::vector<Folder*> order;
+    std::vector<Folder*> stack = {&root};
+    while (!stack.empty()) {
+        Folder* folder = stack.back();
+        stack.pop_back();
+        order.push_back(folder);
+        folder->listing = position;
+        position += (folder->files + folder->subFolders.size() + 1) * ArchiveFormat::kRecordSize;
+        for (auto it = folder->subFolders.rbegin(); it != folder->subFolders.rend(); ++it)
+            stack.push_back(&*it);
+    }
+    // Files are numbered in reading order: a folder's files come before its
+    // sub-folders' files in its listing.
+    for (Folder* folder : order) {
+        folder->firstFile = fileNumber;
+        fileNumber += folder->files;
+    }
+    const std::uint64_t dataStart = position;
+    const std::uint64_t total = dataStart + fileNumber * size;
+    if (total >= ArchiveFormat::kPositionLimit) {
+        std::fprintf(stderr, "archive would reach 2^31 bytes\n");
+        return 1;
+    }
+
+    std::FILE* out = std::fopen(archivePath, "wb");
+    if (!out)
+        return 1;
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
+    Put(out, {root.name, ArchiveFormat::kFolder, 0, static_cast<std::uint32_t>(root.listing)});
+    Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    for (Folder* folder : order) {
+        for (std::uint64_t i = 0; i < folder->files; ++i) {
+            const std::uint64_t n = folder->firstFile + i;
+            Put(out, {FileName(n), ArchiveFormat::kFile, static_cast<std::uint32_t>(size),
+                      static_cast<std::uint32_t>(dataStart + n * size)});
+        }
+        for (const Folder& sub : folder->subFolders)
+            Put(out, {sub.name, ArchiveFormat::kFolder, 0, static_cast<std::uint32_t>(sub.listing)});
+        Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    }
+    std::string data(size, '\0');
+    for (std::uint64_t n = 0; n < fileNumber; ++n) {
+        std::snprintf(data.data(), data.size(), "%llu", static_cast<unsigned long long>(n));
+        std::fwrite(data.data(), 1, data.size(), out);
+    }
+    if (std::fclose(out) != 0)
+        return 1;
+
+    if (tarPath) {
+        std::FILE* tar = std::fopen(tarPath, "wb");
+        if (!tar)
+            return 1;
+        std::setvbuf(tar, nullptr, _IOFBF, 1 << 20);
+        const std::string padding(512, '\0');
+        for (Folder* folder : order) {
+            TarHeader(tar, folder->tarPath + "/", '5', 0);
+            for (std::uint64_t i = 0; i < folder->files; ++i) {
+                const std::uint64_t n = folder->firstFile + i;
+                TarHeader(tar, folder->tarPath + "/" + FileName(n), '0', size);
+                std::snprintf(data.data(), data.size(), "%llu", static_cast<unsigned long long>(n));
+                std::fwrite(data.data(), 1, data.size(), tar);
+                std::fwrite(padding.data(), 1, (512 - size % 512) % 512, tar);
+            }
+        }
+        std::fwrite(padding.data(), 1, 512, tar);
+        std::fwrite(padding.data(), 1, 512, tar);
+        if (std::fclose(tar) != 0)
+            return 1;
+    }
+    return 0;
+}

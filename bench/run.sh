@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Benchmarks on generated archives, each measured against a reference in the
+# same run. Prints a Markdown table. Usage: bench/run.sh [RUNS]  (default 5)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+build="$root/build"
+bash "$root/scripts/build.sh" "$build" >/dev/null
+vpry="$build/cli/vpry"
+make_archive="$build/bench/make_bench_archive"
+browser_bench="$build/bench/bench_browser"
+work=$(mktemp -d "${TMPDIR:-/tmp}/vaultpry-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Median wall time in milliseconds of running "$@" $runs times; PREPARE (a
+# function name in $prepare) runs untimed before each run.
+prepare=true
+median_ms() {
+  local times=()
+  for ((i = 0; i < runs; i++)); do
+    "$prepare"
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    times+=($(((end - start) / 1000000)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", (b > 0 ? a / b : 0) }'; }
+
+echo "Generating archives in $work ..." >&2
+"$make_archive" --files 200000 --folders 2000 --size 16 --archive "$work/list.dat" --tar "$work/list.tar"
+"$make_archive" --files 100000 --folders 5000 --size 64 --archive "$work/extract.dat" --tar "$work/extract.tar"
+"$make_archive" --files 900000 --folders 10000 --big-folder 100000 --size 1 --archive "$work/million.dat"
+
+list_ms=$(median_ms "$vpry" list "$work/list.dat")
+tar_list_ms=$(median_ms tar -tf "$work/list.tar")
+
+fresh_out() { rm -rf "$work/out"; mkdir "$work/out"; sync; }
+prepare=fresh_out
+extract_ms=$(median_ms "$vpry" extract "$work/extract.dat" -C "$work/out")
+tar_extract_ms=$(median_ms tar -xf "$work/extract.tar" -C "$work/out")
+prepare=true
+rm -rf "$work/out"
+
+peak_kb=$( { /usr/bin/time -f '%M' "$vpry" tree "$work/million.dat" >/dev/null; } 2>&1 | tail -1)
+
+echo
+echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); median of $runs runs."
+echo
+echo "| measure | vpry / Vaultpry | reference | ratio | target |"
+echo "|---|---|---|---|---|"
+echo "| list 200,000 files | ${list_ms} ms | tar -tf: ${tar_list_ms} ms | $(ratio "$list_ms" "$tar_list_ms") | at most 0.5x (aim 0.2x) |"
+echo "| extract 100,000 files in 5,000 folders | ${extract_ms} ms | tar -x: ${tar_extract_ms} ms | $(ratio "$extract_ms" "$tar_extract_ms") | at most 1.2x (aim 1.0x) |"
+echo "| peak memory opening 1,000,000 entries | $((peak_kb / 1024)) MB | | | under 200 MB |"
+if [[ -x "$browser_bench" ]]; then
+  QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
+fi
