@@ -15,6 +15,8 @@
 #include "ArchiveEntry.h"
 #include "ArchiveFolder.h"
 
+class CExtractionIndex;
+
 class CArchiveFile {
 public:
     explicit CArchiveFile(const std::string& path);
@@ -47,6 +49,8 @@ public:
     std::FILE* m_pFile = nullptr;       // read-only, open from the load until Close
     std::deque<CArchiveEntry> m_entries;  // every file record, in reading order
     CArchiveFolder* m_pRoot = nullptr;
+    // Lookups for extraction, made on first use (GetExtractionIndex).
+    std::shared_ptr<const CExtractionIndex> m_pExtractionIndex;
 
 private:
     void Load();

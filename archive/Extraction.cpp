@@ -1,9 +1,89 @@
 #include "Extraction.h"
 
-// Placeholder bodies until the engine lands.
-bool IsEntryInFolder(const CArchiveEntry&, const std::string&) { return false; }
-CArchiveFolder* FindFolderByName(CArchiveFolder*, const std::string&) { return nullptr; }
-void ExtractFolderFiles(CArchiveFile&, const std::string&) {}
-void ExtractFolderTree(CArchiveFile&, const std::string&, const std::string&) {}
-void CArchiveFile::ExtractFileByName(const std::string&) {}
-void CArchiveFile::ExtractTo(const std::string&, std::uint32_t, std::uint32_t) {}
+#include <algorithm>
+#include <vector>
+
+#include "Directories.h"
+#include "ExtractionIndex.h"
+#include "Message.h"
+#include "TextEncoding.h"
+
+namespace {
+
+// The folders that the levels of one ExtractFolderTree call are extracting,
+// outermost first.
+using ExtractingFolders = std::vector<const CArchiveFolder*>;
+
+void ExtractTree(CArchiveFile& archive, const std::string& folderName, const std::string& creationFailureText,
+                 ExtractingFolders& extracting)
+{
+    const std::string shownName = Cp1252ToUtf8(folderName);
+    const std::string nativeName = ArchiveNameToNative(folderName);
+    if (!IsSingleComponentName(folderName) || !MakeDirectory(nativeName)) {
+        AfxMessageBox(creationFailureText + shownName);
+        return;
+    }
+    SavedDirectory saved;
+    // Without a way back the folder is not entered at all.
+    if (!saved.Save() || !EnterDirectory(nativeName)) {
+        AfxMessageBox("Could not change to directory " + shownName);
+        return;
+    }
+
+    ExtractFolderFiles(archive, folderName);
+
+    // The sub-folders are those of the first folder of this name. Found
+    // again while an enclosing level extracts it (DATA inside DATA), it would
+    // lead back into itself and nest directories without end.
+    const CArchiveFolder* folder = GetExtractionIndex(archive).FolderFromRoot(folderName);
+    if (folder && std::find(extracting.begin(), extracting.end(), folder) == extracting.end()) {
+        extracting.push_back(folder);
+        for (const CArchiveFolder* sub : folder->m_subFolders)
+            ExtractTree(archive, sub->m_strName, creationFailureText, extracting);
+        extracting.pop_back();
+    }
+
+    if (!saved.Return())
+        AfxMessageBox("Could not change to directory " + saved.Path());
+}
+
+}  // namespace
+
+bool IsSingleComponentName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+}
+
+bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)
+{
+    const std::string& path = entry.GetPath();
+    const auto lastComponent = path.rfind('\\');
+    return lastComponent != std::string::npos && path.find(folderName, lastComponent) != std::string::npos;
+}
+
+CArchiveFolder* FindFolderByName(CArchiveFolder* start, const std::string& name)
+{
+    if (!start)
+        return nullptr;
+    if (start->m_strName == name)
+        return start;
+    for (CArchiveFolder* sub : start->m_subFolders) {
+        if (CArchiveFolder* found = FindFolderByName(sub, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void ExtractFolderFiles(CArchiveFile& archive, const std::string& folderName)
+{
+    for (const std::uint32_t position : GetExtractionIndex(archive).EntriesInFolder(folderName)) {
+        const CArchiveEntry& entry = archive.m_entries[position];
+        archive.ExtractTo(entry.m_strName, entry.m_size, entry.m_offset);
+    }
+}
+
+void ExtractFolderTree(CArchiveFile& archive, const std::string& folderName, const std::string& creationFailureText)
+{
+    ExtractingFolders extracting;
+    ExtractTree(archive, folderName, creationFailureText, extracting);
+}

@@ -17,6 +17,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // One command: its arguments after the command's name.
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Tree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The usage text, for --help and for usage errors.
 const char* UsageText();

@@ -1,0 +1,121 @@
+#include "ExtractionIndex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "ArchiveFile.h"
+
+namespace {
+
+std::string AsciiLower(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+void IndexFolders(CArchiveFolder* folder, std::unordered_map<std::string, CArchiveFolder*>& first)
+{
+    // Depth first, a folder before its sub-folders: the first insert of a
+    // name is the folder a search from the root would stop at.
+    first.emplace(folder->m_strName, folder);
+    for (CArchiveFolder* sub : folder->m_subFolders)
+        IndexFolders(sub, first);
+}
+
+}  // namespace
+
+CExtractionIndex::CExtractionIndex(const CArchiveFile& archive)
+{
+    std::unordered_map<std::string, std::size_t> componentOf;
+    const std::string* lastPath = nullptr;
+    std::size_t lastComponent = 0;
+    bool lastHasComponent = false;
+    std::uint32_t position = 0;
+    for (const CArchiveEntry& entry : archive.m_entries) {
+        // Entries of one listing share their path string; look it up once.
+        const std::string& path = entry.GetPath();
+        if (&path != lastPath) {
+            lastPath = &path;
+            const auto backslash = path.rfind('\\');
+            lastHasComponent = backslash != std::string::npos;
+            if (lastHasComponent) {
+                const auto [it, added] = componentOf.emplace(path.substr(backslash), m_components.size());
+                if (added)
+                    m_components.push_back({it->first, {}});
+                lastComponent = it->second;
+            }
+        }
+        if (lastHasComponent)
+            m_components[lastComponent].entries.push_back(position);
+        m_firstFile.emplace(AsciiLower(entry.GetName()), position);
+        ++position;
+    }
+    for (const Component& component : m_components) {
+        m_starts.push_back(m_allComponents.size());
+        m_allComponents += component.text;
+        m_allComponents += '\0';
+    }
+    if (CArchiveFolder* root = archive.GetRootFolder())
+        IndexFolders(root, m_firstFolder);
+}
+
+std::vector<std::uint32_t> CExtractionIndex::EntriesInFolder(const std::string& folderName) const
+{
+    std::vector<std::size_t> matches;
+    if (folderName.find('\0') != std::string::npos) {
+        // A zero byte would let a match run across two components.
+        for (std::size_t i = 0; i < m_components.size(); ++i) {
+            if (m_components[i].text.find(folderName) != std::string::npos)
+                matches.push_back(i);
+        }
+    } else {
+        const char* begin = m_allComponents.data();
+        const char* end = begin + m_allComponents.size();
+        const char* from = begin;
+        while (from < end) {
+            const void* hit = ::memmem(from, static_cast<std::size_t>(end - from), folderName.data(), folderName.size());
+            if (!hit)
+                break;
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+            const std::size_t component =
+                static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) - 1;
+            // An empty name matches at every position, the separators too;
+            // a component counts once in any case.
+            if (at < m_starts[component] + m_components[component].text.size() &&
+                (matches.empty() || matches.back() != component))
+                matches.push_back(component);
+            from = begin + m_starts[component] + m_components[component].text.size() + 1;
+        }
+    }
+    if (matches.size() == 1)
+        return m_components[matches[0]].entries;
+    std::vector<std::uint32_t> entries;
+    for (std::size_t component : matches)
+        entries.insert(entries.end(), m_components[component].entries.begin(), m_components[component].entries.end());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+CArchiveFolder* CExtractionIndex::FolderFromRoot(const std::string& name) const
+{
+    const auto it = m_firstFolder.find(name);
+    return it == m_firstFolder.end() ? nullptr : it->second;
+}
+
+std::int64_t CExtractionIndex::FirstFileNamed(const std::string& name) const
+{
+    const auto it = m_firstFile.find(AsciiLower(name));
+    return it == m_firstFile.end() ? std::int64_t(-1) : std::int64_t(it->second);
+}
+
+const CExtractionIndex& GetExtractionIndex(CArchiveFile& archive)
+{
+    if (!archive.m_pExtractionIndex)
+        archive.m_pExtractionIndex = std::make_shared<const CExtractionIndex>(archive);
+    return *archive.m_pExtractionIndex;
+}

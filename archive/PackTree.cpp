@@ -1,0 +1,115 @@
+#include "PackTree.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "ArchiveFormat.h"
+#include "TextEncoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shown(const fs::path& path)
+{
+    return NativeToUtf8(path.string());
+}
+
+// The archive's form of `nativeName`, or false with `error` naming `where`.
+bool ArchiveName(const std::string& nativeName, const fs::path& where, std::string& name, std::string& error)
+{
+    if (nativeName.empty()) {
+        error = "Name is empty: " + Shown(where);
+        return false;
+    }
+    if (!Utf8ToCp1252(NativeToUtf8(nativeName), name)) {
+        error = "Name cannot be written in Windows-1252: " + Shown(where);
+        return false;
+    }
+    if (name.size() > ArchiveFormat::kNameSize) {
+        error = "Name longer than 32 bytes in Windows-1252: " + Shown(where);
+        return false;
+    }
+    // The archive joins folder names with backslashes, and a colon would
+    // read as a drive on extraction: neither can come back out as written.
+    if (name.find('\\') != std::string::npos) {
+        error = "Name holds a backslash: " + Shown(where);
+        return false;
+    }
+    if (name.find(':') != std::string::npos) {
+        error = "Name holds a colon: " + Shown(where);
+        return false;
+    }
+    return true;
+}
+
+bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
+{
+    std::vector<fs::path> children;
+    std::error_code failure;
+    for (fs::directory_iterator it(folder.source, failure), end; !failure && it != end; it.increment(failure))
+        children.push_back(it->path());
+    if (failure) {
+        error = "Could not read folder " + Shown(folder.source) + ": " + failure.message();
+        return false;
+    }
+    std::sort(children.begin(), children.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+
+    for (const fs::path& child : children) {
+        PackItem item;
+        item.source = child;
+        if (!ArchiveName(child.filename().string(), child, item.name, error))
+            return false;
+        const fs::file_status status = fs::symlink_status(child, failure);
+        if (failure) {
+            error = "Could not read " + Shown(child) + ": " + failure.message();
+            return false;
+        }
+        if (fs::is_symlink(status)) {
+            error = "Symbolic link: " + Shown(child);
+            return false;
+        }
+        if (fs::is_directory(status)) {
+            if (level + 1 > ArchiveFormat::kMaxDepth) {
+                error = "Folders nested deeper than 10 levels: " + Shown(child);
+                return false;
+            }
+            item.isFolder = true;
+            if (!ScanFolder(item, level + 1, error))
+                return false;
+        } else if (fs::is_regular_file(status)) {
+            item.size = fs::file_size(child, failure);
+            if (failure) {
+                error = "Could not read " + Shown(child) + ": " + failure.message();
+                return false;
+            }
+        } else {
+            error = "Not a regular file or folder: " + Shown(child);
+            return false;
+        }
+        folder.items.push_back(std::move(item));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& error)
+{
+    std::error_code failure;
+    root = PackItem();
+    root.source = fs::path(sourceDir);
+    root.isFolder = true;
+    if (!fs::is_directory(root.source, failure)) {
+        error = "Not a folder: " + Shown(root.source);
+        return false;
+    }
+    // The folder's own name, also for "." or a path that ends in a separator.
+    fs::path absolute = fs::absolute(root.source, failure).lexically_normal();
+    if (!absolute.has_filename())
+        absolute = absolute.parent_path();
+    if (!ArchiveName(absolute.filename().string(), root.source, root.name, error))
+        return false;
+    return ScanFolder(root, 1, error);
+}

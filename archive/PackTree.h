@@ -1,0 +1,27 @@
+#pragma once
+// The tree of a folder on disk that `vpry pack` turns into an archive: every
+// regular file and sub-folder, each with its name as the archive will store
+// it, items of a folder in byte order of their names. Scanning checks that
+// the archive format can hold the tree (names, depth, kinds of file) and
+// names the first item that it cannot hold. Only names and sizes are read.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct PackItem {
+    std::string name;               // Windows-1252, as stored in the archive
+    std::filesystem::path source;   // where it is on disk
+    bool isFolder = false;
+    std::uint64_t size = 0;         // files
+    std::vector<PackItem> items;    // folders, in archive order
+};
+
+// Scans `sourceDir` (following it if it is a symbolic link) into `root`,
+// whose name is the folder's own name. False with `error` set when the tree
+// cannot be packed: a name that is empty, longer than 32 bytes in
+// Windows-1252, holds a backslash or a colon, or cannot be written in
+// Windows-1252; folders nested deeper than 10 levels (the root being level
+// 1); a symbolic link or special file below the root; a folder that cannot
+// be read.
+bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& error);
