@@ -1,0 +1,16 @@
+#pragma once
+// The browser's way of showing AfxMessageBox: a modal box with one OK button,
+// the application title "Vaultpry" as caption, and the exclamation icon when
+// the caller asks for it. Install once, after the QApplication exists.
+#include <QString>
+
+#include "Message.h"
+
+// The caption of every message box of the browser.
+QString MessageBoxCaption();
+
+// Shows `text` in a modal box over the active window; returns after OK.
+void ShowGuiMessageBox(const std::string& text, MessageIcon icon);
+
+// Makes ShowGuiMessageBox the handler of AfxMessageBox; returns the previous one.
+MessageBoxHandler InstallGuiMessageBoxHandler();
