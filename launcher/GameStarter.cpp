@@ -1,0 +1,82 @@
+#include "GameStarter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
+
+#include "FolderRenamer.h"
+#include "ShowMessage.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+namespace {
+
+ProcessStarter& CurrentStarter()
+{
+    static ProcessStarter starter;
+    return starter;
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    if (const ProcessStarter& starter = CurrentStarter())
+        return starter(program, arguments, workingFolder);
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+} // namespace
+
+ProcessStarter SetProcessStarter(ProcessStarter starter)
+{
+    ProcessStarter previous = std::move(CurrentStarter());
+    CurrentStarter() = std::move(starter);
+    return previous;
+}
+
+#ifdef _WIN32
+
+bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int showCommand)
+{
+    QWidget* owner = QApplication::activeWindow();
+    HWND parent = owner ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
+    auto wide = [](const QString& text) { return reinterpret_cast<const wchar_t*>(text.utf16()); };
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(parent, nullptr, wide(file), parameters.isEmpty() ? nullptr : wide(parameters),
+                      folder.isEmpty() ? nullptr : wide(folder), showCommand));
+    if (result > 32)
+        return true;
+    ShowMessage(QStringLiteral("Cannot start the game %1 (Windows error %2).").arg(file).arg(result));
+    return false;
+}
+
+#else
+
+bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int)
+{
+    const QString workingFolder = folder.isEmpty() ? QDir::currentPath() : folder;
+    // Windows installs spell the name as they like ("SUN.EXE"); Wine does not mind.
+    const std::string found =
+        FolderRenamer::FindEntryIgnoringCase(QFile::encodeName(workingFolder).toStdString(),
+                                             QFile::encodeName(file).toStdString());
+    if (found.empty()) {
+        ShowMessage(QStringLiteral("Cannot start the game: there is no %1 in the folder %2.")
+                        .arg(file, QDir::toNativeSeparators(workingFolder)));
+        return false;
+    }
+    QStringList arguments{QFile::decodeName(QByteArray::fromStdString(found))};
+    arguments += QProcess::splitCommand(parameters);
+    if (!StartDetached(QStringLiteral("wine"), arguments, workingFolder)) {
+        ShowMessage(QStringLiteral("Cannot start the game %1: the program \"wine\" could not be run. "
+                                   "Wine is needed to run the game on this system.")
+                        .arg(file));
+        return false;
+    }
+    return true;
+}
+
+#endif

@@ -1,0 +1,178 @@
+#include "TForm1.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "FolderRenamer.h"
+#include "GameStarter.h"
+#include "ImageControl.h"
+#include "JpegPicture.h"
+#include "LauncherArt.h"
+#include "LauncherSettings.h"
+#include "PanelControl.h"
+#include "ShowMessage.h"
+#include "SwitchPlan.h"
+
+namespace {
+
+// Menu texts carry no access keys; '&' would make one in Qt.
+QAction* AddMenuItem(QMenu* menu, const char* text)
+{
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    action->setShortcut(QKeySequence());
+    return action;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Veridane Launcher -v0.3 BETA 3/3/00 by Quelbrand (Orsolin)"));
+    setWindowIcon(LauncherIcon());
+
+    // 8 points at 96 pixels per inch; a substitute where the face is missing.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    Backgnd = new ImageControl(client);
+    Backgnd->setObjectName(QStringLiteral("Backgnd"));
+    Backgnd->setAutoSize(true);
+    Backgnd->setGeometry(0, 0, 640, 400);
+
+    Enable = new QPushButton(QStringLiteral("Enable"), client);
+    Enable->setObjectName(QStringLiteral("Enable"));
+    Enable->setGeometry(168, 360, 75, 25);
+
+    Disable = new QPushButton(QStringLiteral("Disable"), client);
+    Disable->setObjectName(QStringLiteral("Disable"));
+    Disable->setGeometry(400, 360, 75, 25);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+    File1 = MainMenu1->addMenu(QStringLiteral("File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Enable1 = AddMenuItem(File1, "Enable");
+    Disable1 = AddMenuItem(File1, "Disable");
+    Go1 = AddMenuItem(File1, "GO!");
+    Exit1 = AddMenuItem(File1, "Exit");
+    // A menu-bar item with nothing under it: choosing it runs About.
+    About1 = MainMenu1->addAction(QStringLiteral("About"));
+    Enable1->setObjectName(QStringLiteral("Enable1"));
+    Disable1->setObjectName(QStringLiteral("Disable1"));
+    Go1->setObjectName(QStringLiteral("Go1"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+    About1->setObjectName(QStringLiteral("About1"));
+
+    HS = new QCheckBox(QStringLiteral("Disable Hunter Seeker"), client);
+    HS->setObjectName(QStringLiteral("HS"));
+    HS->setGeometry(256, 376, 137, 17);
+
+    Panel1 = new PanelControl(QStringLiteral("Panel1"), client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(248, 320, 145, 49);
+
+    Image1 = new ImageControl(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(8, 8, 129, 33);
+    Image1->setPicture(GoPicture());
+
+    // The picture lies beneath everything else on the client area.
+    Backgnd->lower();
+    setTabOrder(Enable, Disable);
+    setTabOrder(Disable, HS);
+
+    connect(Enable, &QPushButton::clicked, this, [this] { EnableClick(Enable); });
+    connect(Disable, &QPushButton::clicked, this, [this] { DisableClick(Disable); });
+    connect(Enable1, &QAction::triggered, this, [this] { EnableClick(Enable1); });
+    connect(Disable1, &QAction::triggered, this, [this] { DisableClick(Disable1); });
+    connect(Go1, &QAction::triggered, this, [this] { GoClick(Go1); });
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
+    connect(About1, &QAction::triggered, this, [this] { About1Click(About1); });
+    connect(Panel1, &PanelControl::clicked, this, [this] { GoClick(Panel1); });
+    connect(Image1, &ImageControl::clicked, this, [this] { GoClick(Image1); });
+
+    // The client area is 640 x 400 below the menu bar.
+    move(200, 108);
+    resize(640, 400 + MainMenu1->sizeHint().height());
+
+    FormCreate(this);
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    QString error;
+    const QImage picture = LoadJpegPicture(QStringLiteral("vdtitle.jpg"), &error);
+    if (picture.isNull())
+        ShowMessage(error);
+    else
+        Backgnd->setPicture(picture);
+}
+
+void TForm1::RunPlan(bool switchOn)
+{
+    const FolderRenamer renamer;
+    SwitchEnvironment environment;
+    environment.rename = [&renamer](const std::string& from, const std::string& to) {
+        return renamer.Rename(from, to);
+    };
+    environment.hsChecked = [this] { return HS->checkState() == Qt::Checked; };
+    environment.showMessage = [](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
+    RunSwitchPlan(switchOn ? SwitchOnPlan() : SwitchOffPlan(), environment);
+}
+
+void TForm1::EnableClick(QObject*)
+{
+    RunPlan(true);
+    Enable->setEnabled(false);
+    Disable->setEnabled(true);
+    HS->setEnabled(false);
+}
+
+void TForm1::DisableClick(QObject*)
+{
+    RunPlan(false);
+    Disable->setEnabled(false);
+    Enable->setEnabled(true);
+    HS->setEnabled(true);
+}
+
+void TForm1::GoClick(QObject*)
+{
+    ShellStart(QStringLiteral("sun.exe"), QString(), QString(), kShowWindow);
+}
+
+void TForm1::About1Click(QObject*)
+{
+    ShowMessage(QStringLiteral("By Orsolin, 2000, email: ") + AuthorEmail());
+    ShowMessage(QStringLiteral("Check out my site at: ") + AuthorWebPage());
+}
+
+void TForm1::Exit1Click(QObject*)
+{
+    // exit() ends the event loop without closing any window; quit() would
+    // close the window first and so switch the modification off.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::FormClose(QObject*)
+{
+    if (!Enable->isEnabled())
+        DisableClick(this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose(this);
+    event->accept();
+}
