@@ -1,0 +1,21 @@
+#include "BranchLinesStyle.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+// A fresh copy of the application's style: a proxy owns its base.
+CBranchLinesStyle::CBranchLinesStyle()
+    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
+      m_lineStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+CBranchLinesStyle::~CBranchLinesStyle() = default;
+
+void CBranchLinesStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                      const QWidget* widget) const
+{
+    if (element == PE_IndicatorBranch && m_lineStyle) {
+        m_lineStyle->drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}

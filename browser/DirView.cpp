@@ -1,0 +1,181 @@
+#include "DirView.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "ArchiveFile.h"
+#include "ArchiveText.h"
+#include "BranchLinesStyle.h"
+#include "Directories.h"
+#include "ExtractDialog.h"
+#include "Extraction.h"
+#include "FilesView.h"
+#include "FolderTreeModel.h"
+#include "Message.h"
+#include "Pictures.h"
+#include "TextEncoding.h"
+#include "VaultpryApp.h"
+#include "VaultpryDoc.h"
+#include "framework/WaitCursor.h"
+
+CDirView::CDirView(CVaultpryDoc* pDocument, QWidget* parent)
+    : QTreeView(parent), m_pDocument(pDocument), m_imageList(QSize(16, 15))
+{
+    m_askExtractFolder = [this](const QString& initial) { return CExtractDialog::Ask(initial, window()); };
+    OnCreate();
+}
+
+CDirView::~CDirView()
+{
+    if (m_pDocument && m_pDocument->m_pDirView == this)
+        m_pDocument->m_pDirView = nullptr;
+}
+
+int CDirView::OnCreate()
+{
+    // Expand buttons and connecting lines, but none at the top level; no
+    // label editing; one item selected at a time.
+    auto* style = new CBranchLinesStyle;
+    style->setParent(this);
+    setStyle(style);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setIconSize(m_imageList.GetImageSize());
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+
+    for (int id = Pictures::kClosedFolder; id <= Pictures::kArchivePageSelected; ++id)
+        m_imageList.AddMasked(Pictures::LoadBitmap(id), Pictures::TreeMaskColour());
+
+    m_pModel = new CFolderTreeModel(this);
+    m_pModel->SetImageList(m_imageList);
+    setModel(m_pModel);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CDirView::OnSelChanged);
+
+    if (m_pDocument)
+        m_pDocument->m_pDirView = this;
+    return 0;
+}
+
+void CDirView::SetArchive(CArchiveFile* archive)
+{
+    m_pArchive = archive;
+}
+
+void CDirView::RefillTree()
+{
+    CWaitCursor wait;
+    m_pModel->BeginRebuild();
+    QModelIndex top;
+    if (m_pArchive) {
+        // The archive's file name is a native path component.
+        const QString label = QString::fromStdString(NativeToUtf8(m_pArchive->GetArchiveName())).toUpper();
+        top = m_pModel->AppendItem(QModelIndex(), label, ArchiveImage);
+        if (const CArchiveFolder* root = m_pArchive->GetRootFolder())
+            AddFolderItems(root, top);
+    }
+    m_pModel->EndRebuild();
+    m_rootItem = top;
+    m_selectedItem = QPersistentModelIndex();
+    if (top.isValid())
+        expand(m_pModel->index(0, 0));
+}
+
+void CDirView::AddFolderItems(const CArchiveFolder* folder, const QModelIndex& parentItem)
+{
+    const QModelIndex item = m_pModel->AppendItem(parentItem, ArchiveTextToQString(folder->m_strName), ClosedFolderImage);
+    // The loader nests folders at most ten deep, which bounds the recursion.
+    for (const CArchiveFolder* sub : folder->m_subFolders)
+        AddFolderItems(sub, item);
+}
+
+QString CDirView::GetItemText(const QModelIndex& item) const
+{
+    return m_pModel->GetItemText(item);
+}
+
+CFilesView* CDirView::FilesView() const
+{
+    return m_pDocument ? dynamic_cast<CFilesView*>(m_pDocument->m_pFilesView) : nullptr;
+}
+
+void CDirView::OnSelChanged()
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    m_selectedItem = selected.first();
+    if (CFilesView* files = FilesView())
+        files->ShowFolder(GetItemText(m_selectedItem));
+}
+
+QItemSelectionModel::SelectionFlags CDirView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Like the classic tree, one item is always selected once the user has
+    // picked one: Ctrl+click does not take the selection away.
+    const QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
+    if (flags.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return flags;
+}
+
+void CDirView::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    emit FocusEntered();
+}
+
+bool CDirView::SelectChildItem(const QString& name)
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return false;
+    const QModelIndex parentItem = selected.first();
+    const int count = m_pModel->rowCount(parentItem);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex child = m_pModel->index(row, 0, parentItem);
+        if (GetItemText(child) == name) {
+            scrollTo(child);  // expands the parent
+            selectionModel()->setCurrentIndex(child, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDirView::OnExtract()
+{
+    if (!m_pArchive || !m_pArchive->m_bOpen)
+        return;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || !m_askExtractFolder)
+        return;
+    const std::optional<QString> target = m_askExtractFolder(ExtractFolderProposal());
+    if (!target)
+        return;
+
+    // The folder is found again by its name, in archive bytes.
+    std::string folderName;
+    const bool nameFits = QStringToArchiveText(GetItemText(selected.first()), folderName);
+
+    std::string saved;
+    if (!SaveCurrentDirectory(saved)) {
+        AfxMessageBox("Could not read the current directory.");
+        return;
+    }
+    const std::string targetPath = target->toStdString();
+    if (!EnterDirectory(targetPath)) {
+        AfxMessageBox("Could not change to directory " + targetPath);
+        return;
+    }
+    // A label with characters no archive name can hold (an archive file
+    // name, for the top item) matches no folder: there is nothing to write.
+    if (nameFits)
+        ExtractFolderTree(*m_pArchive, folderName, "Could not make directory ");
+    if (!EnterDirectory(saved))
+        AfxMessageBox("Could not change to directory " + NativeToUtf8(saved));
+}

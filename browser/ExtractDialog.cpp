@@ -1,0 +1,19 @@
+#include "ExtractDialog.h"
+
+CExtractDialog::CExtractDialog(const QString& folder, QWidget* parent)
+    : CFolderTextDialog(QStringLiteral("Extract"), folder, QSize(182, 79), parent)
+{
+    AddStaticText(QStringLiteral("Extract to..."), QRect(5, 5, 90, 8));
+    AddFolderEdit(QRect(5, 15, 175, 12));
+    AddBrowseButton(QRect(135, 30, 45, 15));
+    AddOkButton(QRect(75, 60, 50, 14));
+    AddCancelButton(QRect(130, 60, 50, 14));
+}
+
+std::optional<QString> CExtractDialog::Ask(const QString& initialFolder, QWidget* parent)
+{
+    CExtractDialog dialog(initialFolder, parent);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.m_strFolder;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The items of the folder tree: one text and one picture per item, nothing
+// else (the folder behind an item is found again by its name). Built whole
+// in one pass between BeginRebuild and EndRebuild, which the views see as a
+// single reset; appending costs amortised O(1) per item and the model keeps
+// about 40 bytes plus the text per item.
+//
+// Each item shows picture `image` of the image list, and picture image + 1
+// while it is selected (the view draws the icon's Selected mode).
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QString>
+#include <vector>
+
+#include "framework/ImageList.h"
+
+class CFolderTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit CFolderTreeModel(QObject* parent = nullptr);
+
+    // The pictures the items refer to by index; copied.
+    void SetImageList(const CImageList& images);
+
+    // Removes every item and starts a rebuild; views see nothing until
+    // EndRebuild.
+    void BeginRebuild();
+    // Appends an item as the last child of `parent` (an invalid index: at
+    // the top level) and returns its index. Only between BeginRebuild and
+    // EndRebuild.
+    QModelIndex AppendItem(const QModelIndex& parent, const QString& text, int image);
+    void EndRebuild();
+    // Removes every item (one reset).
+    void Clear();
+
+    QString GetItemText(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+
+private:
+    static constexpr quintptr kNoParent = ~quintptr(0);
+
+    struct Item {
+        QString text;
+        quintptr parent;  // index into m_items, or kNoParent
+        int row;          // position among its parent's children
+        int image;
+        std::vector<quintptr> children;
+    };
+
+    const std::vector<quintptr>& ChildrenOf(const QModelIndex& parent) const;
+
+    std::vector<Item> m_items;
+    std::vector<quintptr> m_topItems;
+    std::vector<QIcon> m_icons;  // by image index: that picture, with image + 1 when selected
+    bool m_rebuilding = false;
+};
