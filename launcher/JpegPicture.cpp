@@ -80,8 +80,8 @@ bool Decode(std::FILE* file, const JpegLimits* limits, DecodeJob* job)
     const long long height = job->info.image_height;
     if (width > limits->maxWidth || height > limits->maxHeight || width * height > limits->maxPixels) {
         std::snprintf(job->message, sizeof job->message,
-                      "Picture of %lld x %lld pixels is larger than the %d x %d pixels allowed", width,
-                      height, limits->maxWidth, limits->maxHeight);
+                      "Picture of %lld x %lld pixels is too large: at most %d x %d and %lld pixels in all are allowed",
+                      width, height, limits->maxWidth, limits->maxHeight, limits->maxPixels);
         jpeg_destroy_decompress(&job->info);
         return false;
     }

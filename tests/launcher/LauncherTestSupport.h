@@ -1,0 +1,56 @@
+#pragma once
+// Fixtures of the launcher tests: a game folder that is the working folder
+// while it lives, recorded messages, and JPEG files made with libjpeg.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "ShowMessage.h"
+
+// Name -> contents of every file in a folder.
+using FolderFiles = std::map<std::string, std::string>;
+
+// A fresh folder under the system's temporary folder that is the working
+// folder while the object lives; the previous working folder is restored and
+// the folder removed on destruction.
+class GameFolder {
+public:
+    GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    void Write(const std::string& name, const std::string& contents) const;
+    void Write(const FolderFiles& files) const;
+    FolderFiles Files() const;
+
+private:
+    std::string m_path;
+    std::string m_savedWorkingFolder;
+};
+
+// Records every ShowMessage while it lives instead of showing a box.
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    const std::vector<std::string>& messages() const { return m_messages; }
+    void clear() { m_messages.clear(); }
+
+private:
+    std::vector<std::string> m_messages;
+    ShowMessageHandler m_previous;
+};
+
+// A baseline JPEG of `width` x `height` pixels: a colour ramp, or grey when
+// `grey` is set.
+std::string MakeJpeg(int width, int height, bool grey = false);
+
+// The one QApplication of the test program, made on first use.
+void EnsureApplication();

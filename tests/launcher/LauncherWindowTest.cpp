@@ -1,0 +1,359 @@
+// The launcher window on the offscreen platform, in a game folder of its own.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "GameStarter.h"
+#include "ImageControl.h"
+#include "LauncherSettings.h"
+#include "LauncherTestSupport.h"
+#include "PanelControl.h"
+#include "ShowMessage.h"
+#include "TForm1.h"
+
+namespace {
+
+const FolderFiles kOff = {{"Theme.ini", "game theme"},   {"rules.ini", "game rules"},
+                          {"ai.ini", "game ai"},         {"art.ini", "game art"},
+                          {"title.pcx", "game title"},   {"vdtheme.ini", "mod theme"},
+                          {"vdrules.ini", "mod rules"},  {"vdhsrules.ini", "mod hs rules"},
+                          {"vdai.ini", "mod ai"},        {"vdart.ini", "mod art"},
+                          {"vdtitle.pcx", "mod title"},  {"sun.exe", "game"}};
+
+// The files of the game folder apart from the title picture.
+FolderFiles GameFiles(const GameFolder& folder)
+{
+    FolderFiles files = folder.Files();
+    files.erase("vdtitle.jpg");
+    return files;
+}
+
+bool IsOn(const GameFolder& folder)
+{
+    const FolderFiles files = GameFiles(folder);
+    return files.count("oldtheme.ini") && files.at("Theme.ini") == "mod theme" && files.count("oldart.ini");
+}
+
+// Records the processes the window starts instead of starting them.
+class StartLog {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString folder;
+    };
+    explicit StartLog(bool succeed = true)
+    {
+        m_previous = SetProcessStarter([this, succeed](const QString& program, const QStringList& arguments,
+                                                       const QString& folder) {
+            starts.push_back({program, arguments, folder});
+            return succeed;
+        });
+    }
+    ~StartLog() { SetProcessStarter(std::move(m_previous)); }
+    std::vector<Start> starts;
+
+private:
+    ProcessStarter m_previous;
+};
+
+class LauncherWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        folder.Write(kOff);
+        folder.Write("vdtitle.jpg", MakeJpeg(640, 400));
+    }
+
+    // A shown window; the messages of its creation are in `log`.
+    std::unique_ptr<TForm1> OpenWindow()
+    {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
+    }
+
+    GameFolder folder;
+    MessageLog log;
+};
+
+TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
+{
+    auto form = OpenWindow();
+    EXPECT_EQ(form->windowTitle(), "Veridane Launcher -v0.3 BETA 3/3/00 by Quelbrand (Orsolin)");
+    EXPECT_EQ(form->centralWidget()->size(), QSize(640, 400));
+    EXPECT_EQ(form->centralWidget()->geometry().top(), form->MainMenu1->geometry().bottom() + 1);
+    EXPECT_EQ(form->menuBar(), form->MainMenu1);
+
+    struct Control {
+        QWidget* widget;
+        QWidget* parent;
+        QRect geometry;
+        QString caption;
+    };
+    QWidget* client = form->centralWidget();
+    const Control controls[] = {
+        {form->Backgnd, client, QRect(0, 0, 640, 400), {}},
+        {form->Enable, client, QRect(168, 360, 75, 25), "Enable"},
+        {form->Disable, client, QRect(400, 360, 75, 25), "Disable"},
+        {form->HS, client, QRect(256, 376, 137, 17), "Disable Hunter Seeker"},
+        {form->Panel1, client, QRect(248, 320, 145, 49), "Panel1"},
+        {form->Image1, form->Panel1, QRect(8, 8, 129, 33), {}},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        EXPECT_EQ(c.widget->parentWidget(), c.parent);
+        EXPECT_EQ(c.widget->geometry(), c.geometry);
+        EXPECT_TRUE(c.widget->isEnabled());
+        EXPECT_TRUE(c.widget->isVisible());
+    }
+    EXPECT_EQ(form->Enable->text(), "Enable");
+    EXPECT_EQ(form->Disable->text(), "Disable");
+    EXPECT_EQ(form->HS->text(), "Disable Hunter Seeker");
+    EXPECT_EQ(form->Panel1->caption(), "Panel1");
+    EXPECT_FALSE(form->HS->isChecked());
+    // The picture lies beneath the controls; the GO picture shows its top-left part.
+    EXPECT_EQ(client->children().indexOf(form->Backgnd), 0);
+    EXPECT_EQ(form->Image1->picture().size(), QSize(132, 36));
+    EXPECT_EQ(form->Image1->picture().depth(), 24);
+
+    QList<QWidget*> tabStops;
+    QWidget* widget = form->Enable;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            tabStops << widget;
+        widget = widget->nextInFocusChain();
+    } while (widget != form->Enable);
+    EXPECT_EQ(tabStops, QList<QWidget*>({form->Enable, form->Disable, form->HS}));
+
+    QStringList bar;
+    for (QAction* action : form->MainMenu1->actions())
+        bar << action->text();
+    EXPECT_EQ(bar, QStringList({"File", "About"}));
+    EXPECT_EQ(form->File1->menuAction(), form->MainMenu1->actions().at(0));
+    EXPECT_EQ(form->About1, form->MainMenu1->actions().at(1));
+    EXPECT_EQ(form->About1->menu(), nullptr);
+    QStringList items;
+    for (QAction* action : form->File1->actions()) {
+        items << action->text();
+        EXPECT_TRUE(action->shortcut().isEmpty());
+        EXPECT_TRUE(action->isEnabled());
+        EXPECT_FALSE(action->isCheckable());
+    }
+    EXPECT_EQ(items, QStringList({"Enable", "Disable", "GO!", "Exit"}));
+    EXPECT_EQ(form->File1->actions(),
+              QList<QAction*>({form->Enable1, form->Disable1, form->Go1, form->Exit1}));
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(LauncherWindow, TitlePictureFillsTheWindow)
+{
+    auto form = OpenWindow();
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(form->Backgnd->picture().size(), QSize(640, 400));
+    const QImage shot = form->centralWidget()->grab().toImage();
+    // Away from the controls the window shows the picture's ramp.
+    EXPECT_GT(QColor(shot.pixel(630, 10)).red(), 200);
+    EXPECT_LT(QColor(shot.pixel(10, 10)).red(), 40);
+    EXPECT_GT(QColor(shot.pixel(10, 300)).blue(), 150);
+}
+
+TEST_F(LauncherWindow, BadTitlePictureGivesOneMessageAndAWorkingWindow)
+{
+    const std::string good = MakeJpeg(640, 400);
+    const struct {
+        const char* name;
+        const char* bytes; // nullptr: no file
+        std::string contents;
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, {}, "Cannot open the picture vdtitle.jpg: No such file or directory"},
+        {"truncated", "", good.substr(0, good.size() / 3),
+         "Cannot load the picture vdtitle.jpg: Premature end of JPEG file"},
+        {"corrupt", "", std::string("\xFF\xD8\xFF\xC0\x00\x02garbage", 13), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove("vdtitle.jpg");
+        if (c.bytes)
+            folder.Write("vdtitle.jpg", c.contents);
+        log.clear();
+        auto form = OpenWindow();
+        ASSERT_EQ(log.messages().size(), 1u);
+        if (c.message)
+            EXPECT_EQ(log.messages()[0], c.message);
+        else
+            EXPECT_EQ(log.messages()[0].rfind("Cannot load the picture vdtitle.jpg: ", 0), 0u) << log.messages()[0];
+        EXPECT_TRUE(form->Backgnd->picture().isNull());
+        EXPECT_EQ(form->Backgnd->geometry(), QRect(0, 0, 640, 400));
+
+        QTest::mouseClick(form->Enable, Qt::LeftButton);
+        EXPECT_TRUE(IsOn(folder));
+        QTest::mouseClick(form->Disable, Qt::LeftButton);
+        EXPECT_EQ(GameFiles(folder), kOff);
+        EXPECT_EQ(log.messages().size(), 1u);
+    }
+}
+
+TEST_F(LauncherWindow, ButtonsSwitchAndSetTheControlsState)
+{
+    auto form = OpenWindow();
+    QTest::mouseClick(form->HS, Qt::LeftButton);
+    ASSERT_TRUE(form->HS->isChecked());
+    QTest::mouseClick(form->Enable, Qt::LeftButton);
+    EXPECT_TRUE(IsOn(folder));
+    EXPECT_EQ(GameFiles(folder).at("rules.ini"), "mod hs rules");
+    EXPECT_FALSE(form->Enable->isEnabled());
+    EXPECT_TRUE(form->Disable->isEnabled());
+    EXPECT_FALSE(form->HS->isEnabled());
+
+    QTest::mouseClick(form->Disable, Qt::LeftButton);
+    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_TRUE(form->Enable->isEnabled());
+    EXPECT_FALSE(form->Disable->isEnabled());
+    EXPECT_TRUE(form->HS->isEnabled());
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(LauncherWindow, MenuRunsThePlansWhateverTheButtonsSay)
+{
+    auto form = OpenWindow();
+    form->Enable1->trigger();
+    EXPECT_TRUE(IsOn(folder));
+    form->Enable1->trigger();
+    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdtheme.ini!",
+                                                        "Error renaming file vdrules.ini!",
+                                                        "Error renaming file vdtitle.pcx!",
+                                                        "Error renaming file vdai.ini!",
+                                                        "Error renaming file vdart.ini!"}));
+    EXPECT_TRUE(IsOn(folder));
+    log.clear();
+    form->Disable1->trigger();
+    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_FALSE(form->Disable->isEnabled());
+
+    // Every step failing still changes the state.
+    for (const auto& [name, contents] : kOff)
+        std::remove(name.c_str());
+    form->Enable1->trigger();
+    EXPECT_EQ(log.messages().size(), 5u);
+    EXPECT_FALSE(form->Enable->isEnabled());
+    EXPECT_FALSE(form->HS->isEnabled());
+}
+
+TEST_F(LauncherWindow, PanelPictureAndMenuStartTheGame)
+{
+    StartLog starts;
+    auto form = OpenWindow();
+    QTest::mouseClick(form->Panel1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(60, 15));
+    form->Go1->trigger();
+    ASSERT_EQ(starts.starts.size(), 3u);
+    for (const auto& start : starts.starts) {
+        EXPECT_EQ(start.program, "wine");
+        EXPECT_EQ(start.arguments, QStringList({"sun.exe"}));
+        EXPECT_EQ(QDir(start.folder).canonicalPath(), QDir(QString::fromStdString(folder.path())).canonicalPath());
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(GameFiles(folder), kOff);
+}
+
+TEST_F(LauncherWindow, AGameThatCannotStartIsReported)
+{
+    auto form = OpenWindow();
+    {
+        StartLog noWine(false);
+        form->Go1->trigger();
+        ASSERT_EQ(log.messages().size(), 1u);
+        EXPECT_EQ(log.messages()[0], "Cannot start the game sun.exe: the program \"wine\" could not be run. "
+                                     "Wine is needed to run the game on this system.");
+    }
+    log.clear();
+    StartLog starts;
+    std::rename("sun.exe", "SUN.EXE");
+    form->Go1->trigger();
+    ASSERT_EQ(starts.starts.size(), 1u);
+    EXPECT_EQ(starts.starts[0].arguments, QStringList({"SUN.EXE"}));
+
+    std::remove("SUN.EXE");
+    form->Go1->trigger();
+    EXPECT_EQ(starts.starts.size(), 1u);
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_EQ(log.messages()[0].rfind("Cannot start the game: there is no sun.exe in the folder ", 0), 0u);
+}
+
+TEST_F(LauncherWindow, AboutShowsTwoMessages)
+{
+    auto form = OpenWindow();
+    form->About1->trigger();
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>({("By Orsolin, 2000, email: " + AuthorEmail()).toStdString(),
+                                        ("Check out my site at: " + AuthorWebPage()).toStdString()}));
+    EXPECT_FALSE(AuthorWebPage().contains("://"));
+}
+
+TEST_F(LauncherWindow, ClosingAfterEnableSwitchesOff)
+{
+    auto form = OpenWindow();
+    form->Enable->click();
+    ASSERT_TRUE(IsOn(folder));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(GameFiles(folder), kOff);
+
+    // Closed at start or after Disable: nothing renamed, nothing shown.
+    auto fresh = OpenWindow();
+    EXPECT_TRUE(fresh->close());
+    auto toggled = OpenWindow();
+    toggled->Enable->click();
+    toggled->Disable->click();
+    EXPECT_TRUE(toggled->close());
+    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(LauncherWindow, ExitAfterEnableLeavesTheModificationOn)
+{
+    auto form = OpenWindow();
+    form->Enable->click();
+    QTimer::singleShot(0, form->Exit1, &QAction::trigger);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(IsOn(folder));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(log.messages().empty());
+
+    // The next run starts fresh and switches off with the box as it was.
+    auto next = OpenWindow();
+    EXPECT_TRUE(next->Enable->isEnabled());
+    EXPECT_FALSE(next->HS->isChecked());
+    next->Disable->click();
+    EXPECT_EQ(GameFiles(folder), kOff);
+}
+
+TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDot)
+{
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"/usr/bin/launcher", "launcher"},
+        {"C:\\Games\\Sun\\LAUNCHER.EXE", "Launcher"},
+        {"/opt/vd/VdLaunch.v2.exe", "Vdlaunch"},
+        {"/opt/with.dot/run", "run"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplicationTitleFromPath(c.path), c.title) << c.path;
+}
+
+} // namespace
