@@ -1,0 +1,181 @@
+// The engine against a plain reference on random archives with repeated and
+// nested folder names: the reference walks the whole entry list for every
+// folder and searches the tree from the root each time, and keeps the disk
+// as a map. Directories, file bytes and messages must agree exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "ArchiveBuilder.h"
+#include "ArchiveFile.h"
+#include "Directories.h"
+#include "DiskTree.h"
+#include "Extraction.h"
+#include "RandomArchive.h"
+#include "TestSupport.h"
+#include "TextEncoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReferenceExtraction {
+public:
+    ReferenceExtraction(const CArchiveFile& archive, const RandomArchive& expected)
+        : m_archive(archive), m_expected(expected)
+    {
+    }
+
+    void Tree(const std::string& name, const std::string& text, const std::string& at)
+    {
+        std::vector<const CArchiveFolder*> extracting;
+        Tree(name, text, at, extracting);
+    }
+
+    void FileByName(const std::string& name, const std::string& at)
+    {
+        for (const ExpectedEntry& entry : m_expected.entries) {
+            if (AsciiLower(entry.name) == AsciiLower(name)) {
+                WriteFile(entry, at);
+                return;
+            }
+        }
+        messages.push_back("Could not find file " + Cp1252ToUtf8(name) + ".");
+    }
+
+    DiskTree disk;
+    std::vector<std::string> messages;
+
+private:
+    static bool Plain(const std::string& name)
+    {
+        return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+    }
+    static std::string Join(const std::string& at, const std::string& name)
+    {
+        return at.empty() ? Cp1252ToUtf8(name) : at + "/" + Cp1252ToUtf8(name);
+    }
+    static std::string AsciiLower(std::string text)
+    {
+        for (char& c : text)
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        return text;
+    }
+    static const CArchiveFolder* Find(const CArchiveFolder* folder, const std::string& name)
+    {
+        if (!folder || folder->m_strName == name)
+            return folder;
+        for (const CArchiveFolder* sub : folder->m_subFolders) {
+            if (const CArchiveFolder* found = Find(sub, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void WriteFile(const ExpectedEntry& entry, const std::string& at)
+    {
+        const std::string path = Join(at, entry.name);
+        if (!Plain(entry.name) || disk.directories.count(path))
+            messages.push_back("Could not create file " + Cp1252ToUtf8(entry.name));
+        else
+            disk.files[path] = entry.data;
+    }
+
+    void Tree(const std::string& name, const std::string& text, const std::string& at,
+              std::vector<const CArchiveFolder*>& extracting)
+    {
+        const std::string path = Join(at, name);
+        if (!Plain(name) || disk.directories.count(path) || disk.files.count(path)) {
+            messages.push_back(text + Cp1252ToUtf8(name));
+            return;
+        }
+        disk.directories.insert(path);
+        for (const ExpectedEntry& entry : m_expected.entries) {
+            const char* last = std::strrchr(entry.path.c_str(), '\\');
+            if (last && std::strstr(last, name.c_str()))
+                WriteFile(entry, path);
+        }
+        const CArchiveFolder* folder = Find(m_archive.GetRootFolder(), name);
+        if (folder && std::find(extracting.begin(), extracting.end(), folder) == extracting.end()) {
+            extracting.push_back(folder);
+            for (const CArchiveFolder* sub : folder->m_subFolders)
+                Tree(sub->m_strName, text, path, extracting);
+            extracting.pop_back();
+        }
+    }
+
+    const CArchiveFile& m_archive;
+    const RandomArchive& m_expected;
+};
+
+std::vector<const CArchiveFolder*> AllFolders(const CArchiveFolder* folder)
+{
+    std::vector<const CArchiveFolder*> all;
+    if (!folder)
+        return all;
+    all.push_back(folder);
+    for (const CArchiveFolder* sub : folder->m_subFolders) {
+        const auto below = AllFolders(sub);
+        all.insert(all.end(), below.begin(), below.end());
+    }
+    return all;
+}
+
+TEST(ExtractionRandom, MatchesTheReferenceWalks)
+{
+    std::mt19937 rng(20261215);
+    RandomArchiveOptions options;
+    options.maxFolders = 20;
+    options.maxFilesPerFolder = 4;
+    options.maxFileSize = 40;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir dir;
+        const RandomArchive generated = MakeRandomArchive(rng, options);
+        WriteFileBytes(dir / "a.dat", generated.bytes);
+        MessageRecorder messages;
+        CArchiveFile archive(dir / "a.dat");
+        ASSERT_TRUE(messages.messages().empty());
+        ReferenceExtraction reference(archive, generated);
+
+        fs::create_directory(dir / "t");
+        ASSERT_TRUE(EnterDirectory(dir / "t"));
+        // Every folder once, the root last (its directory may exist by then),
+        // and a few names that are no folder's.
+        std::vector<std::string> names;
+        for (const CArchiveFolder* folder : AllFolders(archive.GetRootFolder()))
+            names.push_back(folder->m_strName);
+        std::shuffle(names.begin(), names.end(), rng);
+        names.push_back("S");
+        names.push_back("");
+        for (const std::string& name : names) {
+            ExtractFolderTree(archive, name, "Could not make directory ");
+            reference.Tree(name, "Could not make directory ", "");
+            ASSERT_EQ(fs::current_path(), fs::path(dir / "t"));
+        }
+
+        fs::create_directory(dir / "t/files");
+        reference.disk.directories.insert("files");
+        ASSERT_TRUE(EnterDirectory("files"));
+        std::vector<std::string> files = {"nothing", "s", "map"};
+        for (const ExpectedEntry& entry : generated.entries) {
+            files.push_back(entry.name);
+            std::string changed = entry.name;
+            for (char& c : changed)
+                c = rng() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            files.push_back(changed);
+        }
+        for (const std::string& name : files) {
+            archive.ExtractFileByName(name);
+            reference.FileByName(name, "files");
+        }
+
+        EXPECT_EQ(messages.messages(), reference.messages);
+        EXPECT_EQ(ReadDiskTree(dir / "t"), reference.disk);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// The extraction engine on disk: what it writes, in which order it reports
+// failures, and that it never writes outside the folder it starts in.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "ArchiveBuilder.h"
+#include "ArchiveFile.h"
+#include "Directories.h"
+#include "DiskTree.h"
+#include "Extraction.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An archive described as a tree; laid out listing after listing.
+struct Item {
+    std::string name;
+    bool folder = false;
+    std::string data;
+    std::vector<Item> items;
+};
+Item File(std::string name, std::string data = "") { return {std::move(name), false, std::move(data), {}}; }
+Item Folder(std::string name, std::vector<Item> items) { return {std::move(name), true, "", std::move(items)}; }
+
+void Place(ArchiveBuilder& builder, std::uint64_t& end, const std::vector<Item>& items, std::uint64_t at)
+{
+    std::vector<std::uint64_t> positions;
+    for (const Item& item : items) {
+        positions.push_back(end);
+        end += item.folder ? (item.items.size() + 1) * ArchiveFormat::kRecordSize : item.data.size();
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto offset = static_cast<std::uint32_t>(positions[i]);
+        const std::uint64_t record = at + i * ArchiveFormat::kRecordSize;
+        if (items[i].folder)
+            builder.Folder(record, items[i].name, offset);
+        else
+            builder.File(record, items[i].name, static_cast<std::uint32_t>(items[i].data.size()), offset);
+    }
+    builder.End(at + items.size() * ArchiveFormat::kRecordSize);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].folder)
+            Place(builder, end, items[i].items, positions[i]);
+        else
+            builder.Bytes(positions[i], items[i].data);
+    }
+}
+
+ArchiveBuilder Layout(const std::vector<Item>& topLevel)
+{
+    ArchiveBuilder builder;
+    std::uint64_t end = (topLevel.size() + 1) * ArchiveFormat::kRecordSize;
+    Place(builder, end, topLevel, 0);
+    builder.Bytes(end, "");
+    return builder;
+}
+
+// Opens an archive and stands in a fresh, empty target folder inside the
+// test's folder; the archive file lies beside the target.
+class ExtractionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(target);
+        ASSERT_TRUE(EnterDirectory(target));
+    }
+
+    CArchiveFile& Open(const ArchiveBuilder& builder)
+    {
+        builder.WriteTo(dir / "archive.dat");
+        archive = std::make_unique<CArchiveFile>(dir / "archive.dat");
+        EXPECT_TRUE(archive->m_bOpen);
+        return *archive;
+    }
+
+    DiskTree Result() const { return ReadDiskTree(target); }
+
+    // Only the archive and the target may lie in the test's folder.
+    void ExpectNothingOutsideTarget() const
+    {
+        std::set<std::string> names;
+        for (const auto& item : fs::directory_iterator(dir.path()))
+            names.insert(item.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"archive.dat", "target"}));
+    }
+
+    void ExpectInTarget() const { EXPECT_EQ(fs::current_path(), fs::path(target)); }
+
+    TempDir dir;
+    const std::string target = dir / "target";
+    MessageRecorder messages;
+    std::unique_ptr<CArchiveFile> archive;
+};
+
+TEST(IsEntryInFolder, SubstringOfTheLastPathComponent)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        bool in;
+    } cases[] = {
+        {"\\ROOT\\MAPS2", "MAPS2", true}, {"\\ROOT\\MAPS2", "MAPS", true},  {"\\ROOT\\MAPS2", "AP", true},
+        {"\\ROOT\\MAPS2", "ROOT", false}, {"\\ROOT\\MAPS2", "maps", false}, {"\\ROOT\\MAPS2", "", true},
+        {"\\ROOT\\MAPS2", "\\MAPS", true}, {"\\ROOT\\MAPS2", "T\\M", false}, {"", "", false},
+        {"", "X", false},                 {"NOSLASH", "NOSLASH", false},   {"\\A\\", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsEntryInFolder(CArchiveEntry(c.path, "F", 0, 0), c.folder), c.in) << c.path << " / " << c.folder;
+}
+
+TEST(FindFolderByName, FirstMatchDepthFirstComparedExactly)
+{
+    CArchiveFolder root("R", nullptr), a("A", &root), x("X", &a), deepB("B", &x), b("B", &root), lower("x", &root);
+    root.m_subFolders = {&a, &b, &lower};
+    a.m_subFolders = {&x};
+    x.m_subFolders = {&deepB};
+    EXPECT_EQ(FindFolderByName(&root, "R"), &root);
+    EXPECT_EQ(FindFolderByName(&root, "B"), &deepB);
+    EXPECT_EQ(FindFolderByName(&root, "x"), &lower);
+    EXPECT_EQ(FindFolderByName(&root, "b"), nullptr);
+    EXPECT_EQ(FindFolderByName(&root, ""), nullptr);
+    EXPECT_EQ(FindFolderByName(nullptr, "R"), nullptr);
+}
+
+TEST_F(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
+{
+    Open(Layout({File("TOP.TXT", "top"),
+                 Folder("ROOT", {Folder("DATA", {File("RULES.INI", "rules"), Folder("MAPS", {File("A.MAP", "a")}),
+                                                 Folder("MAPS2", {File("B.MAP", "b"), Folder("DEEP", {File("C", "")})})}),
+                                 File("README", "read me")})}));
+
+    ExtractFolderTree(*archive, "DATA", "Could not make directory ");
+    ExpectInTarget();
+    EXPECT_TRUE(messages.messages().empty());
+    DiskTree expected;
+    expected.directories = {"DATA", "DATA/MAPS", "DATA/MAPS2", "DATA/MAPS2/DEEP"};
+    // MAPS takes the files of MAPS2 too: the folder test is a substring test.
+    expected.files = {{"DATA/RULES.INI", "rules"}, {"DATA/MAPS/A.MAP", "a"},   {"DATA/MAPS/B.MAP", "b"},
+                      {"DATA/MAPS2/B.MAP", "b"},   {"DATA/MAPS2/DEEP/C", ""}};
+    EXPECT_EQ(Result(), expected);
+
+    // An existing directory is never entered: nothing of it is written.
+    fs::remove(target + "/DATA/RULES.INI");
+    ExtractFolderTree(*archive, "DATA", "Could not make directory ");
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not make directory DATA"});
+    EXPECT_FALSE(fs::exists(target + "/DATA/RULES.INI"));
+    ExpectInTarget();
+
+    // Files of the top-level listing belong to no folder.
+    messages.clear();
+    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(Result().files.count("ROOT/README"), 1u);
+    EXPECT_EQ(Result().files.count("ROOT/DATA/MAPS2/DEEP/C"), 1u);
+    EXPECT_EQ(Result().files.count("ROOT/TOP.TXT") + Result().files.count("TOP.TXT"), 0u);
+    ExpectInTarget();
+}
+
+TEST_F(ExtractionTest, RepeatedFolderNameTakesTheSubFoldersOfTheFirst)
+{
+    Open(Layout({Folder("ROOT", {Folder("A", {Folder("S", {File("X.TXT", "x")})}),
+                                 Folder("B", {Folder("S", {File("Y.TXT", "y"), Folder("T", {File("Z", "z")})})})})}));
+    ExtractFolderTree(*archive, "B", "Could not create directory ");
+    DiskTree expected;
+    expected.directories = {"B", "B/S"};
+    expected.files = {{"B/S/X.TXT", "x"}, {"B/S/Y.TXT", "y"}};
+    EXPECT_EQ(Result(), expected);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(ExtractionTest, FolderNamedLikeItsAncestorEnds)
+{
+    Open(Layout({Folder("ROOT", {Folder("DATA", {File("F1", "1"), Folder("DATA", {File("F2", "2"),
+                                                                                   Folder("SUB", {File("F3")})})})})}));
+    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
+    ExpectInTarget();
+    EXPECT_TRUE(messages.messages().empty());
+    // The inner DATA is looked up by name and found as the outer one, which
+    // is being extracted: its directory and files are written, but the walk
+    // does not go round again.
+    DiskTree expected;
+    expected.directories = {"ROOT", "ROOT/DATA", "ROOT/DATA/DATA"};
+    expected.files = {{"ROOT/DATA/F1", "1"}, {"ROOT/DATA/F2", "2"}, {"ROOT/DATA/DATA/F1", "1"},
+                      {"ROOT/DATA/DATA/F2", "2"}};
+    EXPECT_EQ(Result(), expected);
+}
+
+TEST_F(ExtractionTest, FileByNameIgnoresAsciiCaseAndTakesTheFirst)
+{
+    Open(Layout({Folder("R", {Folder("A", {File("readme.txt", "first")}), File("README.TXT", "second"),
+                              File("\xC9T\xC9.TXT", "accents")})}));
+    archive->ExtractFileByName("README.TXT");
+    archive->ExtractFileByName("Nope");
+    archive->ExtractFileByName("\xE9T\xE9.TXT");  // only ASCII letters compare without case
+    archive->ExtractFileByName("\xC9t\xC9.txt");
+    DiskTree expected;
+    expected.files = {{"readme.txt", "first"}, {"\xC3\x89T\xC3\x89.TXT", "accents"}};
+    EXPECT_EQ(Result(), expected);
+    EXPECT_EQ(messages.messages(),
+              (std::vector<std::string>{"Could not find file Nope.", "Could not find file \xC3\xA9T\xC3\xA9.TXT."}));
+}
+
+TEST_F(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
+{
+    Open(Layout({Folder("R", {File("OLD", "new"), File("LINK", "data"), File("EMPTY")})}));
+    WriteFileBytes(target + "/OLD", "old contents");
+    WriteFileBytes(dir / "outside.txt", "keep");
+    fs::create_symlink("../outside.txt", target + "/LINK");
+    for (const char* name : {"OLD", "LINK", "EMPTY"})
+        archive->ExtractFileByName(name);
+    EXPECT_TRUE(messages.messages().empty());
+    DiskTree expected;
+    expected.files = {{"OLD", "new"}, {"LINK", "data"}, {"EMPTY", ""}};
+    EXPECT_EQ(Result(), expected);
+    EXPECT_EQ(ReadFileBytes(dir / "outside.txt"), "keep");
+    fs::remove(dir / "outside.txt");
+    ExpectNothingOutsideTarget();
+}
+
+TEST_F(ExtractionTest, NamesThatAreNoSinglePathComponentWriteNothing)
+{
+    Open(Layout({Folder("ROOT", {File(".."), File("../evil", "e"), File("x:y"), File(""), File("."), File("a\\b"),
+                                 File("ok.txt", "ok"), Folder("..", {File("P")}), Folder(".", {}), Folder("a/b", {}),
+                                 Folder("..\\..", {}), Folder("C:x", {}), Folder("", {}),
+                                 Folder("GOOD", {File("g", "g")})})}));
+    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
+    ExtractFolderTree(*archive, "../escape", "Could not make directory ");
+    archive->ExtractFileByName("../evil");
+    ExpectInTarget();
+    EXPECT_EQ(messages.messages(),
+              (std::vector<std::string>{
+                  "Could not create file ..", "Could not create file ../evil", "Could not create file x:y",
+                  "Could not create file ", "Could not create file .", "Could not create file a\\b",
+                  "Could not create directory ..", "Could not create directory .", "Could not create directory a/b",
+                  "Could not create directory ..\\..", "Could not create directory C:x", "Could not create directory ",
+                  "Could not make directory ../escape", "Could not create file ../evil"}));
+    DiskTree expected;
+    expected.directories = {"ROOT", "ROOT/GOOD"};
+    expected.files = {{"ROOT/ok.txt", "ok"}, {"ROOT/GOOD/g", "g"}};
+    EXPECT_EQ(Result(), expected);
+    ExpectNothingOutsideTarget();
+}
+
+TEST_F(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
+{
+    Open(ArchiveBuilder()
+             .Folder(0, "R", 88)
+             .End(44)
+             .File(88, "A.TXT", 3, 300)
+             .File(132, "CUT", 10, 303)  // only 7 bytes left
+             .File(176, "LATE", 1, 5000)
+             .File(220, "C.TXT", 2, 303)
+             .End(264)
+             .Bytes(300, "abcdefghij"));
+    WriteFileBytes(target + "/CUT", "precious");
+    archive->ExtractFileByName("CUT");
+    ExtractFolderTree(*archive, "R", "Could not create directory ");
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Could not read file CUT", "Could not read file CUT",
+                                                             "Could not read file LATE"}));
+    DiskTree expected;
+    expected.directories = {"R"};
+    expected.files = {{"CUT", "precious"}, {"R/A.TXT", "abc"}, {"R/C.TXT", "de"}};
+    EXPECT_EQ(Result(), expected);
+}
+
+// Files may grow to `limit` bytes only: a write beyond fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int);
+};
+
+TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
+{
+    const std::string big(100, 'b');
+    Open(Layout({Folder("R", {File("NEW", big), File("OLD", big), File("SMALL", "small"), File("DIR", "x")})}));
+    WriteFileBytes(target + "/OLD", "old");
+    fs::create_directory(target + "/DIR");
+    {
+        FileSizeLimit limit(50);
+        for (const char* name : {"NEW", "OLD", "SMALL", "DIR"})
+            archive->ExtractFileByName(name);
+    }
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Could not write file NEW", "Could not write file OLD",
+                                                             "Could not create file DIR"}));
+    DiskTree expected;
+    expected.directories = {"DIR"};
+    expected.files = {{"OLD", "old"}, {"SMALL", "small"}};
+    EXPECT_EQ(Result(), expected);
+}
+
+TEST_F(ExtractionTest, HugeEntryIsCopiedWhole)
+{
+    // A sparse archive holding one entry larger than the whole-file buffer.
+    const std::uint32_t size = (70u << 20) + 5;
+    const std::uint64_t offset = 4096;
+    ArchiveBuilder().Folder(0, "R", 88).End(44).File(88, "HUGE", size, offset).End(132).WriteTo(dir / "archive.dat");
+    fs::resize_file(dir / "archive.dat", offset + size);
+    {
+        std::FILE* file = std::fopen((dir / "archive.dat").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        for (const std::uint64_t at : {std::uint64_t(0), std::uint64_t(8u << 20) - 1, std::uint64_t(8u << 20),
+                                       std::uint64_t(size) - 1}) {
+            std::fseek(file, static_cast<long>(offset + at), SEEK_SET);
+            std::fputc(static_cast<int>('A' + at % 26), file);
+        }
+        std::fclose(file);
+    }
+    CArchiveFile huge(dir / "archive.dat");
+    huge.ExtractFileByName("HUGE");
+    EXPECT_TRUE(messages.messages().empty());
+    const std::string copy = ReadFileBytes(target + "/HUGE");
+    ASSERT_EQ(copy.size(), size);
+    std::string expected(size, '\0');
+    for (const std::uint64_t at :
+         {std::uint64_t(0), std::uint64_t(8u << 20) - 1, std::uint64_t(8u << 20), std::uint64_t(size) - 1})
+        expected[at] = static_cast<char>('A' + at % 26);
+    EXPECT_TRUE(copy == expected);
+}
+
+TEST_F(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
+{
+    Open(ArchiveBuilder().File(0, "LOOSE", 1, 88).End(44).Bytes(88, "x"));
+    EXPECT_EQ(archive->GetRootFolder(), nullptr);
+    ExtractFolderTree(*archive, "ANY", "Could not create directory ");
+    archive->ExtractFileByName("loose");
+    DiskTree expected;
+    expected.directories = {"ANY"};
+    expected.files = {{"LOOSE", "x"}};
+    EXPECT_EQ(Result(), expected);
+
+    archive->Close();
+    archive->ExtractTo("AFTER", 1, 88);
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not read file AFTER"});
+}
+
+}  // namespace

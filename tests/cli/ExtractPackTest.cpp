@@ -1,0 +1,256 @@
+// vpry pack and vpry extract: round trips, refusals that leave nothing
+// behind, messages on standard error and exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include "ArchiveBuilder.h"
+#include "ArchiveFile.h"
+#include "DiskTree.h"
+#include "TestSupport.h"
+#include "Vpry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result RunVpry(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = vpry::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+void MakeFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    WriteFileBytes(path.string(), bytes);
+}
+
+// A source tree with what an archive can hold at its limits. No folder name
+// occurs inside another one: extraction finds a folder's files and
+// sub-folders by name, so MAPS would also take the files of a MAPS2.
+void MakeSource(const fs::path& root)
+{
+    MakeFile(root / "README.TXT", "hello\n");
+    MakeFile(root / "EMPTY", "");
+    MakeFile(root / "D\xC3\x89J\xC3\x80" / "\xE2\x82\xAC.BIN", std::string("\0\x01\xFF\x80", 4));  // DÉJÀ/€.BIN
+    MakeFile(root / std::string(32, 'N') / "x", "thirty-two");
+    fs::create_directories(root / "EMPTY DIR");
+    std::string binary;
+    for (int i = 0; i < 200000; ++i)
+        binary += static_cast<char>(i * 7919 % 251);
+    MakeFile(root / "DATA" / "MAPS" / "BIG.MAP", binary);
+    MakeFile(root / "DATA" / "TILES" / "SMALL.MAP", "s");
+    fs::path deep = root;
+    for (int level = 2; level <= 10; ++level)
+        deep /= "L" + std::to_string(level);
+    MakeFile(deep / "DEEPEST", "level 10");
+}
+
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    return names;
+}
+
+TEST(VpryPack, RoundTripGivesBackTheSourceTree)
+{
+    TempDir dir;
+    MakeSource(dir.path() / "src" / "VAULT");
+    const Result pack = RunVpry({"pack", dir / "src/VAULT", "-o", dir / "v.dat"});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    EXPECT_EQ(pack.err, "");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"src", "v.dat"}));
+
+    fs::create_directory(dir / "out");
+    const Result extract = RunVpry({"extract", dir / "v.dat", "-C", dir / "out"});
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    EXPECT_EQ(extract.err, "");
+    EXPECT_EQ(ReadDiskTree(dir / "out"), ReadDiskTree(dir / "src"));
+
+    // The same tree packs to the same bytes; the list shows reading order.
+    ASSERT_EQ(RunVpry({"pack", dir / "src/VAULT/", "-o", dir / "again.dat"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir / "again.dat"), ReadFileBytes(dir / "v.dat"));
+    const Result list = RunVpry({"list", dir / "v.dat"});
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "200000\t1760\t\\VAULT\\DATA\\MAPS\tBIG.MAP");
+
+    struct stat status;
+    ASSERT_EQ(stat((dir / "v.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0444, 0444u & ~[] { const mode_t m = umask(0); umask(m); return m; }());
+}
+
+TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
+{
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& src)> make;
+        std::string message;  // the source folder's path follows "src"
+    } cases[] = {
+        {"long name", [](const fs::path& s) { MakeFile(s / std::string(33, 'n'), ""); },
+         "Name longer than 32 bytes in Windows-1252: {src}/" + std::string(33, 'n')},
+        {"long in 1252 only", [](const fs::path& s) { MakeFile(s / "sub" / (std::string(31, 'n') + "\xE2\x82\xAC\xE2\x82\xAC"), ""); },
+         "Name longer than 32 bytes in Windows-1252: {src}/sub/" + std::string(31, 'n') + "\xE2\x82\xAC\xE2\x82\xAC"},
+        {"backslash", [](const fs::path& s) { MakeFile(s / "a\\b", ""); }, "Name holds a backslash: {src}/a\\b"},
+        {"colon", [](const fs::path& s) { fs::create_directories(s / "C:"); }, "Name holds a colon: {src}/C:"},
+        {"not 1252", [](const fs::path& s) { MakeFile(s / "\xE6\x97\xA5", "x"); },
+         "Name cannot be written in Windows-1252: {src}/\xE6\x97\xA5"},
+        {"not UTF-8", [](const fs::path& s) { MakeFile(s / "\xFF", "x"); },
+         "Name cannot be written in Windows-1252: {src}/\xFF"},
+        {"too deep",
+         [](const fs::path& s) {
+             fs::path deep = s;
+             for (int level = 2; level <= 11; ++level)
+                 deep /= "L";
+             fs::create_directories(deep);
+         },
+         "Folders nested deeper than 10 levels: {src}/L/L/L/L/L/L/L/L/L/L"},
+        {"symlink", [](const fs::path& s) { fs::create_directories(s / "d"), fs::create_symlink("d", s / "link"); },
+         "Symbolic link: {src}/link"},
+        {"fifo", [](const fs::path& s) { fs::create_directories(s), mkfifo((s / "pipe").c_str(), 0600); },
+         "Not a regular file or folder: {src}/pipe"},
+        {"2 GiB",
+         [](const fs::path& s) {
+             MakeFile(s / "a", "");
+             MakeFile(s / "b", "");
+             fs::resize_file(s / "a", 1u << 30);  // sparse
+             fs::resize_file(s / "b", 1u << 30);
+         },
+         "The archive would reach 2 GiB (2^31 bytes), more than the format can address."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path src = dir.path() / "src";
+        MakeFile(src / "ok.txt", "fine");
+        c.make(src);
+        std::string expected = c.message;
+        if (const auto at = expected.find("{src}"); at != std::string::npos)
+            expected.replace(at, 5, src.string());
+        const Result pack = RunVpry({"pack", src.string(), "-o", dir / "a.dat"});
+        EXPECT_EQ(pack.status, 1);
+        EXPECT_EQ(pack.err, "vpry pack: " + expected + "\n");
+        EXPECT_EQ(Names(dir.path()), std::set<std::string>{"src"});
+    }
+}
+
+TEST(VpryPack, NeverReplacesAnExistingFile)
+{
+    TempDir dir;
+    MakeFile(dir.path() / "src" / "f", "x");
+    WriteFileBytes(dir / "a.dat", "precious");
+    fs::create_symlink("nowhere", dir / "dangling");
+    for (const char* name : {"a.dat", "dangling"}) {
+        const Result pack = RunVpry({"pack", dir / "src", "-o", dir / name});
+        EXPECT_EQ(pack.status, 1);
+        EXPECT_EQ(pack.err, "vpry pack: Archive exists already: " + (dir / name) + "\n");
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "a.dat"), "precious");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "dangling", "src"}));
+
+    const Result missingFolder = RunVpry({"pack", dir / "src", "-o", dir / "no/such/a.dat"});
+    EXPECT_EQ(missingFolder.status, 1);
+    EXPECT_EQ(missingFolder.err.rfind("vpry pack: Could not write archive " + (dir / "no/such/a.dat") + ": ", 0), 0u);
+    const Result notAFolder = RunVpry({"pack", dir / "a.dat", "-o", dir / "b.dat"});
+    EXPECT_EQ(notAFolder.err, "vpry pack: Not a folder: " + (dir / "a.dat") + "\n");
+    const Result root = RunVpry({"pack", "/", "-o", dir / "b.dat"});
+    EXPECT_EQ(root.err, "vpry pack: Name is empty: /\n");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "dangling", "src"}));
+}
+
+class VpryExtract : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeFile(dir.path() / "src" / "VAULT" / "README.TXT", "readme");
+        MakeFile(dir.path() / "src" / "VAULT" / "DATA" / "MAPS" / "A.MAP", "a");
+        MakeFile(dir.path() / "src" / "VAULT" / "DATA" / "MAPS2" / "B.MAP", "b");
+        MakeFile(dir.path() / "src" / "VAULT" / "DATA" / "\xC3\x89T\xC3\x89" / "C.MAP", "c");
+        ASSERT_EQ(RunVpry({"pack", dir / "src/VAULT", "-o", archive}).status, 0);
+        fs::create_directory(target);
+    }
+
+    TempDir dir;
+    const std::string archive = dir / "v.dat";
+    const std::string target = dir / "out";
+};
+
+TEST_F(VpryExtract, FoldersInOrderThenFilesAndMessagesOnStandardError)
+{
+    const fs::path before = fs::current_path();
+    const Result result = RunVpry({"extract", archive, "--file", "readme.txt", "--folder", "MAPS", "-C", target,
+                                   "--folder", "\xC3\x89T\xC3\x89", "--file", "NONE", "--folder", "MAPS"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Could not create directory MAPS\nCould not find file NONE.\n");
+    EXPECT_EQ(fs::current_path(), before);
+    DiskTree expected;
+    expected.directories = {"MAPS", "\xC3\x89T\xC3\x89"};
+    expected.files = {{"MAPS/A.MAP", "a"}, {"MAPS/B.MAP", "b"}, {"\xC3\x89T\xC3\x89/C.MAP", "c"},
+                      {"README.TXT", "readme"}};
+    EXPECT_EQ(ReadDiskTree(target), expected);
+
+    // Without a selection: the root folder's whole tree.
+    fs::remove_all(target);
+    fs::create_directory(target);
+    const Result all = RunVpry({"extract", archive, "-C", target});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.err, "");
+    DiskTree whole = ReadDiskTree(dir / "src");
+    whole.files["VAULT/DATA/MAPS/B.MAP"] = "b";  // MAPS takes the files of MAPS2 too
+    EXPECT_EQ(ReadDiskTree(target), whole);
+}
+
+TEST_F(VpryExtract, FailuresAndUsage)
+{
+    const Result missingTarget = RunVpry({"extract", archive, "-C", dir / "nowhere"});
+    EXPECT_EQ(missingTarget.status, 1);
+    EXPECT_EQ(missingTarget.err, "Could not create directory " + (dir / "nowhere") + "\n");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+    const Result badArchive = RunVpry({"extract", dir / "missing.dat", "-C", target});
+    EXPECT_EQ(badArchive.status, 1);
+    EXPECT_EQ(badArchive.err, "Error opening file.\n");
+
+    ArchiveBuilder().End(0).WriteTo(dir / "empty.dat");
+    const Result noRoot = RunVpry({"extract", dir / "empty.dat", "-C", target});
+    EXPECT_EQ(noRoot.status, 0);
+    EXPECT_EQ(noRoot.err, "");
+    EXPECT_TRUE(fs::is_empty(target));
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"extract"},
+             {"extract", archive},
+             {"extract", archive, "-C"},
+             {"extract", archive, "-C", target, "-C", target},
+             {"extract", archive, archive, "-C", target},
+             {"extract", archive, "-C", target, "--bogus"},
+             {"extract", archive, "-C", target, "--file", "\xE6\x97\xA5"},
+             {"pack"},
+             {"pack", dir / "src"},
+             {"pack", dir / "src", "-o"},
+             {"pack", dir / "src", dir / "src", "-o", dir / "x.dat"}}) {
+        const Result usage = RunVpry(args);
+        EXPECT_EQ(usage.status, 2) << args.size();
+        EXPECT_NE(usage.err.find("Usage: vpry"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(target));
+    EXPECT_FALSE(fs::exists(dir / "x.dat"));
+
+    const Result help = RunVpry({"--help"});
+    for (const char* command : {"list", "tree", "extract", "pack"})
+        EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+}
+
+}  // namespace
