@@ -1,0 +1,198 @@
+// The folder tree pane: building the tree, selecting, extracting a folder.
+#include <QAbstractItemModelTester>
+#include <QIcon>
+#include <QTest>
+
+#include "PaneFixture.h"
+#include "VaultpryApp.h"
+
+namespace {
+
+using DirViewTest = PaneFixture;
+
+QImage Picture(const QModelIndex& item, QIcon::Mode mode)
+{
+    return item.data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(16, 15), mode).toImage();
+}
+
+std::vector<std::string> Children(CFolderTreeModel& model, const QModelIndex& item)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < model.rowCount(item); ++row)
+        names.push_back(model.GetItemText(model.index(row, 0, item)).toStdString());
+    return names;
+}
+
+TEST_F(DirViewTest, OpeningShowsTheArchiveNameInCapitalsExpandedAboveTheCollapsedFolders)
+{
+    QAbstractItemModelTester tester(&tree(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(tree().rowCount(), 1);
+    const QModelIndex top = tree().index(0, 0);
+    EXPECT_EQ(tree().GetItemText(top), "DEMO.DAT");
+    EXPECT_EQ(dirView->m_rootItem, top);
+    EXPECT_TRUE(dirView->isExpanded(top));
+    EXPECT_EQ(Children(tree(), top), std::vector<std::string>{"DATA"});
+    const QModelIndex data = TreeItem({"DATA"});
+    EXPECT_FALSE(dirView->isExpanded(data));
+    // Listing order and case as stored; Windows-1252 names as their characters.
+    EXPECT_EQ(Children(tree(), data), (std::vector<std::string>{"MAPS", "MAPS2", "SOUND", "Caf\xC3\xA9\xE2\x82\xAC"}));
+    EXPECT_EQ(Children(tree(), TreeItem({"DATA", "SOUND", "DATA"})), std::vector<std::string>{"INNER"});
+
+    EXPECT_FALSE(dirView->selectionModel()->hasSelection());
+    EXPECT_FALSE(dirView->m_selectedItem.isValid());
+    EXPECT_EQ(list().rowCount(), 0);
+}
+
+TEST_F(DirViewTest, FoldersShowTheOpenFolderWhileSelectedAndTheTopItemThePage)
+{
+    const CImageList& images = dirView->GetImageList();
+    ASSERT_EQ(images.GetImageCount(), 4);
+    EXPECT_EQ(images.GetImageSize(), QSize(16, 15));
+    const QModelIndex folder = TreeItem({"DATA", "MAPS"});
+    EXPECT_EQ(Picture(folder, QIcon::Normal), images.GetImage(CDirView::ClosedFolderImage).toImage());
+    EXPECT_EQ(Picture(folder, QIcon::Selected), images.GetImage(CDirView::OpenFolderImage).toImage());
+    const QModelIndex top = tree().index(0, 0);
+    EXPECT_EQ(Picture(top, QIcon::Normal), images.GetImage(CDirView::ArchiveImage).toImage());
+    EXPECT_EQ(Picture(top, QIcon::Selected), images.GetImage(CDirView::ArchiveSelectedImage).toImage());
+    // White is the mask: the corners of the folder picture are transparent.
+    EXPECT_EQ(images.GetImage(CDirView::ClosedFolderImage).toImage().pixelColor(0, 0).alpha(), 0);
+}
+
+TEST_F(DirViewTest, ClickingAnItemShowsItsFolderInTheListAndAnotherClickMovesOn)
+{
+    dirView->expandAll();
+    const QModelIndex maps = TreeItem({"DATA", "MAPS"});
+    QTest::mouseClick(dirView->viewport(), Qt::LeftButton, {}, CellCentre(*dirView, maps));
+    EXPECT_EQ(dirView->m_selectedItem, maps);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"DEEP||File Folder|folder", "OLD||File Folder|folder",
+                                                "m1.map|0KB||file", "shared.txt|0KB||file", "m2.map|1KB||file"}));
+
+    const QModelIndex accented = TreeItem({"DATA", "Caf\xC3\xA9\xE2\x82\xAC"});
+    QTest::mouseClick(dirView->viewport(), Qt::LeftButton, {}, CellCentre(*dirView, accented));
+    EXPECT_EQ(dirView->m_selectedItem, accented);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"\xC3\xBC.txt|0KB||file"});
+
+    // Ctrl+click does not take the selection away.
+    QTest::mouseClick(dirView->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(*dirView, accented));
+    EXPECT_TRUE(dirView->selectionModel()->isSelected(accented));
+    EXPECT_EQ(list().rowCount(), 1);
+}
+
+TEST_F(DirViewTest, SelectingTheTopItemPassesTheArchiveNameAndListsNothing)
+{
+    SelectInTree(TreeItem({"DATA"}));
+    ASSERT_GT(list().rowCount(), 0);
+    SelectInTree(tree().index(0, 0));
+    EXPECT_EQ(list().rowCount(), 0);
+}
+
+TEST_F(DirViewTest, ASecondArchiveReplacesEveryItemAndLeavesTheListEmpty)
+{
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    WriteFileBytes(dir / "other.pak",
+                   BuildArchiveBytes({FolderNode("ZED", {FolderNode("B", {}), FolderNode("A", {})})}));
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "other.pak"));
+    EXPECT_EQ(tree().rowCount(), 1);
+    EXPECT_EQ(tree().GetItemText(tree().index(0, 0)), "OTHER.PAK");
+    EXPECT_EQ(Children(tree(), TreeItem({"ZED"})), (std::vector<std::string>{"B", "A"}));
+    EXPECT_FALSE(dirView->m_selectedItem.isValid());
+    EXPECT_FALSE(dirView->selectionModel()->hasSelection());
+    EXPECT_EQ(list().rowCount(), 0);
+}
+
+TEST_F(DirViewTest, AnArchiveWithoutFoldersOrThatFailedToOpenShowsTheTopItemAlone)
+{
+    WriteFileBytes(dir / "empty.dat", ArchiveBuilder().End(0).bytes());
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "empty.dat"));
+    ASSERT_EQ(tree().rowCount(), 1);
+    EXPECT_EQ(tree().rowCount(tree().index(0, 0)), 0);
+    SelectInTree(tree().index(0, 0));
+    EXPECT_EQ(list().rowCount(), 0);
+}
+
+TEST_F(DirViewTest, ExtractWritesTheSelectedFolderTreeIntoTheTargetAndComesBack)
+{
+    auto app = std::make_unique<CVaultpryApp>();
+    app->m_strExtractDir = "/stored/folder";
+    std::filesystem::create_directory(dir / "out");
+    answer = QString::fromStdString(dir / "out");
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    const auto before = std::filesystem::current_path();
+
+    dirView->OnExtract();
+
+    EXPECT_EQ(proposals, std::vector<QString>{"/stored/folder"});
+    EXPECT_EQ(app->m_strExtractDir, "/stored/folder");
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_TRUE(messages.messages().empty());
+    // Every file whose folder contains the name: those of MAPS2 too.
+    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{
+                                           {"MAPS/", ""},
+                                           {"MAPS/DEEP/", ""},
+                                           {"MAPS/DEEP/deep.bin", "deep!"},
+                                           {"MAPS/m1.map", std::string(1023, 'a')},
+                                           {"MAPS/shared.txt", "from maps"},
+                                           {"MAPS/m2.map", std::string(1024, 'b')},
+                                       }));
+}
+
+TEST_F(DirViewTest, ExtractOfTheRootFolderWritesTheWholeTreeWithWindows1252NamesAsUtf8)
+{
+    std::filesystem::create_directory(dir / "out");
+    answer = QString::fromStdString(dir / "out");
+    SelectInTree(TreeItem({"DATA"}));
+    dirView->OnExtract();
+    EXPECT_TRUE(messages.messages().empty());
+    const auto written = ReadFolder(dir / "out");
+    EXPECT_EQ(written.count("DATA/Caf\xC3\xA9\xE2\x82\xAC/\xC3\xBC.txt"), 1u);
+    EXPECT_EQ(written.at("DATA/SOUND/shared.txt"), "from sound");
+    EXPECT_EQ(written.at("DATA/MAPS/DEEP/deep.bin"), "deep!");
+    EXPECT_EQ(written.count("TOP.TXT"), 0u);
+}
+
+TEST_F(DirViewTest, ExtractReportsATargetItCannotEnterAndAFolderThatExists)
+{
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    const std::string missing = dir / "missing";
+    answer = QString::fromStdString(missing);
+    dirView->OnExtract();
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not change to directory " + missing});
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    messages.clear();
+    std::filesystem::create_directories(dir.path() / "out" / "MAPS");
+    answer = QString::fromStdString(dir / "out");
+    dirView->OnExtract();
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not make directory MAPS"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out" / "MAPS"));
+}
+
+TEST_F(DirViewTest, ExtractDoesNothingWhenCancelledWithNothingSelectedOrWithoutAnArchive)
+{
+    const auto before = std::filesystem::current_path();
+    dirView->OnExtract();  // nothing selected
+    EXPECT_TRUE(proposals.empty());
+
+    SelectInTree(TreeItem({"DATA"}));
+    answer.reset();
+    dirView->OnExtract();  // cancelled
+    EXPECT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+
+    CVaultpryDoc otherDoc;
+    CDirView lonely(&otherDoc);
+    bool asked = false;
+    lonely.m_askExtractFolder = [&](const QString&) { asked = true; return std::optional<QString>("/tmp"); };
+    lonely.OnExtract();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(DirViewTest, RegistersWithTheDocumentForItsLifetime)
+{
+    EXPECT_EQ(doc.m_pDirView, dirView);
+    delete dirView;
+    EXPECT_EQ(doc.m_pDirView, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The file list pane: what a folder shows, selecting, double-clicking and
+// extracting the selected rows.
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include "PaneFixture.h"
+#include "VaultpryApp.h"
+
+namespace {
+
+using FilesViewTest = PaneFixture;
+
+TEST(FilesViewSizeText, WholeKilobytesWithTheRemainderDropped)
+{
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0, "0KB"}, {1023, "0KB"}, {1024, "1KB"}, {2047, "1KB"}, {1048576, "1024KB"}, {0xFFFFFFFFu, "4194303KB"},
+    };
+    for (const auto& [size, text] : cases)
+        EXPECT_EQ(CFilesView::SizeText(size), text) << size;
+}
+
+TEST_F(FilesViewTest, ThreeReportColumnsWithTheirAlignmentsAndWidths)
+{
+    QAbstractItemModelTester tester(&list(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(list().columnCount(), 3);
+    const char* headers[] = {"Name", "Size", "Type"};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft};
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(list().headerData(column, Qt::Horizontal).toString(), headers[column]);
+        EXPECT_EQ(Qt::Alignment(list().headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+                      Qt::AlignHorizontal_Mask,
+                  alignments[column]);
+    }
+    EXPECT_EQ(filesView->header()->sectionSize(0), 125);
+    EXPECT_EQ(filesView->header()->sectionSize(1), 60);
+    EXPECT_EQ(filesView->header()->sectionSize(2), 100);
+    EXPECT_EQ(filesView->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+    // Filling sizes the name column to its widest name and leaves the others.
+    filesView->ShowFolder(QString::fromLatin1("DATA"));
+    EXPECT_EQ(filesView->header()->sectionSize(1), 60);
+    EXPECT_EQ(filesView->header()->sectionSize(2), 100);
+    const QFontMetrics metrics(filesView->font());
+    EXPECT_GT(filesView->header()->sectionSize(0), metrics.horizontalAdvance(QString::fromUtf8("Caf\xC3\xA9\xE2\x82\xAC")) + 16);
+    EXPECT_EQ(Qt::Alignment(list().data(list().index(4, 1), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+}
+
+TEST_F(FilesViewTest, AFolderShowsTheSubFoldersOfEveryFolderContainingItsNameThenTheFiles)
+{
+    QAbstractItemModelTester tester(&list(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    using RowTexts = std::vector<std::string>;
+    const std::pair<const char*, RowTexts> cases[] = {
+        // The outer DATA hides the inner one's sub-folders; the files of both show.
+        {"DATA",
+         {"MAPS||File Folder|folder", "MAPS2||File Folder|folder", "SOUND||File Folder|folder",
+          "Caf\xC3\xA9\xE2\x82\xAC||File Folder|folder", "readme.txt|0KB||file", "snd.wav|0KB||file"}},
+        // Containment: MAPS2 contains MAPS.
+        {"MAPS",
+         {"DEEP||File Folder|folder", "OLD||File Folder|folder", "m1.map|0KB||file", "shared.txt|0KB||file",
+          "m2.map|1KB||file"}},
+        {"MAPS2", {"OLD||File Folder|folder", "m2.map|1KB||file"}},
+        {"AP", {"DEEP||File Folder|folder", "OLD||File Folder|folder", "m1.map|0KB||file", "shared.txt|0KB||file",
+                "m2.map|1KB||file"}},
+        {"maps", {}},      // case counts
+        {"INNER", {}},     // an empty folder
+        {"DEMO.DAT", {}},  // the top item's text
+        {"\xE4\xB8\xAD", {}},  // no archive name can hold it
+        // The empty name is in every name: the root's sub-folders and every file in a folder.
+        {"",
+         {"MAPS||File Folder|folder", "MAPS2||File Folder|folder", "SOUND||File Folder|folder",
+          "Caf\xC3\xA9\xE2\x82\xAC||File Folder|folder", "deep.bin|0KB||file", "m1.map|0KB||file",
+          "shared.txt|0KB||file", "old.map|0KB||file", "m2.map|1KB||file", "readme.txt|0KB||file",
+          "snd.wav|0KB||file", "shared.txt|0KB||file", "\xC3\xBC.txt|0KB||file"}},
+    };
+    for (const auto& [name, rows] : cases) {
+        filesView->ShowFolder(QString::fromUtf8(name));
+        EXPECT_EQ(Rows(), rows) << name;
+    }
+    filesView->DeleteAllItems();
+    EXPECT_EQ(list().rowCount(), 0);
+}
+
+TEST_F(FilesViewTest, WithoutAnArchiveEveryFolderIsEmpty)
+{
+    CVaultpryDoc otherDoc;
+    CFilesView lonely(&otherDoc);
+    lonely.ShowFolder(QString::fromLatin1("DATA"));
+    EXPECT_EQ(lonely.GetListModel()->rowCount(), 0);
+    EXPECT_EQ(otherDoc.m_pFilesView, &lonely);
+}
+
+TEST_F(FilesViewTest, CtrlAndShiftSelectSeveralRowsThatStayHighlightedWithoutTheFocus)
+{
+    filesView->ShowFolder(QString::fromLatin1("MAPS"));
+    auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(filesView->viewport(), Qt::LeftButton, modifiers, CellCentre(*filesView, list().index(row, 0)));
+    };
+    click(0, {});
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(filesView->selectionModel()->selectedRows().size(), 2);
+    click(4, Qt::ShiftModifier);
+    EXPECT_EQ(filesView->selectionModel()->selectedRows().size(), 4);  // 0, then 2 to 4
+
+    dirView->setFocus();
+    EXPECT_EQ(filesView->selectionModel()->selectedRows().size(), 4);
+    const QPalette colours = filesView->palette();
+    EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::Highlight), colours.color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(FilesViewTest, DoubleClickingAFolderRowMovesTheTreeAndTheListIntoIt)
+{
+    SelectInTree(TreeItem({"DATA"}));
+    ASSERT_FALSE(dirView->isExpanded(TreeItem({"DATA"})));
+    DoubleClick(filesView->viewport(), CellCentre(*filesView, list().index(2, 0)));
+    const QModelIndex sound = TreeItem({"DATA", "SOUND"});
+    EXPECT_EQ(dirView->m_selectedItem, sound);
+    EXPECT_TRUE(dirView->isExpanded(TreeItem({"DATA"})));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"DATA||File Folder|folder", "shared.txt|0KB||file"}));
+    EXPECT_TRUE(filesView->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(FilesViewTest, DoubleClickingAFileRowOrEmptySpaceChangesNothing)
+{
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    const std::vector<std::string> before = Rows();
+    DoubleClick(filesView->viewport(), CellCentre(*filesView, list().index(3, 0)));
+    DoubleClick(filesView->viewport(), QPoint(20, filesView->viewport()->height() - 5));
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(dirView->m_selectedItem, TreeItem({"DATA", "MAPS"}));
+}
+
+TEST_F(FilesViewTest, DoubleClickingAFolderThatIsNoChildOfTheTreeSelectionMovesOnlyTheList)
+{
+    // OLD is listed for MAPS because it lies in MAPS2.
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    ASSERT_EQ(list().GetItemText(1, 0), "OLD");
+    DoubleClick(filesView->viewport(), CellCentre(*filesView, list().index(1, 0)));
+    EXPECT_EQ(dirView->m_selectedItem, TreeItem({"DATA", "MAPS"}));
+    EXPECT_EQ(Rows(), std::vector<std::string>{"old.map|0KB||file"});
+}
+
+class FilesViewExtractTest : public PaneFixture {
+protected:
+    void SetUp() override
+    {
+        PaneFixture::SetUp();
+        std::filesystem::create_directory(dir / "out");
+        answer = QString::fromStdString(dir / "out");
+    }
+
+    void SelectRows(std::initializer_list<int> rows)
+    {
+        filesView->clearSelection();
+        for (int row : rows)
+            filesView->selectionModel()->select(list().index(row, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+};
+
+TEST_F(FilesViewExtractTest, SelectedFoldersBecomeDirectoriesAndSelectedFilesAreWrittenBesideThem)
+{
+    auto app = std::make_unique<CVaultpryApp>();
+    app->m_strExtractDir = "stored";
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    SelectRows({4, 1, 2});  // m2.map, OLD, m1.map
+    const auto before = std::filesystem::current_path();
+
+    filesView->OnExtract();
+
+    EXPECT_EQ(proposals, std::vector<QString>{"stored"});
+    EXPECT_EQ(app->m_strExtractDir, "stored");
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{
+                                           {"OLD/", ""},
+                                           {"OLD/old.map", "old"},
+                                           {"m1.map", std::string(1023, 'a')},
+                                           {"m2.map", std::string(1024, 'b')},
+                                       }));
+}
+
+TEST_F(FilesViewExtractTest, AFileIsFoundByNameOverTheWholeArchive)
+{
+    // SOUND's shared.txt is extracted with the data of the earlier one in MAPS.
+    SelectInTree(TreeItem({"DATA", "SOUND"}));
+    ASSERT_EQ(list().GetItemText(1, 0), "shared.txt");
+    SelectRows({1});
+    filesView->OnExtract();
+    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{{"shared.txt", "from maps"}}));
+}
+
+TEST_F(FilesViewExtractTest, Windows1252NamesReadBackFromTheRowsFindTheirEntries)
+{
+    SelectInTree(TreeItem({"DATA"}));
+    SelectRows({3});  // Café€
+    filesView->OnExtract();
+    SelectInTree(TreeItem({"DATA", "Caf\xC3\xA9\xE2\x82\xAC"}));
+    SelectRows({0});  // ü.txt
+    filesView->OnExtract();
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{
+                                           {"Caf\xC3\xA9\xE2\x82\xAC/", ""},
+                                           {"Caf\xC3\xA9\xE2\x82\xAC/\xC3\xBC.txt", "accented"},
+                                           {"\xC3\xBC.txt", "accented"},
+                                       }));
+}
+
+TEST_F(FilesViewExtractTest, ATargetThatCannotBeEnteredAndAnExistingFolderAreReported)
+{
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    SelectRows({0, 2});
+    const std::string missing = dir / "missing";
+    answer = QString::fromStdString(missing);
+    filesView->OnExtract();
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not create directory " + missing});
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    messages.clear();
+    answer = QString();  // OK with an empty text
+    filesView->OnExtract();
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not create directory "});
+
+    messages.clear();
+    std::filesystem::create_directory(dir.path() / "out" / "DEEP");
+    answer = QString::fromStdString(dir / "out");
+    filesView->OnExtract();
+    // The folder is skipped with its message; the file is still written.
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not create directory DEEP"});
+    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{
+                                           {"DEEP/", ""}, {"m1.map", std::string(1023, 'a')}}));
+}
+
+TEST_F(FilesViewExtractTest, NothingHappensWhenCancelledOrWithNothingSelected)
+{
+    SelectInTree(TreeItem({"DATA", "MAPS"}));
+    filesView->OnExtract();
+    EXPECT_TRUE(proposals.empty());
+
+    SelectRows({2});
+    answer.reset();
+    filesView->OnExtract();
+    EXPECT_EQ(proposals.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(FilesViewExtractTest, ARelativeTargetIsTakenFromTheCurrentDirectory)
+{
+    std::filesystem::current_path(dir.path());  // TempDir restores it
+    answer = QString::fromLatin1("out");
+    SelectInTree(TreeItem({"DATA", "MAPS2"}));
+    SelectRows({1});
+    filesView->OnExtract();
+    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{{"m2.map", std::string(1024, 'b')}}));
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// The two panes side by side on one document, with a small archive
+// "Demo.dat" open:
+//
+//   TOP.TXT                      (top-level file: in no folder)
+//   DATA/
+//     MAPS/   DEEP/deep.bin  m1.map (1023 bytes)  shared.txt "from maps"
+//     MAPS2/  OLD/old.map    m2.map (1024 bytes)
+//     readme.txt (empty)
+//     SOUND/  DATA/INNER/    DATA/snd.wav         shared.txt "from sound"
+//     Café€/  ü.txt                                (Windows-1252 names)
+//
+// Every Extract dialog is answered from `answer` (nothing: Cancel) and the
+// proposals it was given are kept; messages are recorded.
+#include <gtest/gtest.h>
+
+#include <QModelIndex>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "ArchiveBuilder.h"
+#include "DirView.h"
+#include "FileListModel.h"
+#include "FilesView.h"
+#include "FolderTreeModel.h"
+#include "PaneTestSupport.h"
+#include "TestSupport.h"
+#include "VaultpryDoc.h"
+
+inline std::vector<ArchiveNode> DemoArchiveTree()
+{
+    return {
+        FileNode("TOP.TXT", "top"),
+        FolderNode("DATA",
+                   {
+                       FolderNode("MAPS", {FolderNode("DEEP", {FileNode("deep.bin", "deep!")}),
+                                           FileNode("m1.map", std::string(1023, 'a')),
+                                           FileNode("shared.txt", "from maps")}),
+                       FolderNode("MAPS2", {FolderNode("OLD", {FileNode("old.map", "old")}),
+                                            FileNode("m2.map", std::string(1024, 'b'))}),
+                       FileNode("readme.txt", ""),
+                       FolderNode("SOUND", {FolderNode("DATA", {FolderNode("INNER", {}), FileNode("snd.wav", "snd")}),
+                                            FileNode("shared.txt", "from sound")}),
+                       FolderNode("Caf\xE9\x80", {FileNode("\xFC.txt", "accented")}),
+                   }),
+    };
+}
+
+class PaneFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFileBytes(dir / "Demo.dat", BuildArchiveBytes(DemoArchiveTree()));
+        window.resize(700, 500);
+        dirView = new CDirView(&doc, &window);
+        filesView = new CFilesView(&doc, &window);
+        dirView->setGeometry(0, 0, 250, 500);
+        filesView->setGeometry(250, 0, 450, 500);
+        for (FolderPrompt* prompt : {&dirView->m_askExtractFolder, &filesView->m_askExtractFolder}) {
+            *prompt = [this](const QString& proposal) {
+                proposals.push_back(proposal);
+                return answer;
+            };
+        }
+        window.show();
+        ASSERT_TRUE(doc.OnOpenDocument(dir / "Demo.dat"));
+        ASSERT_TRUE(messages.messages().empty());
+    }
+
+    CFolderTreeModel& tree() { return *dirView->GetTreeModel(); }
+    CFileListModel& list() { return *filesView->GetListModel(); }
+
+    // The tree item reached from the top item through the named folders.
+    QModelIndex TreeItem(std::initializer_list<const char*> path)
+    {
+        QModelIndex item = tree().index(0, 0);
+        for (const char* name : path) {
+            QModelIndex found;
+            for (int row = 0; row < tree().rowCount(item); ++row) {
+                if (tree().GetItemText(tree().index(row, 0, item)) == QString::fromUtf8(name))
+                    found = tree().index(row, 0, item);
+            }
+            EXPECT_TRUE(found.isValid()) << name;
+            item = found;
+        }
+        return item;
+    }
+
+    void SelectInTree(const QModelIndex& item)
+    {
+        dirView->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    }
+
+    // The list's rows as "name|size|type|image".
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (int row = 0; row < list().rowCount(); ++row) {
+            std::string text;
+            for (int column = 0; column < CFileListModel::ColumnCount; ++column)
+                text += list().GetItemText(row, column).toStdString() + "|";
+            const QIcon icon = list().data(list().index(row, 0), Qt::DecorationRole).value<QIcon>();
+            const QImage picture = icon.pixmap(16, 16).toImage();
+            text += picture == filesView->m_smallImages.GetImage(CFilesView::FolderImage).toImage() ? "folder"
+                    : picture == filesView->m_smallImages.GetImage(CFilesView::FileImage).toImage() ? "file"
+                                                                                                 : "?";
+            rows.push_back(text);
+        }
+        return rows;
+    }
+
+    TempDir dir;
+    MessageRecorder messages;
+    CVaultpryDoc doc;
+    QWidget window;
+    CDirView* dirView = nullptr;
+    CFilesView* filesView = nullptr;
+    std::optional<QString> answer;
+    std::vector<QString> proposals;
+};
