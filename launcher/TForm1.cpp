@@ -27,6 +27,18 @@ QAction* AddMenuItem(QMenu* menu, const char* text)
     return action;
 }
 
+// Makes the control's font smaller until its caption fits its fixed width,
+// as far as the text stays legible, so a wider substitute face does not
+// cut the caption off.
+void FitCaption(QWidget* control)
+{
+    QFont font = control->font();
+    while (control->sizeHint().width() > control->width() && font.pixelSize() > 9) {
+        font.setPixelSize(font.pixelSize() - 1);
+        control->setFont(font);
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
@@ -35,8 +47,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Veridane Launcher -v0.3 BETA 3/3/00 by Quelbrand (Orsolin)"));
     setWindowIcon(LauncherIcon());
 
-    // 8 points at 96 pixels per inch; a substitute where the face is missing.
+    // 8 points at 96 pixels per inch. Where the face is missing, faces of
+    // about its width come first: the controls have fixed sizes.
     QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                      QStringLiteral("DejaVu Sans Condensed")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
@@ -77,6 +93,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     HS = new QCheckBox(QStringLiteral("Disable Hunter Seeker"), client);
     HS->setObjectName(QStringLiteral("HS"));
     HS->setGeometry(256, 376, 137, 17);
+    HS->setAutoFillBackground(true);
+    FitCaption(HS);
 
     Panel1 = new PanelControl(QStringLiteral("Panel1"), client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
