@@ -1,8 +1,14 @@
 #include "VaultpryApp.h"
 
 #include <QApplication>
+#include <QMainWindow>
 
+#include "MainFrame.h"
 #include "OptionsDialog.h"
+#include "ToolbarPictures.h"
+#include "VaultpryDoc.h"
+#include "about/AboutDialog.h"
+#include "framework/CommandIds.h"
 #include "framework/Profile.h"
 
 namespace {
@@ -29,6 +35,50 @@ CVaultpryApp::~CVaultpryApp()
 {
     if (g_pApp == this)
         g_pApp = nullptr;
+}
+
+bool CVaultpryApp::InitInstance(int argc, const char* const* argv)
+{
+    // The framework's look: the window icon and the names the desktop shows.
+    QApplication::setWindowIcon(pictures::AppIcon());
+    QApplication::setApplicationDisplayName(QStringLiteral("Vaultpry"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vaultpry"));
+
+    SetRegistryKey(QStringLiteral("Brenwick"));
+    LoadStdProfileSettings(4);
+    LoadExtractDir();
+
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>([] { return std::make_unique<CVaultpryDoc>(); },
+                                                        CMainFrame::Create));
+
+    if (!ProcessShellCommand(ParseCommandLine(argc, argv)))
+        return false;
+
+    QMainWindow* frame = GetMainWnd();
+    if (!frame)
+        return false;
+    frame->show();
+    return true;
+}
+
+void CVaultpryApp::OnAppAbout()
+{
+    CAboutDialog dialog(GetMainWnd());
+    dialog.exec();
+}
+
+bool CVaultpryApp::OnCmdMsg(int id, bool probe)
+{
+    if (id == cmd::ID_APP_ABOUT || id == cmd::ID_OPTIONS) {
+        if (!probe) {
+            if (id == cmd::ID_APP_ABOUT)
+                OnAppAbout();
+            else
+                OnOptions();
+        }
+        return true;
+    }
+    return CWinApp::OnCmdMsg(id, probe);
 }
 
 void CVaultpryApp::LoadExtractDir()

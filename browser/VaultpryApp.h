@@ -5,26 +5,40 @@
 // which also stores it in the profile (section "Settings", value
 // "ExtractDir", under the key named by SetRegistryKey("Brenwick")).
 //
-// Start-up, About, the document template and the recent-file list are added
-// by the main window's side (InitInstance: SetRegistryKey("Brenwick"), the
-// recent files, then LoadExtractDir(), then the main window; OnAppAbout).
-// Keep what is here small and add those as further members.
+// Start-up (InitInstance) names the profile key, loads the recent files and
+// the extraction folder, sets up the one document with its main window and
+// opens the archive named on the command line. The commands About and
+// Options are its own; New, Open and the recent files the framework's.
 //
 // Lifetime: construct it after the QApplication and before any pane or
 // command needs it; AfxGetApp() returns it until it is destroyed. A second
 // object at the same time is a programming error.
-#include <QObject>
 #include <QString>
 
 #include "FolderPrompt.h"
+#include "framework/WinApp.h"
 
-class CVaultpryApp : public QObject {
+class CVaultpryApp : public CWinApp {
     Q_OBJECT
 public:
     CVaultpryApp();
     ~CVaultpryApp() override;
     CVaultpryApp(const CVaultpryApp&) = delete;
     CVaultpryApp& operator=(const CVaultpryApp&) = delete;
+
+    // The program's start, given its arguments (after the QApplication has
+    // taken its own): the look, SetRegistryKey("Brenwick"), four recent
+    // files, the extraction folder, the document template, then New or the
+    // archive named by the first argument, then the main window is shown.
+    // False, with no window shown, when the archive could not be opened (its
+    // message has been shown); the program then ends.
+    bool InitInstance(int argc, const char* const* argv);
+
+    // The About command: the About box, modal, over the main window.
+    void OnAppAbout();
+
+    // About and Options here; New, Open and the recent files in the framework.
+    bool OnCmdMsg(int id, bool probe = false) override;
 
     // The start-up step: m_strExtractDir := the stored "ExtractDir" of
     // "Settings", empty when absent. Call once, after SetRegistryKey.

@@ -1,35 +1,24 @@
 #include "AboutDialog.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
+#include "framework/DialogUnits.h"
+
 namespace {
 
-// Dialog units as the window system turns them into pixels for the dialog's
-// font: a horizontal unit is a quarter of the font's average character
-// width, a vertical unit an eighth of its height, rounded to the nearest pixel.
+// Places and sizes come in dialog units, turned into pixels for the dialog's font.
 class DialogUnitScale {
 public:
-    explicit DialogUnitScale(const QFont& font)
-    {
-        const QFontMetrics metrics(font);
-        const int alphabetWidth =
-            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        m_baseX = (alphabetWidth + 26) / 52;
-        m_baseY = metrics.height();
-    }
-
-    int X(int units) const { return (units * m_baseX + 2) / 4; }
-    int Y(int units) const { return (units * m_baseY + 4) / 8; }
+    explicit DialogUnitScale(const QFont& font) : m_base(BaseUnitsOf(font)) {}
     QRect Rect(int left, int top, int width, int height) const
     {
-        return QRect(X(left), Y(top), X(width), Y(height));
+        return DialogUnitsToPixels(QRect(left, top, width, height), m_base);
     }
+    QSize Size(int width, int height) const { return DialogUnitsToPixels(QSize(width, height), m_base); }
 
 private:
-    int m_baseX = 6;
-    int m_baseY = 13;
+    DialogBaseUnits m_base;
 };
 
 QLabel* AddStatic(QWidget* dialog, const DialogUnitScale& scale, const QString& text, QRect units)
@@ -52,8 +41,9 @@ CAboutDialog::CAboutDialog(const AboutTexts& texts, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("About Vaultpry"));
     setModal(true);
+    setFont(DialogFont());
     const DialogUnitScale scale(font());
-    setFixedSize(scale.X(207), scale.Y(89));
+    setFixedSize(scale.Size(207, 89));
 
     // Template order; the statics take no focus, so OK is the only tab stop.
     AddStatic(this, scale, QStringLiteral("Vaultpry Version 0.3 08-18-1998"), QRect(10, 10, 119, 8));

@@ -1,0 +1,393 @@
+#include "MainFrame.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+
+#include "CommandStrings.h"
+#include "DirView.h"
+#include "FilesView.h"
+#include "ToolbarPictures.h"
+#include "VaultpryDoc.h"
+#include "framework/CommandIds.h"
+#include "framework/KeyIndicators.h"
+#include "framework/SingleDocTemplate.h"
+#include "framework/WinApp.h"
+
+namespace {
+
+constexpr int kTreeWidth = 175;
+
+}  // namespace
+
+CMainFrame::CMainFrame(CVaultpryDoc& document, QWidget* parent) : QMainWindow(parent), m_document(document)
+{
+    // The caption never names the open archive.
+    setWindowTitle(QStringLiteral("Vaultpry"));
+    setWindowIcon(pictures::AppIcon());
+    resize(780, 500);
+    OnCreate();
+    OnCreateClient();
+    UpdateCommandUI();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+std::unique_ptr<QMainWindow> CMainFrame::Create(CDocument& document)
+{
+    auto* vaultpryDocument = dynamic_cast<CVaultpryDoc*>(&document);
+    if (!vaultpryDocument)
+        return nullptr;
+    return std::make_unique<CMainFrame>(*vaultpryDocument);
+}
+
+int CMainFrame::OnCreate()
+{
+    BuildMenus();
+    BuildAccelerators();
+
+    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setIconSize(QSize(pictures::kToolbarWidth, pictures::kToolbarHeight));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    const struct {
+        int id;
+        QPixmap picture;
+    } buttons[] = {
+        {cmd::ID_FILE_OPEN, pictures::OpenButton()},
+        {cmd::ID_FILE_EXTRACT, pictures::ExtractButton()},
+        {cmd::ID_APP_ABOUT, pictures::AboutButton()},
+    };
+    bool first = true;
+    for (const auto& button : buttons) {
+        if (!first)
+            m_toolBar->addSeparator();
+        first = false;
+        QAction* action = new QAction(QIcon(button.picture), CommandToolTip(button.id), this);
+        action->setToolTip(CommandToolTip(button.id));
+        action->setStatusTip(CommandPrompt(button.id));
+        const int id = button.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+        m_toolBar->addAction(action);
+        m_toolBarActions[id] = action;
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    m_statusBar = new QStatusBar(this);
+    m_messageLine = new QLabel(IdleMessage(), m_statusBar);
+    m_statusBar->addWidget(m_messageLine, 1);
+    for (const auto& [id, text] : {std::pair{cmd::ID_INDICATOR_CAPS, "CAP"}, std::pair{cmd::ID_INDICATOR_NUM, "NUM"},
+                                   std::pair{cmd::ID_INDICATOR_SCRL, "SCRL"}}) {
+        auto* indicator = new QLabel(m_statusBar);
+        indicator->setAlignment(Qt::AlignCenter);
+        indicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // As wide as its text, so the panes do not jump when a lock key changes.
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 10);
+        indicator->setProperty("indicatorText", QString::fromLatin1(text));
+        m_statusBar->addPermanentWidget(indicator);
+        m_indicators[id] = indicator;
+    }
+    setStatusBar(m_statusBar);
+
+    m_indicatorTimer = new QTimer(this);
+    connect(m_indicatorTimer, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+    m_indicatorTimer->start(250);
+    UpdateIndicators();
+
+    // Keys of commands nobody handles are swallowed before a pane sees them.
+    qApp->installEventFilter(this);
+    return 0;
+}
+
+bool CMainFrame::OnCreateClient()
+{
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_pDirView = new CDirView(&m_document, m_splitter);
+    m_pFilesView = new CFilesView(&m_document, m_splitter);
+    m_splitter->addWidget(m_pDirView);
+    m_splitter->addWidget(m_pFilesView);
+    // The tree keeps its width when the window grows; the list takes the rest.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({kTreeWidth, std::max(1, width() - kTreeWidth)});
+    setCentralWidget(m_splitter);
+
+    connect(m_pDirView, &CDirView::FocusEntered, this, [this] { SetActiveView(m_pDirView); });
+    connect(m_pFilesView, &CFilesView::FocusEntered, this, [this] { SetActiveView(m_pFilesView); });
+    SetActiveView(m_pFilesView);
+    m_pFilesView->setFocus();
+    return true;
+}
+
+void CMainFrame::SetActiveView(QWidget* view)
+{
+    if (view == m_pDirView || view == m_pFilesView)
+        m_pActiveView = view;
+}
+
+void CMainFrame::ActivateOtherPane()
+{
+    QWidget* next = m_pActiveView == m_pDirView ? static_cast<QWidget*>(m_pFilesView) : m_pDirView;
+    SetActiveView(next);
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+QAction* CMainFrame::MakeCommandAction(const QString& text, int id)
+{
+    auto* action = new QAction(text, this);
+    action->setStatusTip(CommandPrompt(id));
+    connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+    return action;
+}
+
+QAction* CMainFrame::AddMenuItem(QMenu* menu, const QString& text, int id)
+{
+    QAction* action = MakeCommandAction(text, id);
+    menu->addAction(action);
+    m_menuActions.emplace(id, action);
+    return action;
+}
+
+void CMainFrame::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    m_fileMenu = bar->addMenu(QStringLiteral("&File"));
+    AddMenuItem(m_fileMenu, QStringLiteral("&Open...\tCtrl+O"), cmd::ID_FILE_OPEN);
+    AddMenuItem(m_fileMenu, QStringLiteral("&Extract...\tCtrl+E"), cmd::ID_FILE_EXTRACT);
+    m_fileMenu->addSeparator();
+    m_recentAfter = m_fileMenu->addSeparator();
+    AddMenuItem(m_fileMenu, QStringLiteral("E&xit"), cmd::ID_APP_EXIT);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    AddMenuItem(edit, QStringLiteral("&Undo\tCtrl+Z"), cmd::ID_EDIT_UNDO);
+    edit->addSeparator();
+    AddMenuItem(edit, QStringLiteral("Cu&t\tCtrl+X"), cmd::ID_EDIT_CUT);
+    AddMenuItem(edit, QStringLiteral("&Copy\tCtrl+C"), cmd::ID_EDIT_COPY);
+    AddMenuItem(edit, QStringLiteral("&Paste\tCtrl+V"), cmd::ID_EDIT_PASTE);
+    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    AddMenuItem(view, QStringLiteral("&Toolbar"), cmd::ID_VIEW_TOOLBAR)->setCheckable(true);
+    AddMenuItem(view, QStringLiteral("&Status Bar"), cmd::ID_VIEW_STATUS_BAR)->setCheckable(true);
+    view->addSeparator();
+    AddMenuItem(view, QStringLiteral("&Options..."), cmd::ID_OPTIONS);
+    connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    AddMenuItem(help, QStringLiteral("&About Vaultpry..."), cmd::ID_APP_ABOUT);
+    connect(help, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+
+    m_menus = {m_fileMenu, edit, view, help};
+    UpdateRecentFileMenu();
+}
+
+void CMainFrame::BuildAccelerators()
+{
+    m_accelerators = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::ID_FILE_NEW},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::ID_FILE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), cmd::ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), cmd::ID_EDIT_COPY},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), cmd::ID_EDIT_PASTE},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::ID_EDIT_UNDO},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), cmd::ID_EDIT_CUT},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), cmd::ID_EDIT_COPY},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), cmd::ID_EDIT_PASTE},
+        {QKeySequence(Qt::Key_F6), cmd::ID_NEXT_PANE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), cmd::ID_PREV_PANE},
+        // The File menu shows Ctrl+E beside Extract, so the key does what it says.
+        {QKeySequence(Qt::CTRL | Qt::Key_E), cmd::ID_FILE_EXTRACT},
+    };
+
+    std::map<int, QList<QKeySequence>> keysOf;
+    for (const Accelerator& accelerator : m_accelerators)
+        keysOf[accelerator.id].append(accelerator.keys);
+    for (const auto& [id, keys] : keysOf) {
+        auto menuItem = m_menuActions.find(id);
+        QAction* action = menuItem != m_menuActions.end() ? menuItem->second : nullptr;
+        if (!action) {
+            action = MakeCommandAction(QString(), id);
+            addAction(action);  // a key without a menu item, live while the window has focus
+            m_keyOnlyActions.push_back(action);
+        }
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+QAction* CMainFrame::GetMenuAction(int id) const
+{
+    auto it = m_menuActions.find(id);
+    return it != m_menuActions.end() ? it->second : nullptr;
+}
+
+QAction* CMainFrame::GetToolBarAction(int id) const
+{
+    auto it = m_toolBarActions.find(id);
+    return it != m_toolBarActions.end() ? it->second : nullptr;
+}
+
+QMenu* CMainFrame::GetMenu(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_menus.size()) ? m_menus[index] : nullptr;
+}
+
+QLabel* CMainFrame::GetIndicator(int indicatorId) const
+{
+    auto it = m_indicators.find(indicatorId);
+    return it != m_indicators.end() ? it->second : nullptr;
+}
+
+void CMainFrame::UpdateRecentFileMenu()
+{
+    for (QAction* action : m_recentActions) {
+        auto range = m_menuActions.equal_range(action->data().toInt());
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second == action) {
+                m_menuActions.erase(it);
+                break;
+            }
+        }
+        m_fileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+
+    CWinApp* app = CWinApp::GetCurrent();
+    const CRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
+    if (!list || list->GetCount() == 0) {
+        // The place of the list, greyed while it is empty.
+        QAction* placeholder = MakeCommandAction(QStringLiteral("Recent File"), cmd::ID_FILE_MRU_FILE1);
+        placeholder->setData(cmd::ID_FILE_MRU_FILE1);
+        placeholder->setEnabled(false);
+        m_fileMenu->insertAction(m_recentAfter, placeholder);
+        m_menuActions.emplace(cmd::ID_FILE_MRU_FILE1, placeholder);
+        m_recentActions.push_back(placeholder);
+        return;
+    }
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const int id = cmd::ID_FILE_MRU_FILE1 + i;
+        QAction* entry = MakeCommandAction(list->GetMenuText(i), id);
+        entry->setData(id);
+        m_fileMenu->insertAction(m_recentAfter, entry);
+        m_menuActions.emplace(id, entry);
+        m_recentActions.push_back(entry);
+    }
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    UpdateRecentFileMenu();
+    for (const auto& [id, action] : m_menuActions) {
+        if (id == cmd::ID_FILE_MRU_FILE1 && action->text() == QLatin1String("Recent File"))
+            continue;  // the placeholder stays greyed
+        action->setEnabled(OnCmdMsg(id, true));
+    }
+    for (QAction* action : m_keyOnlyActions)
+        action->setEnabled(true);
+    if (QAction* toolbarItem = GetMenuAction(cmd::ID_VIEW_TOOLBAR))
+        toolbarItem->setChecked(!m_toolBar->isHidden());
+    if (QAction* statusItem = GetMenuAction(cmd::ID_VIEW_STATUS_BAR))
+        statusItem->setChecked(!m_statusBar->isHidden());
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    const KeyIndicatorState state = QueryKeyIndicators();
+    const std::pair<int, bool> lamps[] = {{cmd::ID_INDICATOR_CAPS, state.capsLock},
+                                          {cmd::ID_INDICATOR_NUM, state.numLock},
+                                          {cmd::ID_INDICATOR_SCRL, state.scrollLock}};
+    for (const auto& [id, on] : lamps) {
+        QLabel* indicator = m_indicators[id];
+        const QString text = on ? indicator->property("indicatorText").toString() : QString();
+        if (indicator->text() != text)
+            indicator->setText(text);
+    }
+}
+
+bool CMainFrame::OnCmdMsg(int id, bool probe)
+{
+    // The active pane first.
+    if (id == cmd::ID_FILE_EXTRACT && m_pActiveView) {
+        if (!probe) {
+            if (m_pActiveView == m_pDirView)
+                m_pDirView->OnExtract();
+            else
+                m_pFilesView->OnExtract();
+        }
+        return true;
+    }
+    // Then the document.
+    if (id == cmd::ID_FILE_SAVE) {
+        if (!probe)
+            SaveDocument(m_document);
+        return true;
+    }
+    // Then the window itself.
+    switch (id) {
+    case cmd::ID_APP_EXIT:
+        if (!probe)
+            close();
+        return true;
+    case cmd::ID_VIEW_TOOLBAR:
+        if (!probe) {
+            m_toolBar->setVisible(m_toolBar->isHidden());
+            UpdateCommandUI();
+        }
+        return true;
+    case cmd::ID_VIEW_STATUS_BAR:
+        if (!probe) {
+            m_statusBar->setVisible(m_statusBar->isHidden());
+            UpdateCommandUI();
+        }
+        return true;
+    case cmd::ID_NEXT_PANE:
+    case cmd::ID_PREV_PANE:
+        if (!probe)
+            ActivateOtherPane();
+        return true;
+    default:
+        break;
+    }
+    // Then the application.
+    CWinApp* app = CWinApp::GetCurrent();
+    return app && app->OnCmdMsg(id, probe);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The fly-by prompt of the item under the pointer, "Ready" when none.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_messageLine->setText(tip.isEmpty() ? IdleMessage() : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const Accelerator& accelerator : m_accelerators) {
+            if (accelerator.keys == keys && !OnCmdMsg(accelerator.id, true))
+                return true;  // an accelerator of an unhandled command: nothing happens
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,55 @@
+#include "SingleDocTemplate.h"
+
+#include "WaitCursor.h"
+
+CSingleDocTemplate::CSingleDocTemplate(DocumentFactory makeDocument, FrameFactory makeFrame)
+    : m_makeDocument(std::move(makeDocument)), m_makeFrame(std::move(makeFrame))
+{
+}
+
+CSingleDocTemplate::~CSingleDocTemplate()
+{
+    m_pFrame.reset();  // panes first: they may still talk to the document
+    m_pDocument.reset();
+}
+
+bool CSingleDocTemplate::MakeDocumentAndFrame(bool& frameCreated)
+{
+    frameCreated = false;
+    if (!m_pDocument)
+        m_pDocument = m_makeDocument();
+    if (!m_pDocument)
+        return false;
+    if (!m_pFrame) {
+        m_pFrame = m_makeFrame(*m_pDocument);
+        if (!m_pFrame)
+            return false;
+        frameCreated = true;
+    }
+    return true;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* path)
+{
+    bool frameCreated = false;
+    if (!MakeDocumentAndFrame(frameCreated))
+        return nullptr;
+
+    bool ok;
+    if (!path) {
+        ok = m_pDocument->OnNewDocument();
+    } else {
+        CWaitCursor wait;
+        ok = m_pDocument->OnOpenDocument(*path);
+    }
+    if (!ok && frameCreated)
+        m_pFrame.reset();  // the window was made for this document only
+    return ok ? m_pDocument.get() : nullptr;
+}
+
+bool SaveDocument(CDocument& document)
+{
+    if (document.GetPathName().empty())
+        return true;
+    return document.OnSaveDocument(document.GetPathName());
+}

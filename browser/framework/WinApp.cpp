@@ -1,0 +1,170 @@
+#include "WinApp.h"
+
+#include <cstring>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include "CommandIds.h"
+#include "FileOpenPrompt.h"
+#include "Profile.h"
+
+namespace {
+
+CWinApp* g_pWinApp = nullptr;
+
+// The absolute, clean form of a native path: the recent-file list and the
+// document both keep the file's full name, whatever the current directory.
+std::string FullPath(const std::string& path)
+{
+    const QString absolute = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+    return QFile::encodeName(QDir::cleanPath(absolute)).toStdString();
+}
+
+}  // namespace
+
+CCommandLineInfo ParseCommandLine(int argc, const char* const* argv)
+{
+    CCommandLineInfo info;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (options && std::strcmp(argument, "--") == 0) {
+            options = false;
+            continue;
+        }
+        if (options && argument[0] == '-')
+            continue;
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = argument;
+        break;
+    }
+    return info;
+}
+
+CWinApp::CWinApp()
+{
+    Q_ASSERT(!g_pWinApp);
+    g_pWinApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    m_pDocTemplate.reset();
+    if (g_pWinApp == this)
+        g_pWinApp = nullptr;
+}
+
+CWinApp* CWinApp::GetCurrent()
+{
+    return g_pWinApp;
+}
+
+void CWinApp::SetRegistryKey(const QString& company)
+{
+    ::SetRegistryKey(company);
+}
+
+void CWinApp::LoadStdProfileSettings(int maxRecentFiles)
+{
+    m_pRecentFileList.reset();
+    if (maxRecentFiles <= 0)
+        return;
+    m_pRecentFileList = std::make_unique<CRecentFileList>(maxRecentFiles);
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate)
+{
+    m_pDocTemplate = std::move(docTemplate);
+}
+
+bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
+{
+    if (!m_pDocTemplate)
+        return false;
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen)
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+    return m_pDocTemplate->OpenDocumentFile(nullptr) != nullptr;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const std::string& path)
+{
+    if (!m_pDocTemplate)
+        return nullptr;
+    const std::string fullPath = FullPath(path);
+    CDocument* document = m_pDocTemplate->OpenDocumentFile(&fullPath);
+    if (document)
+        AddToRecentFileList(QFile::decodeName(QByteArray::fromStdString(fullPath)));
+    return document;
+}
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return 0;
+}
+
+bool CWinApp::OnCmdMsg(int id, bool probe)
+{
+    const int recentCount = m_pRecentFileList ? m_pRecentFileList->GetCount() : 0;
+    const bool recent = id >= cmd::ID_FILE_MRU_FILE1 && id < cmd::ID_FILE_MRU_FILE1 + recentCount;
+    if (id != cmd::ID_FILE_NEW && id != cmd::ID_FILE_OPEN && !recent)
+        return false;
+    if (probe)
+        return true;
+    if (id == cmd::ID_FILE_NEW)
+        OnFileNew();
+    else if (id == cmd::ID_FILE_OPEN)
+        OnFileOpen();
+    else
+        OnOpenRecentFile(id - cmd::ID_FILE_MRU_FILE1);
+    return true;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen()
+{
+    const QString path = PromptForFileToOpen(GetMainWnd());
+    if (path.isEmpty())
+        return;
+    OpenDocumentFile(QFile::encodeName(path).toStdString());
+}
+
+bool CWinApp::OnOpenRecentFile(int index)
+{
+    if (!m_pRecentFileList || index < 0 || index >= m_pRecentFileList->GetCount())
+        return false;
+    const QString path = (*m_pRecentFileList)[index];
+    if (OpenDocumentFile(QFile::encodeName(path).toStdString()))
+        return true;
+    m_pRecentFileList->Remove(index);
+    SaveStdProfileSettings();
+    return false;
+}
+
+QMainWindow* CWinApp::GetMainWnd() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetFrame() : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(const QString& path)
+{
+    if (!m_pRecentFileList)
+        return;
+    m_pRecentFileList->Add(path);
+    SaveStdProfileSettings();
+}

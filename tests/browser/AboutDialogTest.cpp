@@ -1,0 +1,89 @@
+// The About box: texts from the settings, layout in dialog units, and a link
+// that starts unvisited in every new box.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "about/AboutDialog.h"
+#include "about/AboutSettings.h"
+#include "about/OpenLink.h"
+#include "framework/DialogUnits.h"
+
+namespace {
+
+QStringList LabelTexts(const QWidget& dialog)
+{
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        texts.append(label->text());
+    return texts;
+}
+
+TEST(AboutDialogTest, ShowsItsTextsAndTheLinkToTheSettingsTarget)
+{
+    AboutTexts texts = DefaultAboutTexts();
+    texts.linkTarget = QStringLiteral("https://folder.example.test/");
+    texts.linkText = QStringLiteral("https://folder.example.test/page.html");
+    CAboutDialog dialog(texts, nullptr);
+
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Vaultpry"));
+    const QStringList labels = LabelTexts(dialog);
+    for (const QString& expected :
+         {QStringLiteral("Vaultpry Version 0.3 08-18-1998"), texts.makerNotice,
+          QStringLiteral("For the latest updates and news about Vaultpry see:"), texts.linkText, texts.iconCredit})
+        EXPECT_TRUE(labels.contains(expected)) << expected.toStdString();
+
+    // The tooltip names the target set at start-up, not the address written.
+    EXPECT_EQ(dialog.m_link.text(), texts.linkText);
+    EXPECT_EQ(dialog.m_link.toolTip(), texts.linkTarget);
+    EXPECT_TRUE(dialog.m_link.GetLinkFont().underline());
+    EXPECT_TRUE(dialog.OkButton()->isDefault());
+
+    const DialogBaseUnits base = BaseUnitsOf(dialog.font());
+    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(QSize(207, 89), base));
+    EXPECT_EQ(dialog.OkButton()->geometry(), DialogUnitsToPixels(QRect(155, 10, 42, 14), base));
+    EXPECT_EQ(dialog.m_link.pos(), DialogUnitsToPixels(QRect(10, 60, 185, 10), base).topLeft());
+}
+
+TEST(AboutDialogTest, SettingsOverrideTheBuiltInTexts)
+{
+    QSettings settings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry"));
+    settings.setValue(QStringLiteral("About/LinkTarget"), QStringLiteral("https://mirror.example.test/"));
+    settings.sync();
+    const AboutTexts texts = LoadAboutTexts();
+    settings.remove(QStringLiteral("About"));
+    EXPECT_EQ(texts.linkTarget, QStringLiteral("https://mirror.example.test/"));
+    EXPECT_EQ(texts.linkText, DefaultAboutTexts().linkText);
+}
+
+TEST(AboutDialogTest, EveryNewBoxStartsWithAnUnvisitedLink)
+{
+    const LinkOpener previous = SetLinkOpener([](const QString&, int) { return 42; });
+    {
+        CAboutDialog first;
+        first.m_link.OnLinkClicked();
+        EXPECT_TRUE(first.m_link.IsLinkVisited());
+    }
+    CAboutDialog second;
+    EXPECT_FALSE(second.m_link.IsLinkVisited());
+    EXPECT_EQ(second.m_link.CtlColor(), QColor(0, 0, 238));
+    SetLinkOpener(previous);
+}
+
+TEST(AboutDialogTest, EscapeAndOkCloseTheBox)
+{
+    CAboutDialog dialog;
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
