@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ArchiveBuilder.h"
@@ -338,6 +339,24 @@ TEST_F(ExtractionTest, HugeEntryIsCopiedWhole)
          {std::uint64_t(0), std::uint64_t(8u << 20) - 1, std::uint64_t(8u << 20), std::uint64_t(size) - 1})
         expected[at] = static_cast<char>('A' + at % 26);
     EXPECT_TRUE(copy == expected);
+}
+
+TEST_F(ExtractionTest, ComesBackFromBelowThePathLengthLimit)
+{
+    Open(Layout({Folder("ROOT", {Folder("SUB", {File("F", "f")})})}));
+    // Deeper than any path the system accepts in one piece.
+    const std::string step(200, 'd');
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(MakeDirectory(step));
+        ASSERT_TRUE(EnterDirectory(step));
+    }
+    struct stat before, after;
+    ASSERT_EQ(::stat(".", &before), 0);
+    ExtractFolderTree(*archive, "ROOT", "Could not make directory ");
+    ASSERT_EQ(::stat(".", &after), 0);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(ReadFileBytes("ROOT/SUB/F"), "f");
 }
 
 TEST_F(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
