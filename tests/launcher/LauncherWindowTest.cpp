@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -152,7 +153,8 @@ TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
     EXPECT_EQ(items, QStringList({"Enable", "Disable", "GO!", "Exit"}));
     EXPECT_EQ(form->File1->actions(),
               QList<QAction*>({form->Enable1, form->Disable1, form->Go1, form->Exit1}));
-    EXPECT_FALSE(form->windowIcon().isNull());
+    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    EXPECT_EQ(iconSizes, QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
     EXPECT_TRUE(log.messages().empty());
 }
 
@@ -339,6 +341,29 @@ TEST_F(LauncherWindow, ExitAfterEnableLeavesTheModificationOn)
     EXPECT_FALSE(next->HS->isChecked());
     next->Disable->click();
     EXPECT_EQ(GameFiles(folder), kOff);
+}
+
+TEST(ShowMessage, ShowsAModalBoxCaptionedWithTheApplicationTitle)
+{
+    EnsureApplication();
+    QString title, text;
+    QStringList buttons;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        box->accept();
+    });
+    poll.start(10);
+    ShowMessage("Error renaming file vdtheme.ini!");
+    EXPECT_EQ(title, "launcher_tests");
+    EXPECT_EQ(text, "Error renaming file vdtheme.ini!");
+    EXPECT_EQ(buttons.size(), 1);
 }
 
 TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDot)
