@@ -1,0 +1,110 @@
+#pragma once
+// The whole browser as a user starts it: a CVaultpryApp run through
+// InitInstance with a command line, over a fresh profile, with two small
+// archives on disk. Messages are recorded; the panes' Extract dialogs and
+// the File Open dialog are answered by the test.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ArchiveBuilder.h"
+#include "DirView.h"
+#include "FilesView.h"
+#include "FolderTreeModel.h"
+#include "MainFrame.h"
+#include "PaneTestSupport.h"
+#include "TestSupport.h"
+#include "VaultpryApp.h"
+#include "VaultpryDoc.h"
+#include "framework/FileOpenPrompt.h"
+
+class MainWindowFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry")).clear();
+        demoPath = dir / "Demo.dat";
+        otherPath = dir / "Other.dat";
+        WriteFileBytes(demoPath, BuildArchiveBytes({FileNode("TOP.TXT", "top"),
+                                                    FolderNode("VAULT", {FolderNode("MAPS", {FileNode("a.map", "AAA")}),
+                                                                         FileNode("readme.txt", "hello")})}));
+        WriteFileBytes(otherPath, BuildArchiveBytes({FolderNode("OTHER", {FileNode("b.txt", "B")})}));
+        previousPrompt = SetOpenFilePrompt([this](QWidget*) { return openAnswer; });
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        SetOpenFilePrompt(previousPrompt);
+    }
+
+    // Runs InitInstance with `arguments` after the program name.
+    bool Start(std::vector<std::string> arguments = {})
+    {
+        app = std::make_unique<CVaultpryApp>();
+        arguments.insert(arguments.begin(), "Vaultpry");
+        std::vector<const char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        const bool started = app->InitInstance(static_cast<int>(argv.size()), argv.data());
+        if (started && frame()) {
+            frame()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(frame()));
+            for (auto [prompt, name] : {std::pair{&frame()->GetDirView()->m_askExtractFolder, "tree"},
+                                        std::pair{&frame()->GetFilesView()->m_askExtractFolder, "list"}}) {
+                *prompt = [this, name = std::string(name)](const QString&) {
+                    extractedBy.push_back(name);
+                    return extractAnswer;
+                };
+            }
+        }
+        return started;
+    }
+
+    CMainFrame* frame() const { return app ? static_cast<CMainFrame*>(app->GetMainWnd()) : nullptr; }
+    CVaultpryDoc* doc() const
+    {
+        return app && app->GetDocTemplate() ? static_cast<CVaultpryDoc*>(app->GetDocTemplate()->GetDocument())
+                                            : nullptr;
+    }
+    CDirView* dirView() const { return frame()->GetDirView(); }
+    CFilesView* filesView() const { return frame()->GetFilesView(); }
+
+    // Presses `keys` where the keyboard focus is in the main window.
+    void Press(const QKeySequence& keys)
+    {
+        QWidget* target = frame()->focusWidget() ? frame()->focusWidget() : frame();
+        const QKeyCombination combination = keys[0];
+        QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+    }
+
+    // The File menu's items as shown, after the menu has brought itself up to date.
+    QStringList MenuTexts(int menuIndex)
+    {
+        QMenu* menu = frame()->GetMenu(menuIndex);
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+
+    QString Native(const std::string& path) const { return QString::fromStdString(path); }
+
+    TempDir dir;
+    MessageRecorder messages;
+    std::string demoPath;
+    std::string otherPath;
+    std::unique_ptr<CVaultpryApp> app;
+    QString openAnswer;                       // File Open answers this (empty: Cancel)
+    std::optional<QString> extractAnswer;     // Extract dialogs answer this (nothing: Cancel)
+    std::vector<std::string> extractedBy;     // which pane's Extract ran, in order
+    OpenFilePrompt previousPrompt;
+};
