@@ -13,7 +13,7 @@ void CFileListModel::SetImageList(const CImageList& images)
 {
     m_icons.clear();
     for (int i = 0; i < images.GetImageCount(); ++i)
-        m_icons.push_back(QIcon(images.GetImage(i)));
+        m_icons.push_back(images.MakeIcon(i, i));  // no tint on selected rows
 }
 
 void CFileListModel::BeginFill()

@@ -6,7 +6,8 @@
 // Select returns the folder the dialog is showing, never a sub-folder merely
 // selected in its list: a full native path without a trailing separator,
 // except at a root ("/"). The dialog does not move the process's current
-// directory; it starts in it.
+// directory. It opens in the folder a chooser showed last in this run, at
+// first in the current directory.
 #include <QFileDialog>
 #include <QString>
 #include <optional>

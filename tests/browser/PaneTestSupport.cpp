@@ -87,6 +87,7 @@ QPoint CellCentre(const QAbstractItemView& view, const QModelIndex& index)
 
 void DoubleClick(QWidget* widget, const QPoint& point)
 {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
 }

@@ -36,8 +36,9 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000);
 // and every directory with a trailing slash ("A/") and no bytes.
 std::map<std::string, std::string> ReadFolder(const std::string& folder);
 
-// A double-click with the left button, ended by its release (QTest's own
-// double-click leaves the button down for the tests that follow).
+// A double-click with the left button as a user makes it: a click, then the
+// double-click event and its release (QTest's own double-click for widgets
+// sends the double-click event alone and leaves the button down).
 void DoubleClick(QWidget* widget, const QPoint& point);
 
 // The point at the middle of `index`'s cell in `view`'s viewport.

@@ -1,0 +1,210 @@
+// The Extract and Options dialogs: layout in dialog units, OK, Cancel, Browse.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ExtractDialog.h"
+#include "OptionsDialog.h"
+#include "PaneTestSupport.h"
+
+namespace {
+
+TEST(DialogUnits, ScaleByAQuarterCharacterAcrossAndAnEighthDownRoundingHalvesUp)
+{
+    const DialogBaseUnits base{6, 13};
+    EXPECT_EQ(DialogUnitsToPixels(QRect(5, 5, 90, 8), base), QRect(8, 8, 135, 13));  // 7.5 and 8.125 round
+    EXPECT_EQ(DialogUnitsToPixels(QSize(182, 79), base), QSize(273, 128));
+    // Edges are converted, not sizes: both controls end where the other starts.
+    EXPECT_EQ(DialogUnitsToPixels(QRect(1, 0, 1, 1), base).right() + 1, DialogUnitsToPixels(QRect(2, 0, 1, 1), base).left());
+    const DialogBaseUnits font = BaseUnitsOf(DialogFont());
+    EXPECT_GT(font.averageCharWidth, 2);
+    EXPECT_GT(font.charHeight, font.averageCharWidth);
+    EXPECT_EQ(DialogFont().pointSize(), 8);
+}
+
+struct Control {
+    const char* kind;
+    const char* text;
+    QRect units;
+};
+
+struct DialogCase {
+    const char* title;
+    std::function<CFolderTextDialog*(const QString&)> make;
+    QSize units;
+    std::vector<Control> controls;  // in tab order
+};
+
+std::vector<DialogCase> DialogCases()
+{
+    return {
+        {"Extract",
+         [](const QString& folder) { return new CExtractDialog(folder); },
+         QSize(182, 79),
+         {{"QLabel", "Extract to...", QRect(5, 5, 90, 8)},
+          {"QLineEdit", "", QRect(5, 15, 175, 12)},
+          {"QPushButton", "Browse...", QRect(135, 30, 45, 15)},
+          {"QPushButton", "OK", QRect(75, 60, 50, 14)},
+          {"QPushButton", "Cancel", QRect(130, 60, 50, 14)}}},
+        {"Options",
+         [](const QString& folder) { return new COptionsDialog(folder); },
+         QSize(242, 74),
+         {{"QGroupBox", "Extract Options", QRect(5, 5, 235, 45)},
+          {"QLineEdit", "", QRect(10, 20, 158, 12)},
+          {"QPushButton", "Browse...", QRect(175, 20, 45, 14)},
+          {"QPushButton", "OK", QRect(130, 55, 50, 14)},
+          {"QPushButton", "Cancel", QRect(185, 55, 50, 14)}}},
+    };
+}
+
+QString TextOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* box = qobject_cast<QGroupBox*>(widget))
+        return box->title();
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->text();
+    return QString();
+}
+
+class FolderTextDialogTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        which = DialogCases()[static_cast<size_t>(GetParam())];
+        dialog.reset(which.make(QStringLiteral("/proposed/folder")));
+        dialog->m_chooseFolder = [this](QWidget*) {
+            ++browses;
+            return chosen;
+        };
+        dialog->open();  // modal, but returns at once
+        ASSERT_TRUE(dialog->isVisible());
+    }
+
+    QLineEdit* edit() { return dialog->findChild<QLineEdit*>(QStringLiteral("folderEdit")); }
+    void Click(const char* name) { QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton); }
+
+    DialogCase which;
+    std::unique_ptr<CFolderTextDialog> dialog;
+    std::optional<QString> chosen;
+    int browses = 0;
+};
+
+TEST_P(FolderTextDialogTest, TitleFontControlsAndLayoutInDialogUnits)
+{
+    EXPECT_EQ(dialog->windowTitle(), which.title);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->font().pointSize(), 8);
+    const DialogBaseUnits base = BaseUnitsOf(dialog->font());
+    EXPECT_EQ(dialog->size(), DialogUnitsToPixels(which.units, base));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+
+    // The controls in tab order: the first focusable one, then each next.
+    std::vector<QWidget*> controls;
+    for (QObject* child : dialog->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            controls.push_back(widget);
+    }
+    ASSERT_EQ(controls.size(), which.controls.size());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control& expected = which.controls[i];
+        EXPECT_TRUE(controls[i]->inherits(expected.kind)) << i;
+        EXPECT_EQ(TextOf(controls[i]), expected.text) << i;
+        EXPECT_EQ(controls[i]->geometry(), DialogUnitsToPixels(expected.units, base)) << expected.text;
+    }
+    EXPECT_EQ(controls[1]->nextInFocusChain(), controls[2]);
+    EXPECT_EQ(controls[2]->nextInFocusChain(), controls[3]);
+    EXPECT_EQ(controls[3]->nextInFocusChain(), controls[4]);
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->isDefault());
+}
+
+TEST_P(FolderTextDialogTest, OpensWithTheProposalAndOkReturnsTheTextAsTyped)
+{
+    EXPECT_EQ(edit()->text(), "/proposed/folder");
+    edit()->clear();
+    QTest::keyClicks(edit(), QStringLiteral("relative/path/ "));
+    Click("okButton");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->m_strFolder, "relative/path/ ");
+}
+
+TEST_P(FolderTextDialogTest, EnterAcceptsAnEmptyText)
+{
+    edit()->clear();
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->m_strFolder, "");
+}
+
+TEST_P(FolderTextDialogTest, CancelAndEscapeReturnNothing)
+{
+    edit()->setText(QStringLiteral("/edited"));
+    Click("cancelButton");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->m_strFolder, "/proposed/folder");
+
+    dialog->open();
+    QTest::keyClick(edit(), Qt::Key_Escape);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_P(FolderTextDialogTest, BrowseReplacesTheTextAndAHandEditAfterItWins)
+{
+    chosen = QStringLiteral("/chosen/folder");
+    Click("browseButton");
+    EXPECT_EQ(browses, 1);
+    EXPECT_EQ(edit()->text(), "/chosen/folder");
+    EXPECT_EQ(dialog->m_strFolder, "/chosen/folder");
+
+    chosen.reset();  // the chooser cancelled
+    Click("browseButton");
+    EXPECT_EQ(edit()->text(), "/chosen/folder");
+
+    edit()->setText(QStringLiteral("/by/hand"));
+    Click("okButton");
+    EXPECT_EQ(dialog->m_strFolder, "/by/hand");
+}
+
+TEST_P(FolderTextDialogTest, BrowseThenCancelReturnsNothing)
+{
+    chosen = QStringLiteral("/chosen/folder");
+    Click("browseButton");
+    Click("cancelButton");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtractAndOptions, FolderTextDialogTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(DialogCases()[static_cast<size_t>(info.param)].title);
+                         });
+
+// The modal runs that the commands use, answered from inside their loop.
+TEST(FolderTextDialogAsk, ReturnsTheFolderAfterOkAndNothingAfterCancel)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CExtractDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->m_editFolder->setText(QStringLiteral("/typed"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    EXPECT_EQ(CExtractDialog::Ask(QStringLiteral("/start"), nullptr), std::optional<QString>("/typed"));
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<COptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_editFolder->text(), "/start");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    });
+    EXPECT_EQ(COptionsDialog::Ask(QStringLiteral("/start"), nullptr), std::nullopt);
+}
+
+}  // namespace
