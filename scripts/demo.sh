@@ -1,23 +1,48 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, makes the demo archive from demo/content
-# and shows it: in Vaultpry when the browser exists and a display is there,
-# otherwise as vpry's tree and list.
+# and opens it in Vaultpry. With no display, Vaultpry runs under Xvfb for a
+# few seconds and a screenshot of its window is saved instead; without the
+# browser (a build without Qt) the archive is shown as vpry's tree and list.
+# BUILD_DIR (default: build) chooses the build folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-"$root/build"}
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build"
+bash "$root/scripts/build.sh" "$build_dir"
 
-archive="$root/build/demo/Demo.dat"
+archive="$build_dir/demo/Demo.dat"
 rm -f "$archive"
 mkdir -p "$(dirname "$archive")"
-"$root/build/cli/vpry" pack "$root/demo/content/VAULT" -o "$archive"
+"$build_dir/cli/vpry" pack "$root/demo/content/VAULT" -o "$archive"
 
-if [[ -x "$root/build/browser/Vaultpry" ]]; then
+browser="$build_dir/browser/Vaultpry"
+if [[ -x "$browser" ]]; then
   if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-    exec "$root/build/browser/Vaultpry" "$archive"
+    exec "$browser" "$archive"
   fi
-  echo "No display: starting Vaultpry under Xvfb (xvfb-run)."
-  exec xvfb-run -a "$root/build/browser/Vaultpry" "$archive"
+  shot="$build_dir/demo/vaultpry-demo.png"
+  echo "No display: running Vaultpry under Xvfb and saving a screenshot."
+  rm -f "$shot"
+  # The inner script starts the browser, waits for its window, takes the
+  # picture and ends the browser again.
+  xvfb-run -a -s "-screen 0 1024x640x24" bash -c '
+    "$1" "$2" &
+    pid=$!
+    for _ in $(seq 50); do
+      xwininfo -name Vaultpry >/dev/null 2>&1 && break
+      sleep 0.2
+    done
+    sleep 1
+    import -window root -crop "$(xwininfo -name Vaultpry | awk "/Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h \"+0+0\"}")" "$3"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  ' demo "$browser" "$archive" "$shot"
+  if [[ -s "$shot" ]]; then
+    echo "Screenshot of Vaultpry with $archive: $shot"
+    exit 0
+  fi
+  echo "Vaultpry did not show a window under Xvfb." >&2
+  exit 1
 fi
-"$root/build/cli/vpry" tree "$archive"
-"$root/build/cli/vpry" list "$archive"
+"$build_dir/cli/vpry" tree "$archive"
+"$build_dir/cli/vpry" list "$archive"
