@@ -30,6 +30,8 @@ public:
     // range. Inserting anywhere but at the end costs O(rows).
     int SetListItem(int row, int subItem, const QString& text, int image);
     void EndFill();
+    // Room for `rows` rows in the fill under way.
+    void Reserve(size_t rows) { m_rows.reserve(rows); }
     // Removes every row (one reset).
     void DeleteAllItems();
 

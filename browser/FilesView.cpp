@@ -107,7 +107,18 @@ void CFilesView::CollectSubFolders(const CArchiveFolder* folder, const std::stri
 
 QString CFilesView::SizeText(std::uint32_t size)
 {
-    return QString::number(size >> 10) + QStringLiteral("KB");
+    // Written by hand: a list of many files formats one per row.
+    char text[16];
+    char* end = text + sizeof text;
+    char* start = end - 2;
+    start[0] = 'K';
+    start[1] = 'B';
+    std::uint32_t kilobytes = size >> 10;
+    do {
+        *--start = static_cast<char>('0' + kilobytes % 10);
+        kilobytes /= 10;
+    } while (kilobytes != 0);
+    return QString::fromLatin1(start, end - start);
 }
 
 int CFilesView::SetListItem(int item, int subItem, const QString& text, int image)
@@ -117,6 +128,7 @@ int CFilesView::SetListItem(int item, int subItem, const QString& text, int imag
 
 void CFilesView::ShowFolder(QString name)
 {
+    m_widestNameRows.clear();
     std::vector<std::string> folders;
     std::vector<const CArchiveEntry*> files;
     std::string folderName;
@@ -129,30 +141,36 @@ void CFilesView::ShowFolder(QString name)
         }
     }
 
+    NameWidthEstimate estimate(font());
     m_pModel->BeginFill();
+    m_pModel->Reserve(folders.size() + files.size());
     int row = 0;
     for (const std::string& folder : folders) {
         SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(folder), FolderImage);
         SetListItem(row, CFileListModel::TypeColumn, kFolderType, -1);
+        estimate.Add(row, folder);
         ++row;
     }
     for (const CArchiveEntry* entry : files) {
         SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(entry->m_strName), FileImage);
         SetListItem(row, CFileListModel::SizeColumn, SizeText(entry->m_size), -1);
+        estimate.Add(row, entry->m_strName);
         ++row;
     }
     m_pModel->EndFill();
+    m_widestNameRows = estimate.Candidates();
     SizeNameColumn();
 }
 
 void CFilesView::SizeNameColumn()
 {
-    // Widest name, measured on every row (the header's own sizing samples
-    // only some of them); the header text sets the least width.
+    // The widest name over all rows (the header's own sizing samples only
+    // some of them): the rows whose estimate comes near the widest are
+    // measured exactly. The header text sets the least width.
     const QFontMetrics metrics(font());
     int widestRow = -1;
     int widest = -1;
-    for (int row = 0, count = m_pModel->rowCount(); row < count; ++row) {
+    for (const int row : m_widestNameRows) {
         const int width = metrics.horizontalAdvance(m_pModel->GetItemText(row, CFileListModel::NameColumn));
         if (width > widest) {
             widest = width;
@@ -163,6 +181,56 @@ void CFilesView::SizeNameColumn()
     if (widestRow >= 0)
         columnWidth = std::max(columnWidth, sizeHintForIndex(m_pModel->index(widestRow, 0)).width());
     header()->resizeSection(CFileListModel::NameColumn, columnWidth);
+}
+
+CFilesView::NameWidthEstimate::NameWidthEstimate(const QFont& font)
+{
+    // Names are Windows-1252, so 256 advances describe every name; kerning
+    // and shaping are what the estimate leaves out.
+    const QFontMetrics metrics(font);
+    for (int byte = 0; byte < 256; ++byte) {
+        m_advance[static_cast<size_t>(byte)] =
+            metrics.horizontalAdvance(ArchiveTextToQString(std::string(1, static_cast<char>(byte))));
+    }
+    m_tolerance = std::max(4, metrics.averageCharWidth());
+}
+
+void CFilesView::NameWidthEstimate::Add(int row, const std::string& name)
+{
+    int width = 0;
+    for (const char byte : name)
+        width += m_advance[static_cast<unsigned char>(byte)];
+    if (width > m_widest)
+        m_widest = width;
+    if (width + m_tolerance >= m_widest)
+        m_near.emplace_back(width, row);
+    // Keep the candidate list short when estimates keep rising.
+    if (m_near.size() > 16 * kMeasured)
+        Prune();
+}
+
+void CFilesView::NameWidthEstimate::Prune()
+{
+    const int least = m_widest - m_tolerance;
+    m_near.erase(std::remove_if(m_near.begin(), m_near.end(),
+                                [least](const std::pair<int, int>& item) { return item.first < least; }),
+                 m_near.end());
+    // Many names of nearly one width (numbered files) need only the widest
+    // estimates measured.
+    if (m_near.size() > kMeasured) {
+        std::nth_element(m_near.begin(), m_near.begin() + kMeasured, m_near.end(),
+                         [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first > b.first; });
+        m_near.resize(kMeasured);
+    }
+}
+
+std::vector<int> CFilesView::NameWidthEstimate::Candidates()
+{
+    Prune();
+    std::vector<int> rows;
+    for (const auto& item : m_near)
+        rows.push_back(item.second);
+    return rows;
 }
 
 void CFilesView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -17,6 +17,7 @@
 // Commands: the main window calls OnExtract when this pane is the active
 // one (it is at start); FocusEntered tells it when the pane takes the focus.
 #include <QTreeView>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,9 +95,27 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // Which rows may hold the widest name, from per-character advances, so
+    // that only those are measured exactly.
+    class NameWidthEstimate {
+    public:
+        explicit NameWidthEstimate(const QFont& font);
+        void Add(int row, const std::string& name);
+        std::vector<int> Candidates();
+
+    private:
+        void Prune();
+        static constexpr size_t kMeasured = 256;
+        std::array<int, 256> m_advance{};
+        int m_tolerance = 4;
+        int m_widest = -1;
+        std::vector<std::pair<int, int>> m_near;  // estimate, row
+    };
+
     CDirView* DirView() const;
     void SizeNameColumn();
 
     CVaultpryDoc* m_pDocument;
     CFileListModel* m_pModel = nullptr;
+    std::vector<int> m_widestNameRows;  // rows to measure for the name column
 };
