@@ -1,7 +1,8 @@
 #include "FolderDialog.h"
 
 #include <QDir>
-#include <QLabel>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 
 CFolderDialog::CFolderDialog(QString* pPath, QWidget* parent) : QFileDialog(parent), m_pPath(pPath)
 {
@@ -21,6 +22,15 @@ void CFolderDialog::HideFileRows()
     for (const char* name : {"fileNameLabel", "fileNameEdit", "fileTypeLabel", "fileTypeCombo"}) {
         if (QWidget* row = findChild<QWidget*>(QLatin1String(name)))
             row->hide();
+    }
+    // The buttons stood beside the hidden rows, one above the other; they
+    // move below the list, side by side, "Select" left of "Cancel".
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (grid && buttons && grid->indexOf(buttons) >= 0) {
+        grid->removeWidget(buttons);
+        buttons->setOrientation(Qt::Horizontal);
+        grid->addWidget(buttons, grid->rowCount(), 0, 1, grid->columnCount());
     }
 }
 

@@ -80,6 +80,14 @@ TEST_F(FolderDialogTest, TitledChooseFolderWithSelectAndNoFileRows)
         ASSERT_NE(row, nullptr) << name;
         EXPECT_FALSE(row->isVisible()) << name;
     }
+    // "Select" beside "Cancel", tops level, below the list.
+    QPushButton* select = Button(QDialogButtonBox::Open);
+    QPushButton* cancel = Button(QDialogButtonBox::Cancel);
+    const QPoint selectAt = select->mapTo(chooser.get(), QPoint(0, 0));
+    const QPoint cancelAt = cancel->mapTo(chooser.get(), QPoint(0, 0));
+    EXPECT_EQ(selectAt.y(), cancelAt.y());
+    EXPECT_LT(selectAt.x() + select->width(), cancelAt.x());
+    EXPECT_LT(List()->mapTo(chooser.get(), QPoint(0, List()->height())).y(), cancelAt.y());
     // Folders only.
     EXPECT_TRUE(Row(QStringLiteral("inner")).isValid());
     EXPECT_TRUE(Row(QStringLiteral("file.txt")).isValid() == false);
