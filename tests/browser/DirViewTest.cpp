@@ -88,6 +88,8 @@ TEST_F(DirViewTest, SelectingTheTopItemPassesTheArchiveNameAndListsNothing)
 
 TEST_F(DirViewTest, ASecondArchiveReplacesEveryItemAndLeavesTheListEmpty)
 {
+    QAbstractItemModelTester treeTester(&tree(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester listTester(&list(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     SelectInTree(TreeItem({"DATA", "MAPS"}));
     WriteFileBytes(dir / "other.pak",
                    BuildArchiveBytes({FolderNode("ZED", {FolderNode("B", {}), FolderNode("A", {})})}));
