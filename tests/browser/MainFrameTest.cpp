@@ -239,6 +239,7 @@ TEST_F(MainFrameTest, FileOpenOpensTheChosenArchiveAndCancelChangesNothing)
     const CArchiveFile* before = doc()->m_pArchive.get();
     openAnswer.clear();
     Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(openAsked, 1);
     EXPECT_EQ(doc()->m_pArchive.get(), before);
 
     openAnswer = Native(otherPath);

@@ -36,7 +36,10 @@ protected:
                                                     FolderNode("VAULT", {FolderNode("MAPS", {FileNode("a.map", "AAA")}),
                                                                          FileNode("readme.txt", "hello")})}));
         WriteFileBytes(otherPath, BuildArchiveBytes({FolderNode("OTHER", {FileNode("b.txt", "B")})}));
-        previousPrompt = SetOpenFilePrompt([this](QWidget*) { return openAnswer; });
+        previousPrompt = SetOpenFilePrompt([this](QWidget*) {
+            ++openAsked;
+            return openAnswer;
+        });
     }
 
     void TearDown() override
@@ -104,6 +107,7 @@ protected:
     std::string otherPath;
     std::unique_ptr<CVaultpryApp> app;
     QString openAnswer;                       // File Open answers this (empty: Cancel)
+    int openAsked = 0;                        // how often File Open asked
     std::optional<QString> extractAnswer;     // Extract dialogs answer this (nothing: Cancel)
     std::vector<std::string> extractedBy;     // which pane's Extract ran, in order
     OpenFilePrompt previousPrompt;
