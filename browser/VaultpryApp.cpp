@@ -39,9 +39,10 @@ CVaultpryApp::~CVaultpryApp()
 
 bool CVaultpryApp::InitInstance(int argc, const char* const* argv)
 {
-    // The framework's look: the window icon and the names the desktop shows.
+    // The framework's look: the window icon and the desktop entry the
+    // windows belong to. No display name: it would be added to every
+    // dialog's caption.
     QApplication::setWindowIcon(pictures::AppIcon());
-    QApplication::setApplicationDisplayName(QStringLiteral("Vaultpry"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vaultpry"));
 
     SetRegistryKey(QStringLiteral("Brenwick"));

@@ -1,10 +1,10 @@
 #include "WinApp.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMainWindow>
 
 #include "CommandIds.h"
@@ -17,10 +17,14 @@ CWinApp* g_pWinApp = nullptr;
 
 // The absolute, clean form of a native path: the recent-file list and the
 // document both keep the file's full name, whatever the current directory.
+// Worked on as bytes, so a name that is not valid UTF-8 still opens.
 std::string FullPath(const std::string& path)
 {
-    const QString absolute = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
-    return QFile::encodeName(QDir::cleanPath(absolute)).toStdString();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    return absolute.lexically_normal().string();
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ TEST_F(AppStartupTest, RelativePathIsOpenedAndRememberedInFull)
     EXPECT_EQ(app->GetRecentFileList()->Entries(), QStringList{Native(demoPath)});
 }
 
+TEST_F(AppStartupTest, ArchiveWhoseFileNameIsNotUtf8StillOpens)
+{
+    const std::string latin1 = dir / "Caf\xE9.dat";  // as an old copy from a Windows disk may be named
+    std::filesystem::copy_file(demoPath, latin1);
+    ASSERT_TRUE(Start({latin1}));
+    ASSERT_TRUE(doc()->m_pArchive);
+    EXPECT_EQ(doc()->m_pArchive->GetArchiveName(), "Caf\xE9.dat");
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 TEST_F(AppStartupTest, ProfileValuesOfTheLastRunAreLoaded)
 {
     SetRegistryKey(QStringLiteral("Brenwick"));
