@@ -60,6 +60,20 @@ TEST(AboutDialogTest, SettingsOverrideTheBuiltInTexts)
     EXPECT_EQ(texts.linkText, DefaultAboutTexts().linkText);
 }
 
+TEST(AboutDialogTest, AChangedSettingCannotMakeTheLinkOpenALocalFile)
+{
+    QSettings settings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry"));
+    settings.setValue(QStringLiteral("About/LinkTarget"), QStringLiteral("file:///nonexistent/vaultpry-test-target"));
+    settings.sync();
+    MessageRecorder messages;
+    CAboutDialog dialog;  // the desktop's opener: refuses before the desktop is asked
+    settings.remove(QStringLiteral("About"));
+    dialog.m_link.OnLinkClicked();
+    EXPECT_FALSE(dialog.m_link.IsLinkVisited());
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Unable to open hyperlink:\n\nThere is no application "
+                                                            "associated\nwith the given filename extension."});
+}
+
 TEST(AboutDialogTest, EveryNewBoxStartsWithAnUnvisitedLink)
 {
     const LinkOpener previous = SetLinkOpener([](const QString&, int) { return 42; });
