@@ -15,7 +15,14 @@ void ShowGuiMessageBox(const std::string& text, MessageIcon icon)
                     QApplication::activeWindow());
     // Plain text: archive and folder names may contain '<' and must show as typed.
     box.setTextFormat(Qt::PlainText);
+    // A message during a busy step (an archive failing to load) waits for the
+    // user: show the ordinary pointer over it, not the hourglass.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     box.exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
 }
 
 MessageBoxHandler InstallGuiMessageBoxHandler()

@@ -17,6 +17,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QAbstractButton*>::size_type buttons = 0;
     bool modal = false;
+    Qt::CursorShape cursor = Qt::BlankCursor;  // the override cursor while the box is up
 };
 
 // Shows one message through the installed handler and reads the box it puts up.
@@ -26,7 +27,8 @@ SeenBox ShowAndRead(const std::string& text, MessageIcon icon)
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(), box->isModal()};
+        seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(), box->isModal(),
+                QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BlankCursor};
         box->button(QMessageBox::Ok)->click();
     });
     const MessageBoxHandler previous = InstallGuiMessageBoxHandler();
@@ -48,6 +50,16 @@ TEST(MessageBoxQtTest, ModalBoxWithOneOkButtonCaptionedWithTheApplicationTitle)
                                         MessageIcon::Exclamation);
     EXPECT_EQ(warning.icon, QMessageBox::Warning);
     EXPECT_EQ(warning.text, QStringLiteral("Unable to open hyperlink:\n\nThe DDE transaction failed."));
+}
+
+TEST(MessageBoxQtTest, ShowsThePointerNotTheHourglassDuringABusyStep)
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const SeenBox box = ShowAndRead("Error opening file.", MessageIcon::None);
+    EXPECT_EQ(box.cursor, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace
