@@ -1,11 +1,9 @@
 // Copying file data out of the archive: CArchiveFile::ExtractTo and
 // CArchiveFile::ExtractFileByName.
-#include <cerrno>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <new>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ArchiveFile.h"
 #include "DestinationFile.h"
@@ -22,22 +20,24 @@ namespace {
 constexpr std::uint64_t kWholeFileLimit = 64u << 20;
 constexpr std::size_t kChunk = 8u << 20;
 
-// Reads exactly `size` bytes at `offset`; false at a short read or error.
-// pread leaves the stream's own position and buffer alone, and reads no more
-// than asked (a buffered stream would read ahead for each small file).
-bool ReadAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
+// Reads the next `size` bytes of the archive's stream; false at a short read
+// or error. The stream's buffer (64 KiB, set at the load) serves the many
+// small files that lie one after the other in reading order, so a folder of
+// them costs a few reads of the disk; a large read goes past the buffer.
+bool ReadNext(std::FILE* archive, char* buffer, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        buffer += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
-    return true;
+    return size == 0 || std::fread(buffer, 1, size, archive) == size;
+}
+
+// Positions the archive's stream at `offset` (below 2^31, so a long holds it).
+// Files written one after the other lie one after the other: then the stream
+// stands there already, and asking costs nothing, while a seek, even within
+// the buffer, costs a system call on some C libraries.
+bool SeekTo(std::FILE* archive, std::uint32_t offset)
+{
+    std::clearerr(archive);  // a short read before must not end this one (a seek would clear it too)
+    return std::ftell(archive) == static_cast<long>(offset) ||
+           std::fseek(archive, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 enum class CopyResult { Done, CannotCreate, CannotRead, CannotWrite, NoMemory };
@@ -47,13 +47,13 @@ std::unique_ptr<char[]> Allocate(std::size_t size)
     return std::unique_ptr<char[]>(new (std::nothrow) char[size == 0 ? 1 : size]);
 }
 
-CopyResult CopyWhole(int archive, const std::string& destination, std::uint32_t size, std::uint32_t offset)
+CopyResult CopyWhole(std::FILE* archive, const std::string& destination, std::uint32_t size, std::uint32_t offset)
 {
     // Read first: when the archive falls short, no file is touched at all.
     const auto buffer = Allocate(size);
     if (!buffer)
         return CopyResult::NoMemory;
-    if (!ReadAt(archive, buffer.get(), size, offset))
+    if (!SeekTo(archive, offset) || !ReadNext(archive, buffer.get(), size))
         return CopyResult::CannotRead;
     DestinationFile out;
     if (!out.Create(destination))
@@ -63,7 +63,7 @@ CopyResult CopyWhole(int archive, const std::string& destination, std::uint32_t 
     return CopyResult::Done;
 }
 
-CopyResult CopyInChunks(int archive, const std::string& destination, std::uint32_t size, std::uint32_t offset)
+CopyResult CopyInChunks(std::FILE* archive, const std::string& destination, std::uint32_t size, std::uint32_t offset)
 {
     const auto buffer = Allocate(kChunk);
     if (!buffer)
@@ -71,10 +71,14 @@ CopyResult CopyInChunks(int archive, const std::string& destination, std::uint32
     DestinationFile out;
     if (!out.Create(destination))
         return CopyResult::CannotCreate;
+    // One seek, then the chunks follow each other: no position beyond the
+    // entry's offset ever has to fit in a long.
+    if (!SeekTo(archive, offset))
+        return CopyResult::CannotRead;
     std::uint64_t done = 0;
     while (done < size) {
         const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done));
-        if (!ReadAt(archive, buffer.get(), chunk, offset + done))
+        if (!ReadNext(archive, buffer.get(), chunk))
             return CopyResult::CannotRead;  // `out` removes what was written
         if (!out.Write(buffer.get(), chunk))
             return CopyResult::CannotWrite;
@@ -93,18 +97,21 @@ void CArchiveFile::ExtractTo(const std::string& destination, std::uint32_t size,
         return;
     }
     // An entry that claims more bytes than the archive holds is found out
-    // before anything is allocated or created.
-    struct stat archiveStatus;
-    const int archive = m_pFile ? ::fileno(m_pFile) : -1;
-    if (archive < 0 || ::fstat(archive, &archiveStatus) != 0 ||
-        std::uint64_t(offset) + size > static_cast<std::uint64_t>(archiveStatus.st_size)) {
+    // before anything is allocated or created (where the size is known; else
+    // the short read finds it, and still nothing new is left behind).
+    if (!m_pFile) {
+        AfxMessageBox("Could not read file " + shownName);
+        return;
+    }
+    const std::int64_t archiveSize = GetExtractionIndex(*this).ArchiveSize();
+    if (archiveSize >= 0 && std::uint64_t(offset) + size > static_cast<std::uint64_t>(archiveSize)) {
         AfxMessageBox("Could not read file " + shownName);
         return;
     }
 
     const std::string nativeName = ArchiveNameToNative(destination);
-    const CopyResult result = size <= kWholeFileLimit ? CopyWhole(archive, nativeName, size, offset)
-                                                      : CopyInChunks(archive, nativeName, size, offset);
+    const CopyResult result = size <= kWholeFileLimit ? CopyWhole(m_pFile, nativeName, size, offset)
+                                                      : CopyInChunks(m_pFile, nativeName, size, offset);
     switch (result) {
     case CopyResult::Done:
         break;

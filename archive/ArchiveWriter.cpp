@@ -1,17 +1,15 @@
 #include "ArchiveWriter.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
-
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ArchiveFormat.h"
 #include "PackTree.h"
@@ -172,21 +170,60 @@ private:
     std::unique_ptr<char[]> m_buffer;
 };
 
+// A new, empty temporary file beside `destination`, opened for writing, or
+// null. Its name: a random number drawn once per process and a counter;
+// creation is exclusive, so a clash costs one more attempt, never a file.
+// Like any new file it gets the modes the process's umask leaves.
+std::FILE* CreateTemporary(const fs::path& destination, std::string& temporary)
+{
+    static const unsigned long long process = [] {
+        std::random_device random;
+        return (static_cast<unsigned long long>(random()) << 32) ^ random();
+    }();
+    static std::atomic<unsigned> counter{0};
+    const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = (folder / ("." + destination.filename().string() + ".vaultpry-" + std::to_string(process) + "-" +
+                               std::to_string(counter++)))
+                        .string();
+        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx"))
+            return file;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(temporary, error)))
+            break;  // not a clash of names: the folder takes no new file
+    }
+    temporary.clear();
+    return nullptr;
+}
+
 // Moves `temporary` to `destination` unless something is there already.
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& destination, const std::string& shown,
                            std::string& error)
 {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+    // A hard link is made only under a free name: it never replaces.
+    std::error_code failure;
+    fs::create_hard_link(temporary, destination, failure);
+    if (!failure) {
+        fs::remove(temporary, failure);
         return true;
-    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-        // A file system without that rename: a hard link fails as well when
-        // the name is taken.
-        if (::link(temporary.c_str(), destination.c_str()) == 0) {
-            ::unlink(temporary.c_str());
-            return true;
+    }
+    if (failure != std::errc::file_exists) {
+        // A file system without hard links (FAT, some network shares): look,
+        // then rename. Should another program create `destination` between
+        // the look and the rename, the rename replaces it; the window is a
+        // few system calls wide.
+        std::error_code looked;
+        if (!fs::exists(fs::symlink_status(destination, looked)) && !looked) {
+            failure.clear();
+            fs::rename(temporary, destination, failure);
+            if (!failure)
+                return true;
+        } else {
+            failure = std::make_error_code(std::errc::file_exists);
         }
     }
-    error = errno == EEXIST ? "Archive exists already: " + shown : "Could not write archive " + shown + ": " + Reason();
+    error = failure == std::errc::file_exists ? "Archive exists already: " + shown
+                                              : "Could not write archive " + shown + ": " + failure.message();
     return false;
 }
 
@@ -209,43 +246,32 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
         return false;
     }
 
-    // A temporary beside the archive, so that the final move is a rename
-    // within one file system.
-    const fs::path destination(archivePath);
-    fs::path folder = destination.parent_path();
-    std::string temporary =
-        (folder.empty() ? fs::path(".") : folder) / ("." + destination.filename().string() + ".XXXXXX");
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = "Could not write archive " + shownArchive + ": " + Reason();
-        return false;
-    }
-    FilePtr out(::fdopen(fd, "wb"));
+    // A temporary beside the archive, so that the final move stays within
+    // one file system.
+    std::string temporary;
+    FilePtr out(CreateTemporary(fs::path(archivePath), temporary));
     if (!out) {
         error = "Could not write archive " + shownArchive + ": " + Reason();
-        ::close(fd);
-        ::unlink(temporary.c_str());
         return false;
     }
     std::setvbuf(out.get(), nullptr, _IOFBF, kCopyBuffer);
 
     Writer writer(out.get(), layout, error);
     bool written = writer.WriteDirectory(root) && writer.WriteData(root);
-    if (written) {
-        // mkstemp makes the file private; give it the modes of any new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (std::fflush(out.get()) != 0 || ::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0) {
-            error = "Could not write archive " + shownArchive + ": " + Reason();
-            written = false;
-        }
+    // A failing flush or close can be the first news of a write that did not
+    // reach the disk. (The standard library has no way to force the data
+    // onto the disk itself; the file system does so in its own time.)
+    if (written && std::fflush(out.get()) != 0) {
+        error = "Could not write archive " + shownArchive + ": " + Reason();
+        written = false;
     }
     if (std::fclose(out.release()) != 0 && written) {
         error = "Could not write archive " + shownArchive + ": " + Reason();
         written = false;
     }
     if (!written || !PlaceWithoutReplacing(temporary, archivePath, shownArchive, error)) {
-        ::unlink(temporary.c_str());
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
         return false;
     }
     return true;

@@ -1,29 +1,43 @@
 #include "DestinationFile.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+namespace fs = std::filesystem;
 
 namespace {
 
-int CreateExclusive(const std::string& name)
+// Creates `name` only when nothing of that name exists ("x": exclusive; it
+// never follows a symbolic link). The modes are those of any new file. No
+// stream buffer: every write hands over a whole file or a large chunk, and a
+// buffer would only cost an allocation per file.
+std::FILE* CreateExclusive(const std::string& name)
 {
-    // 0666 and the process's umask give the modes that fopen(..., "wb") gives.
-    int fd;
-    do
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    std::FILE* file = std::fopen(name.c_str(), "wbx");
+    if (file)
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
 }
 
+// A name for a temporary beside `name` that no other process picks: a random
+// number drawn once per process and a counter. Creation is exclusive, so a
+// clash costs one more attempt, never a file.
 std::string TemporaryName(const std::string& name)
 {
+    static const unsigned long long process = [] {
+        std::random_device random;
+        return (static_cast<unsigned long long>(random()) << 32) ^ random();
+    }();
     static std::atomic<unsigned> counter{0};
-    return "." + name + ".vaultpry-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return "." + name + ".vaultpry-" + std::to_string(process) + "-" + std::to_string(counter++);
+}
+
+void RemoveFile(const std::string& name)
+{
+    std::error_code ignored;
+    fs::remove(name, ignored);
 }
 
 }  // namespace
@@ -37,23 +51,23 @@ bool DestinationFile::Create(const std::string& name)
 {
     Discard();
     m_name = name;
-    m_fd = CreateExclusive(name);
-    if (m_fd >= 0)
+    m_file = CreateExclusive(name);
+    if (m_file)
         return true;
-    if (errno != EEXIST)
-        return false;
-    // Something of that name is there already. A directory cannot be
-    // replaced by a file; find that out before any byte is copied.
-    struct stat existing;
-    if (::lstat(name.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    // Something of that name may be there already (a dangling symbolic link
+    // too). A directory cannot be replaced by a file; find that out before
+    // any byte is copied. Nothing there: the name cannot be created at all.
+    std::error_code error;
+    const fs::file_status existing = fs::symlink_status(name, error);
+    if (error || !fs::exists(existing) || fs::is_directory(existing))
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temporary = TemporaryName(name);
-        m_fd = CreateExclusive(m_temporary);
-        if (m_fd >= 0)
+        m_file = CreateExclusive(m_temporary);
+        if (m_file)
             return true;
-        if (errno != EEXIST)
-            break;
+        if (!fs::exists(fs::symlink_status(m_temporary, error)))
+            break;  // not a clash of names: the folder takes no new file
     }
     m_temporary.clear();
     return false;
@@ -61,26 +75,21 @@ bool DestinationFile::Create(const std::string& name)
 
 bool DestinationFile::Write(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return size == 0 || std::fwrite(data, 1, size, m_file) == size;
 }
 
 bool DestinationFile::Commit()
 {
-    const int fd = m_fd;
-    m_fd = -1;
+    std::FILE* file = m_file;
+    m_file = nullptr;
     // A failing close can be the first news of a write that did not reach
-    // the disk (quota, network file systems).
-    if (::close(fd) != 0 || (!m_temporary.empty() && std::rename(m_temporary.c_str(), m_name.c_str()) != 0)) {
-        ::unlink(m_temporary.empty() ? m_name.c_str() : m_temporary.c_str());
+    // the disk (quota, network file systems). The rename replaces what is
+    // there in one step, a symbolic link itself included (on Windows too).
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0 && flushed;
+    std::error_code error;
+    if (!closed || (!m_temporary.empty() && (fs::rename(m_temporary, m_name, error), error))) {
+        RemoveFile(m_temporary.empty() ? m_name : m_temporary);
         m_temporary.clear();
         return false;
     }
@@ -90,10 +99,10 @@ bool DestinationFile::Commit()
 
 void DestinationFile::Discard()
 {
-    if (m_fd < 0)
+    if (!m_file)
         return;
-    ::close(m_fd);
-    m_fd = -1;
-    ::unlink(m_temporary.empty() ? m_name.c_str() : m_temporary.c_str());
+    std::fclose(m_file);
+    m_file = nullptr;
+    RemoveFile(m_temporary.empty() ? m_name : m_temporary);
     m_temporary.clear();
 }

@@ -9,9 +9,10 @@
 //    copy leaves the old file as it was. The new file replaces a symbolic
 //    link itself; it never writes through one.
 // A directory of the final name makes Create() fail. Without Commit() the
-// destructor discards what was written. Not copyable; one descriptor open
+// destructor discards what was written. Not copyable; one stream open
 // between Create() and Commit()/destruction.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 class DestinationFile {
@@ -32,7 +33,7 @@ public:
 private:
     void Discard();
 
-    int m_fd = -1;
+    std::FILE* m_file = nullptr;
     std::string m_name;
     std::string m_temporary;  // empty when writing under the final name
 };

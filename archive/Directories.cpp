@@ -3,9 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "TextEncoding.h"
 
 bool SaveCurrentDirectory(std::string& directory)
@@ -35,29 +32,31 @@ bool MakeDirectory(const std::string& name)
     return std::filesystem::create_directory(name, error) && !error;
 }
 
-SavedDirectory::~SavedDirectory()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 bool SavedDirectory::Save()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    // O_PATH needs no read permission: a folder the user may enter and write
-    // but not list is still a place to come back to.
-    m_fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_inSubDirectory = false;
     std::string path;
     const bool havePath = SaveCurrentDirectory(path);
     m_path = havePath ? NativeToUtf8(path) : std::string(".");
     m_nativePath = havePath ? path : std::string();
-    return m_fd >= 0 || havePath;
+    return havePath;
+}
+
+bool SavedDirectory::EnterSubDirectory(const std::string& name)
+{
+    if (!EnterDirectory(name))
+        return false;
+    m_inSubDirectory = true;
+    return true;
 }
 
 bool SavedDirectory::Return() const
 {
-    if (m_fd >= 0)
-        return ::fchdir(m_fd) == 0;
-    return EnterDirectory(m_nativePath);
+    if (EnterDirectory(m_nativePath))
+        return true;
+    // The path is the sure way back; going up is the way when the system
+    // refuses the path as too long. The parent is the saved directory unless
+    // someone replaced the entered directory, between its creation and the
+    // entering, with a link to elsewhere: the path is tried first for that.
+    return m_inSubDirectory && EnterDirectory("..");
 }

@@ -13,29 +13,31 @@ bool EnterDirectory(const std::string& path);
 // failure, also when it exists already.
 bool MakeDirectory(const std::string& name);
 
-// A place to come back to. Save() remembers the current directory both as an
-// open handle and as its path text; Return() goes back through the handle, so
-// it works at any depth (paths longer than the system's path limit included)
-// and even when a directory on the way was renamed. The path is only for
-// messages; when no handle can be opened, Return() falls back to it.
-// Holds one file descriptor from Save() until destruction; not copyable.
+// A place to come back to. Save() remembers the current directory's path;
+// Return() goes back to it by that path. Where the system refuses a path that
+// long (below its path length limit) or the path no longer leads there (a
+// directory on the way was renamed), Return() still comes back from a
+// directory entered with EnterSubDirectory(), by going up one level: the
+// parent of a directory entered by one component is the saved one.
+// Not copyable.
 class SavedDirectory {
 public:
     SavedDirectory() = default;
-    ~SavedDirectory();
     SavedDirectory(const SavedDirectory&) = delete;
     SavedDirectory& operator=(const SavedDirectory&) = delete;
 
-    // False when the current directory can be reached neither by handle nor
-    // by path.
+    // False when the current directory cannot be read.
     bool Save();
+    // Enters `name`, a directory in the saved one given as one path
+    // component; false on failure (the current directory is then unchanged).
+    bool EnterSubDirectory(const std::string& name);
     // Makes the saved directory current again; false on failure.
     bool Return() const;
     // The saved directory's path, UTF-8 for a message ("." when unknown).
     const std::string& Path() const { return m_path; }
 
 private:
-    int m_fd = -1;
-    std::string m_path;        // UTF-8
+    std::string m_path = ".";  // UTF-8
     std::string m_nativePath;  // empty when unknown
+    bool m_inSubDirectory = false;
 };

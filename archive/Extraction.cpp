@@ -1,7 +1,6 @@
 #include "Extraction.h"
 
-#include <algorithm>
-#include <vector>
+#include <unordered_set>
 
 #include "Directories.h"
 #include "ExtractionIndex.h"
@@ -10,12 +9,11 @@
 
 namespace {
 
-// The folders that the levels of one ExtractFolderTree call are extracting,
-// outermost first.
-using ExtractingFolders = std::vector<const CArchiveFolder*>;
+// The folders whose sub-folders one ExtractFolderTree call has visited.
+using VisitedFolders = std::unordered_set<const CArchiveFolder*>;
 
 void ExtractTree(CArchiveFile& archive, const std::string& folderName, const std::string& creationFailureText,
-                 ExtractingFolders& extracting)
+                 VisitedFolders& visited)
 {
     const std::string shownName = Cp1252ToUtf8(folderName);
     const std::string nativeName = ArchiveNameToNative(folderName);
@@ -25,7 +23,7 @@ void ExtractTree(CArchiveFile& archive, const std::string& folderName, const std
     }
     SavedDirectory saved;
     // Without a way back the folder is not entered at all.
-    if (!saved.Save() || !EnterDirectory(nativeName)) {
+    if (!saved.Save() || !saved.EnterSubDirectory(nativeName)) {
         AfxMessageBox("Could not change to directory " + shownName);
         return;
     }
@@ -34,13 +32,15 @@ void ExtractTree(CArchiveFile& archive, const std::string& folderName, const std
 
     // The sub-folders are those of the first folder of this name. Found
     // again while an enclosing level extracts it (DATA inside DATA), it would
-    // lead back into itself and nest directories without end.
+    // lead back into itself and nest directories without end; found again in
+    // another branch, it would copy its whole subtree once more, and a few
+    // names that each hold all the others would multiply the copies level by
+    // level (ten names: millions of directories). Visiting each folder's
+    // sub-folders once per call bounds the work by the folder records.
     const CArchiveFolder* folder = GetExtractionIndex(archive).FolderFromRoot(folderName);
-    if (folder && std::find(extracting.begin(), extracting.end(), folder) == extracting.end()) {
-        extracting.push_back(folder);
+    if (folder && visited.insert(folder).second) {
         for (const CArchiveFolder* sub : folder->m_subFolders)
-            ExtractTree(archive, sub->m_strName, creationFailureText, extracting);
-        extracting.pop_back();
+            ExtractTree(archive, sub->m_strName, creationFailureText, visited);
     }
 
     if (!saved.Return())
@@ -84,6 +84,6 @@ void ExtractFolderFiles(CArchiveFile& archive, const std::string& folderName)
 
 void ExtractFolderTree(CArchiveFile& archive, const std::string& folderName, const std::string& creationFailureText)
 {
-    ExtractingFolders extracting;
-    ExtractTree(archive, folderName, creationFailureText, extracting);
+    VisitedFolders visited;
+    ExtractTree(archive, folderName, creationFailureText, visited);
 }

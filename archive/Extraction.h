@@ -46,7 +46,10 @@ void ExtractFolderFiles(CArchiveFile& archive, const std::string& folderName);
 // from the root), and returns to the directory it started in.
 // `creationFailureText` prefixes the message for a directory that cannot be
 // created ("Could not make directory " or "Could not create directory ").
-// A folder found by name that an enclosing level of this same call is
-// already extracting (a folder named like one of its ancestors) gets its
-// directory and files, but its sub-folders are not visited again.
+// Within one call (all its levels together) the sub-folders of any folder
+// found by name are visited at most once: a folder found again (named like
+// one of its ancestors, or like a folder an earlier branch went through)
+// gets its directory and files, but its sub-folders are not visited again.
+// So one call makes at most one directory more than the archive has folder
+// records, however the names repeat.
 void ExtractFolderTree(CArchiveFile& archive, const std::string& folderName, const std::string& creationFailureText);

@@ -1,8 +1,9 @@
 #include "ExtractionIndex.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "ArchiveFile.h"
 
@@ -25,6 +26,21 @@ void IndexFolders(CArchiveFolder* folder, std::unordered_map<std::string, CArchi
     first.emplace(folder->m_strName, folder);
     for (CArchiveFolder* sub : folder->m_subFolders)
         IndexFolders(sub, first);
+}
+
+// The size of the file behind `stream`, measured on the stream itself (the
+// archive's path may be relative to a directory that is no longer current);
+// -1 when unknown. Puts the stream back where it was.
+std::int64_t StreamSize(std::FILE* stream)
+{
+    if (!stream)
+        return -1;
+    const long position = std::ftell(stream);
+    if (position < 0 || std::fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    const long size = std::ftell(stream);
+    std::fseek(stream, position, SEEK_SET);
+    return size;
 }
 
 }  // namespace
@@ -62,6 +78,7 @@ CExtractionIndex::CExtractionIndex(const CArchiveFile& archive)
     }
     if (CArchiveFolder* root = archive.GetRootFolder())
         IndexFolders(root, m_firstFolder);
+    m_archiveSize = StreamSize(archive.m_pFile);
 }
 
 std::vector<std::uint32_t> CExtractionIndex::EntriesInFolder(const std::string& folderName) const
@@ -74,14 +91,12 @@ std::vector<std::uint32_t> CExtractionIndex::EntriesInFolder(const std::string& 
                 matches.push_back(i);
         }
     } else {
-        const char* begin = m_allComponents.data();
-        const char* end = begin + m_allComponents.size();
-        const char* from = begin;
-        while (from < end) {
-            const void* hit = ::memmem(from, static_cast<std::size_t>(end - from), folderName.data(), folderName.size());
-            if (!hit)
+        const std::string_view all(m_allComponents);
+        std::size_t from = 0;
+        while (from < all.size()) {
+            const std::size_t at = all.find(folderName, from);
+            if (at == std::string_view::npos)
                 break;
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
             const std::size_t component =
                 static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) - 1;
             // An empty name matches at every position, the separators too;
@@ -89,7 +104,7 @@ std::vector<std::uint32_t> CExtractionIndex::EntriesInFolder(const std::string& 
             if (at < m_starts[component] + m_components[component].text.size() &&
                 (matches.empty() || matches.back() != component))
                 matches.push_back(component);
-            from = begin + m_starts[component] + m_components[component].text.size() + 1;
+            from = m_starts[component] + m_components[component].text.size() + 1;
         }
     }
     if (matches.size() == 1)

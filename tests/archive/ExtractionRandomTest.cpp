@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
@@ -31,8 +32,9 @@ public:
 
     void Tree(const std::string& name, const std::string& text, const std::string& at)
     {
-        std::vector<const CArchiveFolder*> extracting;
-        Tree(name, text, at, extracting);
+        // The folders whose sub-folders this extraction has visited.
+        std::set<const CArchiveFolder*> visited;
+        Tree(name, text, at, visited);
     }
 
     void FileByName(const std::string& name, const std::string& at)
@@ -85,7 +87,7 @@ private:
     }
 
     void Tree(const std::string& name, const std::string& text, const std::string& at,
-              std::vector<const CArchiveFolder*>& extracting)
+              std::set<const CArchiveFolder*>& visited)
     {
         const std::string path = Join(at, name);
         if (!Plain(name) || disk.directories.count(path) || disk.files.count(path)) {
@@ -99,11 +101,9 @@ private:
                 WriteFile(entry, path);
         }
         const CArchiveFolder* folder = Find(m_archive.GetRootFolder(), name);
-        if (folder && std::find(extracting.begin(), extracting.end(), folder) == extracting.end()) {
-            extracting.push_back(folder);
+        if (folder && visited.insert(folder).second) {
             for (const CArchiveFolder* sub : folder->m_subFolders)
-                Tree(sub->m_strName, text, path, extracting);
-            extracting.pop_back();
+                Tree(sub->m_strName, text, path, visited);
         }
     }
 

@@ -7,8 +7,6 @@
 #include <memory>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
@@ -194,6 +192,72 @@ TEST_F(ExtractionTest, FolderNamedLikeItsAncestorEnds)
     EXPECT_EQ(Result(), expected);
 }
 
+TEST_F(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
+{
+    // ROOT holds A and B, both holding S; the first S (in A) holds T.
+    // B/S is looked up as A/S again: directory and files, no second T.
+    Open(Layout({Folder("ROOT", {Folder("A", {Folder("S", {File("X", "x"), Folder("T", {File("Z", "z")})})}),
+                                 Folder("B", {Folder("S", {File("Y", "y")})})})}));
+    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
+    EXPECT_TRUE(messages.messages().empty());
+    DiskTree expected;
+    expected.directories = {"ROOT", "ROOT/A", "ROOT/A/S", "ROOT/A/S/T", "ROOT/B", "ROOT/B/S"};
+    expected.files = {{"ROOT/A/S/X", "x"}, {"ROOT/A/S/Y", "y"}, {"ROOT/A/S/T/Z", "z"},
+                      {"ROOT/B/S/X", "x"}, {"ROOT/B/S/Y", "y"}};
+    EXPECT_EQ(Result(), expected);
+
+    // A later extraction is a new walk: S's sub-folders are visited again.
+    ExtractFolderTree(*archive, "B", "Could not create directory ");
+    EXPECT_EQ(Result().directories.count("B/S/T"), 1u);
+    ExpectInTarget();
+}
+
+// Names N0..N(n-1); the first folder of each name, depth first, holds
+// folders of all n names, so every order of distinct names is a path when
+// each is looked up from the root.
+Item Crossroads(std::size_t level, std::size_t names)
+{
+    std::vector<Item> subFolders;
+    for (std::size_t k = 0; k < names; ++k) {
+        const std::string name = "N" + std::to_string(k);
+        subFolders.push_back(k == level + 1 ? Crossroads(k, names) : Folder(name, {}));
+    }
+    return Folder("N" + std::to_string(level), std::move(subFolders));
+}
+
+TEST_F(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecords)
+{
+    // 8 names nest as deep as the format allows. Visiting sub-folders again
+    // on every path of distinct names would make 109,602 directories from
+    // these 66 folder records (under 6 KiB of archive).
+    const std::size_t names = 8;
+    Open(Layout({Folder("ROOT", {Crossroads(0, names)})}));
+    std::size_t folderRecords = 0;
+    std::vector<const CArchiveFolder*> pending = {archive->GetRootFolder()};
+    while (!pending.empty()) {
+        const CArchiveFolder* folder = pending.back();
+        pending.pop_back();
+        ++folderRecords;
+        pending.insert(pending.end(), folder->m_subFolders.begin(), folder->m_subFolders.end());
+    }
+    ASSERT_EQ(folderRecords, names * names + 2);
+
+    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
+    EXPECT_TRUE(messages.messages().empty());
+    ExpectInTarget();
+    const DiskTree result = Result();
+    // One directory per folder visit: the root's and one per sub-folder.
+    EXPECT_EQ(result.directories.size(), folderRecords);
+    // The chain of first folders is there whole, each name under each one.
+    std::string chain = "ROOT";
+    for (std::size_t k = 0; k < names; ++k) {
+        chain += "/N" + std::to_string(k);
+        EXPECT_EQ(result.directories.count(chain), 1u) << chain;
+        for (std::size_t j = 0; j < names && k + 1 < names; ++j)
+            EXPECT_EQ(result.directories.count(chain + "/N" + std::to_string(j)), 1u) << chain << " N" << j;
+    }
+}
+
 TEST_F(ExtractionTest, FileByNameIgnoresAsciiCaseAndTakesTheFirst)
 {
     Open(Layout({Folder("R", {Folder("A", {File("readme.txt", "first")}), File("README.TXT", "second"),
@@ -350,12 +414,11 @@ TEST_F(ExtractionTest, ComesBackFromBelowThePathLengthLimit)
         ASSERT_TRUE(MakeDirectory(step));
         ASSERT_TRUE(EnterDirectory(step));
     }
-    struct stat before, after;
-    ASSERT_EQ(::stat(".", &before), 0);
+    // Too deep to compare paths: a mark left here tells the place again.
+    WriteFileBytes("mark", "deep start");
     ExtractFolderTree(*archive, "ROOT", "Could not make directory ");
-    ASSERT_EQ(::stat(".", &after), 0);
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(ReadFileBytes("mark"), "deep start");
     EXPECT_EQ(ReadFileBytes("ROOT/SUB/F"), "f");
 }
 

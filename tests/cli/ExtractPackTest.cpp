@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
 #include "DiskTree.h"
@@ -86,9 +84,9 @@ TEST(VpryPack, RoundTripGivesBackTheSourceTree)
     const Result list = RunVpry({"list", dir / "v.dat"});
     EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "200000\t1760\t\\VAULT\\DATA\\MAPS\tBIG.MAP");
 
-    struct stat status;
-    ASSERT_EQ(stat((dir / "v.dat").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0444, 0444u & ~[] { const mode_t m = umask(0); umask(m); return m; }());
+    // The archive gets the modes of any new file, not a private temporary's.
+    WriteFileBytes(dir / "plain", "");
+    EXPECT_EQ(fs::status(dir / "v.dat").permissions(), fs::status(dir / "plain").permissions());
 }
 
 TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
