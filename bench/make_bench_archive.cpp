@@ -7,6 +7,7 @@
 // The tree: root BENCH, under it groups G000.., under each group leaf folders
 // F00000..; the N files are spread evenly over the F leaf folders. With
 // --big-folder, one more folder BIG under the root holds K files of its own.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,7 @@ int main(int argc, char** argv)
     }
     std::string data(size, '\0');
     for (std::uint64_t n = 0; n < fileNumber; ++n) {
+        std::fill(data.begin(), data.end(), '\0');
         std::snprintf(data.data(), data.size(), "%llu", static_cast<unsigned long long>(n));
         std::fwrite(data.data(), 1, data.size(), out);
     }
@@ -182,6 +184,7 @@ int main(int argc, char** argv)
             for (std::uint64_t i = 0; i < folder->files; ++i) {
                 const std::uint64_t n = folder->firstFile + i;
                 TarHeader(tar, folder->tarPath + "/" + FileName(n), '0', size);
+                std::fill(data.begin(), data.end(), '\0');
                 std::snprintf(data.data(), data.size(), "%llu", static_cast<unsigned long long>(n));
                 std::fwrite(data.data(), 1, data.size(), tar);
                 std::fwrite(padding.data(), 1, (512 - size % 512) % 512, tar);
