@@ -1,0 +1,139 @@
+// vpry on archives that cannot be read, archives cut short inside a file's
+// data, and a target folder that goes away while vpry extract runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "ArchiveBuilder.h"
+#include "DiskTree.h"
+#include "FifoGuard.h"
+#include "TestSupport.h"
+#include "Vpry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result RunVpry(const std::vector<std::string>& args, std::ostream* errStream = nullptr)
+{
+    std::ostringstream out, err;
+    const int status = vpry::Run(args, out, errStream ? *errStream : err);
+    return {status, out.str(), err.str()};
+}
+
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.insert(item.path().filename().string());
+    return names;
+}
+
+TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
+{
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    fs::create_directory(dir / "out");
+    fs::create_symlink(dir / "nothing", dir / "dangling");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    FifoGuard fifo(dir / "pipe");
+    ASSERT_TRUE(fifo.Ready());
+    for (const std::string& path :
+         {dir / "missing.dat", dir / "folder", fifo.path(), dir / "dangling", dir / "loop", std::string("/dev/zero")}) {
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"list", path}, {"tree", path}, {"extract", path, "-C", dir / "out"}}) {
+            SCOPED_TRACE(args[0] + " " + path);
+            const Result result = RunVpry(args);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "Error opening file.\n");
+        }
+    }
+    EXPECT_FALSE(fifo.Opened());
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
+TEST(VpryHostileInput, ArchiveCutInsideAFileNamesTheFileAndLeavesNoPart)
+{
+    TempDir dir;
+    // R holds A and CUT, whose last six bytes are missing.
+    ArchiveBuilder()
+        .Folder(0, "R", 88)
+        .End(44)
+        .File(88, "A", 3, 220)
+        .File(132, "CUT", 10, 223)
+        .End(176)
+        .Bytes(220, "abcdefg")
+        .WriteTo(dir / "cut.dat");
+    fs::create_directory(dir / "out");
+    WriteFileBytes(dir / "out/CUT", "precious");
+    const Result result = RunVpry({"extract", dir / "cut.dat", "-C", dir / "out", "--folder", "R", "--file", "cut"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Could not read file CUT\nCould not read file CUT\n");
+    DiskTree expected;
+    expected.directories = {"R"};
+    expected.files = {{"R/A", "abc"}, {"CUT", "precious"}};
+    EXPECT_EQ(ReadDiskTree(dir / "out"), expected);
+
+    // The listing still shows what the directory says.
+    const Result list = RunVpry({"list", dir / "cut.dat"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "3\t220\t\\R\tA\n10\t223\t\\R\tCUT\n");
+}
+
+// Runs `action` before the first character written to it goes through.
+class HookedStream : public std::stringbuf {
+public:
+    explicit HookedStream(std::function<void()> action) : m_action(std::move(action)) {}
+
+protected:
+    int_type overflow(int_type c) override { return Fire(), std::stringbuf::overflow(c); }
+    std::streamsize xsputn(const char* s, std::streamsize n) override { return Fire(), std::stringbuf::xsputn(s, n); }
+
+private:
+    void Fire()
+    {
+        if (m_action)
+            std::exchange(m_action, nullptr)();
+    }
+    std::function<void()> m_action;
+};
+
+TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
+{
+    TempDir dir;
+    // R holds CUT (its bytes lie beyond the end: the first message), X, and
+    // SUB with Y.
+    ArchiveBuilder()
+        .Folder(0, "R", 88)
+        .End(44)
+        .File(88, "CUT", 10, 9000)
+        .File(132, "X", 1, 400)
+        .Folder(176, "SUB", 264)
+        .End(220)
+        .File(264, "Y", 1, 401)
+        .End(308)
+        .Bytes(400, "xy")
+        .WriteTo(dir / "a.dat");
+    const std::string target = dir / "out";
+    fs::create_directory(target);
+    const fs::path before = fs::current_path();
+
+    HookedStream hooked([&] { fs::remove_all(target); });
+    std::ostream err(&hooked);
+    const Result result = RunVpry({"extract", dir / "a.dat", "-C", target}, &err);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(hooked.str(), "Could not read file CUT\nCould not create file X\nCould not create directory SUB\n");
+    EXPECT_EQ(fs::current_path(), before);  // vpry comes back to where it was started
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.dat"});
+}
+
+}  // namespace
