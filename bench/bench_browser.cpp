@@ -4,12 +4,31 @@
 //   bench_browser ARCHIVE FOLDER
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QSplitter>
 #include <cstdio>
 
 #include "DirView.h"
 #include "FilesView.h"
 #include "VaultpryDoc.h"
+
+namespace {
+
+qlonglong CountFolders(const CArchiveFolder* folder)
+{
+    qlonglong count = 1;
+    for (const CArchiveFolder* sub : folder->m_subFolders)
+        count += CountFolders(sub);
+    return count;
+}
+
+qlonglong CountFolders(const CVaultpryDoc& doc)
+{
+    const CArchiveFolder* root = doc.m_pArchive ? doc.m_pArchive->GetRootFolder() : nullptr;
+    return root ? CountFolders(root) : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,9 +56,12 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     const qint64 showMs = timer.elapsed();
 
-    std::printf("| open %zu entries and fill the tree (browser) | %lld ms | | | well under 1 s |\n",
-                doc.m_pArchive ? doc.m_pArchive->m_entries.size() : 0, static_cast<long long>(openMs));
-    std::printf("| ShowFolder of a folder with %d rows | %lld ms | | | well under 1 s |\n",
-                filesView->model()->rowCount(), static_cast<long long>(showMs));
+    const QLocale english(QLocale::English);
+    const auto entries = doc.m_pArchive ? static_cast<qlonglong>(doc.m_pArchive->m_entries.size()) : 0;
+    std::printf("| Vaultpry: open %s entries and fill the tree (%s folders) | %lld ms | | | well under 1 s |\n",
+                qPrintable(english.toString(entries)), qPrintable(english.toString(CountFolders(doc))),
+                static_cast<long long>(openMs));
+    std::printf("| Vaultpry: show a folder of %s files in the list | %lld ms | | | well under 1 s |\n",
+                qPrintable(english.toString(filesView->model()->rowCount())), static_cast<long long>(showMs));
     return 0;
 }
