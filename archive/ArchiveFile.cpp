@@ -9,8 +9,9 @@
 
 namespace {
 
-// Large enough that the walk, which reads one 44-byte record after the
-// other, touches the disk rarely.
+// The walk reads one 44-byte record after the other: a fully buffered stream
+// makes that one read per block. (With no buffer of our own the C library may
+// choose the block size itself.)
 constexpr std::size_t kStreamBuffer = 64 * 1024;
 
 bool IsPathSeparator(char c)

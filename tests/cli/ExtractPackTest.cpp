@@ -9,24 +9,13 @@
 #include "ArchiveFile.h"
 #include "DiskTree.h"
 #include "TestSupport.h"
-#include "Vpry.h"
+#include "VpryRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunVpry(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = vpry::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = VpryResult;
 
 void MakeFile(const fs::path& path, const std::string& bytes)
 {

@@ -10,24 +10,13 @@
 #include "DiskTree.h"
 #include "FifoGuard.h"
 #include "TestSupport.h"
-#include "Vpry.h"
+#include "VpryRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunVpry(const std::vector<std::string>& args, std::ostream* errStream = nullptr)
-{
-    std::ostringstream out, err;
-    const int status = vpry::Run(args, out, errStream ? *errStream : err);
-    return {status, out.str(), err.str()};
-}
+using Result = VpryResult;
 
 std::set<std::string> Names(const fs::path& folder)
 {

@@ -5,22 +5,11 @@
 
 #include "ArchiveBuilder.h"
 #include "TestSupport.h"
-#include "Vpry.h"
+#include "VpryRun.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunVpry(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = vpry::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = VpryResult;
 
 TEST(VpryListTree, ListAndTreeOfAnArchiveWithMessages)
 {
