@@ -168,8 +168,8 @@ void CDirView::OnExtract()
     std::string folderName;
     const bool nameFits = QStringToArchiveText(GetItemText(selected.first()), folderName);
 
-    std::string saved;
-    if (!SaveCurrentDirectory(saved)) {
+    SavedDirectory saved;
+    if (!saved.Save()) {
         AfxMessageBox("Could not read the current directory.");
         return;
     }
@@ -182,6 +182,6 @@ void CDirView::OnExtract()
     // name, for the top item) matches no folder: there is nothing to write.
     if (nameFits)
         ExtractFolderTree(*m_pArchive, folderName, "Could not make directory ");
-    if (!EnterDirectory(saved))
-        AfxMessageBox("Could not change to directory " + NativeToUtf8(saved));
+    if (!saved.Return())
+        AfxMessageBox("Could not change to directory " + saved.Path());
 }

@@ -278,8 +278,8 @@ void CFilesView::OnExtract()
     if (!target)
         return;
 
-    std::string saved;
-    if (!SaveCurrentDirectory(saved)) {
+    SavedDirectory saved;
+    if (!saved.Save()) {
         AfxMessageBox("Could not read the current directory.");
         return;
     }
@@ -308,6 +308,6 @@ void CFilesView::OnExtract()
     for (const std::string& file : fileNames)
         m_pArchive->ExtractFileByName(file);
 
-    if (!EnterDirectory(saved))
+    if (!saved.Return())
         AfxMessageBox("Could not change directory back.");
 }
