@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "FolderHandle.h"
+
 #ifndef _WIN32
 // The system calls one rename is made of, each returning 0 or the errno of
 // its failure. Tests replace them to play file systems that refuse the
@@ -30,12 +32,14 @@ struct RenameCalls {
 
 class FolderRenamer {
 public:
-    // `folder` is the folder the bare names are resolved in, "." for the
-    // current working folder (looked up again at every call).
+    // Renames in the working folder as it is now.
+    FolderRenamer();
 #ifdef _WIN32
-    explicit FolderRenamer(std::string folder = ".");
+    explicit FolderRenamer(FolderHandle folder);
+    explicit FolderRenamer(const std::string& folder);
 #else
-    explicit FolderRenamer(std::string folder = ".", RenameCalls calls = RenameCalls::System());
+    explicit FolderRenamer(FolderHandle folder, RenameCalls calls = RenameCalls::System());
+    explicit FolderRenamer(const std::string& folder, RenameCalls calls = RenameCalls::System());
 #endif
 
     // Renames the entry `from` to `to` (bare names, UTF-8). Returns 0 on
@@ -52,12 +56,19 @@ public:
     // the rename can still slip past the case check; an exact name cannot.
     int Rename(const std::string& from, const std::string& to) const;
 
-    // The entry of `folder` whose name equals `name` ignoring ASCII case:
-    // its exact name, or empty when there is none or several.
-    static std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name);
+    // Whether Rename(from, to) would find what it needs once the entry
+    // `vacated` (empty: none) has moved away: 0 when `from` matches exactly
+    // one entry and no entry but that one and `vacated` holds `to`, else the
+    // errno Rename would give (ENOENT, ENOTUNIQ, EEXIST, or the listing's).
+    // Renames nothing; the system may still refuse the rename itself.
+    int CheckRename(const std::string& from, const std::string& to, const std::string& vacated = {}) const;
 
 private:
-    std::string m_folder;
+    // The one entry `from` names and the errno of what stands in the way.
+    int Resolve(const std::vector<std::string>& names, const std::string& from, const std::string& to,
+                const std::string& vacated, std::string& source) const;
+
+    FolderHandle m_folder;
 #ifndef _WIN32
     RenameCalls m_calls;
 #endif

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QWidget>
 
-#include "FolderRenamer.h"
+#include "FolderHandle.h"
 #include "ShowMessage.h"
 
 #ifdef _WIN32
@@ -59,10 +59,10 @@ bool ShellStart(const QString& file, const QString& parameters, const QString& f
 bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int)
 {
     const QString workingFolder = folder.isEmpty() ? QDir::currentPath() : folder;
-    // Windows installs spell the name as they like ("SUN.EXE"); Wine does not mind.
+    // Windows installs spell the name as they like ("SUN.EXE"); Wine does not
+    // mind. With several spellings the exact one is taken.
     const std::string found =
-        FolderRenamer::FindEntryIgnoringCase(QFile::encodeName(workingFolder).toStdString(),
-                                             QFile::encodeName(file).toStdString());
+        FolderHandle(QFile::encodeName(workingFolder).toStdString()).Find(QFile::encodeName(file).toStdString());
     if (found.empty()) {
         ShowMessage(QStringLiteral("Cannot start the game: there is no %1 in the folder %2.")
                         .arg(file, QDir::toNativeSeparators(workingFolder)));

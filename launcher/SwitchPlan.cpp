@@ -1,5 +1,13 @@
 #include "SwitchPlan.h"
 
+#include <algorithm>
+
+const std::vector<std::string>& GameFileNames()
+{
+    static const std::vector<std::string> names = {"Theme.ini", "rules.ini", "ai.ini", "art.ini", "title.pcx"};
+    return names;
+}
+
 const std::vector<SwitchStep>& SwitchOnPlan()
 {
     using C = HsCondition;
@@ -39,11 +47,32 @@ const std::vector<SwitchStep>& SwitchOffPlan()
     return plan;
 }
 
+int PutBackStep(const std::vector<SwitchStep>& plan, std::size_t away)
+{
+    const SwitchStep& step = plan[away];
+    const std::vector<std::string>& game = GameFileNames();
+    if (std::find(game.begin(), game.end(), step.from) == game.end())
+        return -1;
+    for (std::size_t i = away + 1; i < plan.size(); ++i) {
+        const SwitchStep& later = plan[i];
+        if (std::string(later.to) == step.from &&
+            (later.runsWhen == HsCondition::Always || later.runsWhen == step.runsWhen))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void RunSwitchPlan(const std::vector<SwitchStep>& plan, const SwitchEnvironment& environment)
 {
     HsCondition previous = HsCondition::Always;
     bool checked = false;
-    for (const SwitchStep& step : plan) {
+    std::vector<bool> heldBack(plan.size(), false);
+    auto fail = [&environment](const SwitchStep& step) {
+        if (step.failureMessage)
+            environment.showMessage(step.failureMessage);
+    };
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const SwitchStep& step = plan[i];
         // The box is read afresh where a run of steps with a new condition
         // begins; the steps of one run share that reading.
         if (step.runsWhen != HsCondition::Always && step.runsWhen != previous)
@@ -53,7 +82,17 @@ void RunSwitchPlan(const std::vector<SwitchStep>& plan, const SwitchEnvironment&
             continue;
         if (step.runsWhen == HsCondition::Checked && !checked)
             continue;
-        if (environment.rename(step.from, step.to) != 0 && step.failureMessage)
-            environment.showMessage(step.failureMessage);
+        if (heldBack[i]) {
+            fail(step);
+            continue;
+        }
+        const int putBack = PutBackStep(plan, i);
+        if (putBack >= 0 && !environment.canRename(plan[putBack].from, plan[putBack].to, step.from)) {
+            heldBack[static_cast<std::size_t>(putBack)] = true;
+            fail(step);
+            continue;
+        }
+        if (environment.rename(step.from, step.to) != 0)
+            fail(step);
     }
 }

@@ -144,6 +144,9 @@ void TForm1::RunPlan(bool switchOn)
     environment.rename = [&renamer](const std::string& from, const std::string& to) {
         return renamer.Rename(from, to);
     };
+    environment.canRename = [&renamer](const std::string& from, const std::string& to, const std::string& vacated) {
+        return renamer.CheckRename(from, to, vacated) == 0;
+    };
     environment.hsChecked = [this] { return HS->checkState() == Qt::Checked; };
     environment.showMessage = [](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
     RunSwitchPlan(switchOn ? SwitchOnPlan() : SwitchOffPlan(), environment);

@@ -1,6 +1,7 @@
 // The rename primitive: never replaces, resolves names ignoring case, and
 // falls back to a hard link where the no-replace flag is refused.
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -42,14 +43,22 @@ TEST(FolderRenamer, ResolvesNamesIgnoringCase)
     }
 }
 
-TEST(FolderRenamer, WorksInTheFolderItIsGiven)
+TEST(FolderRenamer, WorksInTheFolderItWasGivenWhereverThatGoes)
 {
     GameFolder folder;
     GameFolder elsewhere; // now the working folder
     std::ofstream(folder.path() + "/a.ini") << "A";
-    EXPECT_EQ(FolderRenamer(folder.path()).Rename("a.ini", "b.ini"), 0);
+    const FolderRenamer renamer(folder.path());
+    EXPECT_EQ(renamer.Rename("a.ini", "b.ini"), 0);
     EXPECT_EQ(folder.Files(), (FolderFiles{{"b.ini", "A"}}));
     EXPECT_TRUE(elsewhere.Files().empty());
+
+    // The open folder is renamed: the renamer follows it, not its old path.
+    const std::string moved = folder.path() + "-moved";
+    ASSERT_EQ(std::rename(folder.path().c_str(), moved.c_str()), 0);
+    EXPECT_EQ(renamer.Rename("b.ini", "c.ini"), 0);
+    EXPECT_EQ(std::rename(moved.c_str(), folder.path().c_str()), 0);
+    EXPECT_EQ(folder.Files(), (FolderFiles{{"c.ini", "A"}}));
 }
 
 // A file that takes the target name after the folder was looked at, just
@@ -102,13 +111,31 @@ TEST(FolderRenamer, LeavesNoSecondNameWhenTheOldNameCannotGo)
     EXPECT_EQ(folder.Files(), (FolderFiles{{"a.ini", "A"}}));
 }
 
-TEST(FolderRenamer, FindsEntriesIgnoringCase)
+TEST(FolderHandle, FindsEntriesIgnoringCaseTheExactNameFirst)
 {
     GameFolder folder;
-    folder.Write({{"SUN.EXE", ""}, {"x.ini", ""}, {"X.INI", ""}});
-    EXPECT_EQ(FolderRenamer::FindEntryIgnoringCase(".", "sun.exe"), "SUN.EXE");
-    EXPECT_EQ(FolderRenamer::FindEntryIgnoringCase(".", "x.ini"), "");
-    EXPECT_EQ(FolderRenamer::FindEntryIgnoringCase(".", "missing"), "");
+    folder.Write({{"SUN.EXE", ""}, {"x.ini", ""}, {"X.INI", ""}, {"Y.INI", ""}, {"y.Ini", ""}});
+    const FolderHandle handle(folder.path());
+    EXPECT_EQ(handle.Find("sun.exe"), "SUN.EXE");
+    EXPECT_EQ(handle.Find("x.ini"), "x.ini");
+    EXPECT_EQ(handle.Find("X.INI"), "X.INI");
+    EXPECT_EQ(handle.Find("y.ini"), "");
+    EXPECT_EQ(handle.Find("missing"), "");
+    EXPECT_EQ(FolderHandle(folder.path() + "/none").Find("sun.exe"), "");
+}
+
+TEST(FolderRenamer, ChecksARenameWithOneNameMovedAway)
+{
+    GameFolder folder;
+    folder.Write({{"ai.ini", "game"}, {"vdai.ini", "mod"}, {"OLDART.INI", "1"}, {"oldart.ini", "2"}});
+    const FolderRenamer renamer;
+    EXPECT_EQ(renamer.CheckRename("vdai.ini", "ai.ini"), EEXIST);
+    EXPECT_EQ(renamer.CheckRename("vdai.ini", "AI.INI", "ai.ini"), 0);
+    EXPECT_EQ(renamer.CheckRename("vdtheme.ini", "Theme.ini", "Theme.ini"), ENOENT);
+    EXPECT_EQ(renamer.CheckRename("oldart.ini", "art.ini", "art.ini"), ENOTUNIQ);
+    EXPECT_EQ(renamer.CheckRename("ai.ini", "oldart.ini", "OLDART.INI"), EEXIST);
+    // Nothing was renamed.
+    EXPECT_EQ(folder.Files().size(), 4u);
 }
 
 } // namespace

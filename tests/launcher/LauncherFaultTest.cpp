@@ -101,6 +101,9 @@ Strings RunPlan(const std::vector<SwitchStep>& plan, bool hs, const FolderRename
             expected.push_back(messageOf[{from, to}]);
         return result;
     };
+    environment.canRename = [&](const std::string& from, const std::string& to, const std::string& vacated) {
+        return renamer.CheckRename(from, to, vacated) == 0;
+    };
     environment.hsChecked = [hs] { return hs; };
     environment.showMessage = [&](const std::string& text) { shown.push_back(text); };
     RunSwitchPlan(plan, environment);

@@ -30,6 +30,9 @@ std::vector<std::string> RunPlan(bool switchOn, bool hs, FileSystem fileSystem =
     std::vector<std::string> messages;
     SwitchEnvironment environment;
     environment.rename = [&](const std::string& from, const std::string& to) { return renamer.Rename(from, to); };
+    environment.canRename = [&](const std::string& from, const std::string& to, const std::string& vacated) {
+        return renamer.CheckRename(from, to, vacated) == 0;
+    };
     environment.hsChecked = [hs] { return hs; };
     environment.showMessage = [&](const std::string& text) { messages.push_back(text); };
     RunSwitchPlan(switchOn ? SwitchOnPlan() : SwitchOffPlan(), environment);
@@ -75,7 +78,7 @@ struct PlanRun {
 };
 
 struct PlanCase {
-    const char* name;
+    std::string name;
     FolderFiles before;
     std::vector<PlanRun> runs;
     std::vector<std::string> messages;
@@ -120,11 +123,11 @@ std::vector<PlanCase> PlanCases()
          {on},
          {"Error renaming file vdtheme.ini!"},
          With(OnState(false), {{"Theme.ini", "game theme"}, {"oldtheme.ini", "stale"}, {"vdtheme.ini", "mod theme"}})},
-        {"missing modification file, on",
+        {"missing modification file leaves the game's file in use",
          With(OffState(), {}, {"vdai.ini"}),
          {on},
          {"Error renaming file vdai.ini!"},
-         With(OnState(false), {}, {"ai.ini"})},
+         With(OnState(false), {{"ai.ini", "game ai"}}, {"oldai.ini"})},
         {"missing modification file, on and off",
          With(OffState(), {}, {"vdai.ini"}),
          {on, off},
@@ -168,14 +171,66 @@ std::vector<PlanCase> PlanCases()
          {"Error renaming file theme.ini to vdtheme.ini!"},
          With(OffState(),
               {{"Theme.ini", "mod theme"}, {"oldtheme.ini", "game theme"}, {"vdtheme.ini", "other theme"}})},
+        {"both rules files missing, on and off",
+         With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"}),
+         {on, off},
+         {"Error renaming file vdrules.ini!", "Error renaming file rules.ini to vdrules.ini!"},
+         With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"})},
+        {"both rules files missing, on with HS",
+         With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"}),
+         {onHs},
+         {"Error renaming file vdhsrules.ini!"},
+         With(OnState(true), {{"rules.ini", "game rules"}}, {"oldrules.ini", "vdrules.ini"})},
+        {"both rules files missing, off with HS",
+         With(OnState(true), {{"rules.ini", "game rules"}}, {"oldrules.ini", "vdrules.ini"}),
+         {offHs},
+         {"Error renaming file rules.ini to vdhsrules.ini!"},
+         With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"})},
+        {"two case forms of a modification file keep the game's file",
+         With(OffState(), {{"VDAI.INI", "second mod ai"}}),
+         {on},
+         {"Error renaming file vdai.ini!"},
+         With(OnState(false), {{"ai.ini", "game ai"}, {"vdai.ini", "mod ai"}, {"VDAI.INI", "second mod ai"}},
+              {"oldai.ini"})},
+        {"two case forms of a backup keep the modification's file in use",
+         With(OnState(false), {{"OLDAI.INI", "second game ai"}}),
+         {off},
+         {"Error renaming file ai.ini to vdai.ini!"},
+         With(OffState(), {{"ai.ini", "mod ai"}, {"oldai.ini", "game ai"}, {"OLDAI.INI", "second game ai"}},
+              {"vdai.ini"})},
     };
+}
+
+// Switching off in the Off state with one modification file missing: no
+// game file moves to the missing name, the five messages come as always.
+std::vector<PlanCase> SwitchOffWhenOffCases()
+{
+    std::vector<PlanCase> cases;
+    for (const char* missing :
+         {"vdtheme.ini", "vdrules.ini", "vdhsrules.ini", "vdai.ini", "vdart.ini", "vdtitle.pcx"}) {
+        for (const bool hs : {false, true}) {
+            cases.push_back({std::string("switch off when off without ") + missing + (hs ? ", HS" : ""),
+                             With(OffState(), {}, {missing}),
+                             {{false, hs}},
+                             {"Error renaming file theme.ini to vdtheme.ini!",
+                              hs ? "Error renaming file rules.ini to vdhsrules.ini!"
+                                 : "Error renaming file rules.ini to vdrules.ini!",
+                              "Error renaming file title.pcx to vdtitle.pcx!", "Error renaming file ai.ini to vdai.ini!",
+                              "Error renaming file art.ini to vdart.ini!"},
+                             With(OffState(), {}, {missing})});
+        }
+    }
+    return cases;
 }
 
 class SwitchPlanTest : public testing::TestWithParam<FileSystem> {};
 
 TEST_P(SwitchPlanTest, PlansGiveTheExpectedFolderAndMessages)
 {
-    for (const PlanCase& planCase : PlanCases()) {
+    std::vector<PlanCase> cases = PlanCases();
+    for (PlanCase& extra : SwitchOffWhenOffCases())
+        cases.push_back(std::move(extra));
+    for (const PlanCase& planCase : cases) {
         SCOPED_TRACE(planCase.name);
         GameFolder folder;
         folder.Write(planCase.before);
@@ -209,6 +264,7 @@ TEST(SwitchPlanRunner, ReadsTheBoxTwicePerPlan)
         int reads = 0;
         SwitchEnvironment environment;
         environment.rename = [](const std::string&, const std::string&) { return 0; };
+        environment.canRename = [](const std::string&, const std::string&, const std::string&) { return true; };
         environment.hsChecked = [&reads] { return ++reads == 2; };
         environment.showMessage = [](const std::string&) {};
         RunSwitchPlan(*plan, environment);

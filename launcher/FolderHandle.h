@@ -1,0 +1,47 @@
+#pragma once
+// The game folder, opened once: every name the launcher looks up, renames or
+// reads is resolved in this handle, never through the process's working
+// folder, so the folder stays the same one even when the working folder or
+// the folder's path changes later.
+//
+// Names compare as Windows compares them, ignoring ASCII case: game folders
+// on Linux come from Windows installs and Wine prefixes, where "THEME.INI"
+// and "Theme.ini" are the same file. Copies share the one open handle.
+#include <memory>
+#include <string>
+#include <vector>
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);
+
+class FolderHandle {
+public:
+    // Opens `path` ("." for the working folder at this moment). When it
+    // cannot be opened, every later call fails with openError().
+    explicit FolderHandle(const std::string& path = ".");
+
+    const std::string& path() const { return m_path; }
+    // 0 when the folder is open, else the errno of the failed open.
+    int openError() const { return m_openError; }
+#ifndef _WIN32
+    // The open directory's descriptor, -1 when it could not be opened.
+    int fd() const { return m_fd ? *m_fd : -1; }
+#endif
+
+    // Every name in the folder except "." and "..". Returns 0 or an errno.
+    int List(std::vector<std::string>& names) const;
+
+    // The entry called `name`: the exact name when it exists, otherwise the
+    // one entry equal to it ignoring case. Empty when there is none, when
+    // several differ from it only in case, or when the folder cannot be read.
+    std::string Find(const std::string& name) const;
+
+private:
+    std::string m_path;
+    int m_openError = 0;
+#ifndef _WIN32
+    std::shared_ptr<const int> m_fd;
+#endif
+};
+
+// The names of `names` equal to `name` ignoring ASCII case.
+std::vector<std::string> MatchesIgnoringCase(const std::vector<std::string>& names, const std::string& name);
