@@ -8,18 +8,33 @@
 
 #include <QFile>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <jpeglib.h>
+// After jpeglib.h: the decoder's message codes.
+#include <jerror.h>
+
+#include "FolderHandle.h"
 
 namespace {
 
 // Everything the decoder touches between setjmp and a longjmp lives here,
 // reached through a pointer, so no local variable of the function that calls
 // setjmp changes in between and no destructor is skipped by the jump.
+enum class Failure { Damaged, NotJpeg, TooLarge, OutOfMemory };
+
 struct DecodeJob {
     jpeg_decompress_struct info;
     jpeg_error_mgr errorManager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    Failure failure;
     bool decoderCreated;
     unsigned char* pixels;
     int width;
@@ -31,6 +46,17 @@ struct DecodeJob {
 {
     DecodeJob* job = static_cast<DecodeJob*>(info->client_data);
     (*info->err->format_message)(info, job->message);
+    switch (info->err->msg_code) {
+    case JERR_NO_SOI:
+    case JERR_INPUT_EMPTY:
+        job->failure = Failure::NotJpeg;
+        break;
+    case JERR_OUT_OF_MEMORY:
+        job->failure = Failure::OutOfMemory;
+        break;
+    default:
+        job->failure = Failure::Damaged;
+    }
     std::longjmp(job->jump, 1);
 }
 
@@ -80,8 +106,9 @@ bool Decode(std::FILE* file, const JpegLimits* limits, DecodeJob* job)
     const long long height = job->info.image_height;
     if (width > limits->maxWidth || height > limits->maxHeight || width * height > limits->maxPixels) {
         std::snprintf(job->message, sizeof job->message,
-                      "Picture of %lld x %lld pixels is too large: at most %d x %d and %lld pixels in all are allowed",
-                      width, height, limits->maxWidth, limits->maxHeight, limits->maxPixels);
+                      "%lld x %lld pixels; at most %d x %d and %lld pixels in all are allowed", width, height,
+                      limits->maxWidth, limits->maxHeight, limits->maxPixels);
+        job->failure = Failure::TooLarge;
         jpeg_destroy_decompress(&job->info);
         return false;
     }
@@ -96,7 +123,8 @@ bool Decode(std::FILE* file, const JpegLimits* limits, DecodeJob* job)
     job->stride = (static_cast<std::size_t>(job->width) * 3 + 3) & ~std::size_t(3);
     job->pixels = static_cast<unsigned char*>(std::malloc(job->stride * static_cast<std::size_t>(job->height)));
     if (!job->pixels) {
-        std::snprintf(job->message, sizeof job->message, "Out of memory");
+        std::snprintf(job->message, sizeof job->message, "%lld x %lld pixels", width, height);
+        job->failure = Failure::OutOfMemory;
         jpeg_destroy_decompress(&job->info);
         return false;
     }
@@ -110,6 +138,7 @@ bool Decode(std::FILE* file, const JpegLimits* limits, DecodeJob* job)
         JSAMPROW row = cmyk ? cmykRow[0] : target;
         if (jpeg_read_scanlines(&job->info, &row, 1) != 1) {
             std::snprintf(job->message, sizeof job->message, "The picture data end early");
+            job->failure = Failure::Damaged;
             std::longjmp(job->jump, 1);
         }
         if (cmyk)
@@ -120,32 +149,125 @@ bool Decode(std::FILE* file, const JpegLimits* limits, DecodeJob* job)
     return true;
 }
 
-std::FILE* OpenForReading(const QString& fileName)
+QString Sentence(const std::string& name, const char* text)
 {
+    return QString::fromUtf8(text).arg(QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
+QString DecodeFailure(const std::string& name, const DecodeJob& job)
+{
+    const char* sentence = "%1 is a damaged JPEG picture.";
+    switch (job.failure) {
+    case Failure::NotJpeg:
+        sentence = "%1 is not a JPEG picture.";
+        break;
+    case Failure::TooLarge:
+        sentence = "%1 is too large a picture.";
+        break;
+    case Failure::OutOfMemory:
+        sentence = "%1 needs more memory than there is to show it.";
+        break;
+    case Failure::Damaged:
+        break;
+    }
+    return Sentence(name, sentence) + QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(job.message));
+}
+
+#ifndef _WIN32
+// What a name that is not a regular file is instead, in words.
+const char* NotAFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "%1 is not a JPEG picture. (It is a folder.)";
+    if (S_ISFIFO(mode))
+        return "%1 is not a JPEG picture. (It is a named pipe.)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "%1 is not a JPEG picture. (It is a device.)";
+    return "%1 is not a JPEG picture. (It is not a regular file.)";
+}
+#endif
+
+// Opens the regular file `name` of `folder` for reading; on failure returns
+// nullptr with `error` set. A pipe or device is never opened for reading
+// with a wait: it is refused by its type before the open, and the open
+// itself does not block, in case the name was replaced in between.
+std::FILE* OpenPicture(const FolderHandle& folder, const std::string& name, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return nullptr;
+    };
+    auto failWith = [&](const char* sentence, int errorNumber) {
+        return fail(Sentence(name, sentence) +
+                    QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(errorNumber))));
+    };
 #ifdef _WIN32
-    return _wfopen(reinterpret_cast<const wchar_t*>(fileName.utf16()), L"rb");
+    const std::wstring path = QString::fromStdString(folder.path() + "\\" + name).toStdWString();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail(Sentence(name, "%1 is not a JPEG picture. (It is a folder.)"));
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return failWith("%1 cannot be opened.", errno);
+    return file;
 #else
-    return std::fopen(QFile::encodeName(fileName).constData(), "rb");
+    struct stat info {};
+    if (::fstatat(folder.fd(), name.c_str(), &info, 0) != 0)
+        return failWith("%1 cannot be opened.", errno);
+    if (!S_ISREG(info.st_mode))
+        return fail(Sentence(name, NotAFile(info.st_mode)));
+    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failWith("%1 cannot be opened.", errno);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(Sentence(name, NotAFile(info.st_mode)));
+    }
+    // Reads of a regular file never wait anyway; the flag only guarded the open.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int errorNumber = errno;
+        ::close(fd);
+        return failWith("%1 cannot be opened.", errorNumber);
+    }
+    return file;
 #endif
 }
 
 } // namespace
 
-QImage LoadJpegPicture(const QString& fileName, QString* error, const JpegLimits& limits)
+QImage LoadJpegPicture(const FolderHandle& folder, const std::string& name, QString* error, const JpegLimits& limits)
 {
-    std::FILE* file = OpenForReading(fileName);
-    if (!file) {
+    std::string found = folder.Find(name);
+    if (found.empty()) {
+        std::vector<std::string> names;
+        const int listError = folder.List(names);
+        if (listError) {
+            if (error)
+                *error = Sentence(name, "%1 cannot be opened: the game folder %2 cannot be read. (%3)")
+                             .arg(QFile::decodeName(QByteArray::fromStdString(folder.path())),
+                                  QString::fromLocal8Bit(std::strerror(listError)));
+            return QImage();
+        }
         if (error)
-            *error = QStringLiteral("Cannot open the picture %1: %2")
-                         .arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = Sentence(name, MatchesIgnoringCase(names, name).empty()
+                                        ? "There is no %1 in the folder %2."
+                                        : "%1 is in the folder %2 in several spellings; none of them is taken.")
+                         .arg(QFile::decodeName(QByteArray::fromStdString(folder.path())));
         return QImage();
     }
+
+    std::FILE* file = OpenPicture(folder, found, error);
+    if (!file)
+        return QImage();
 
     DecodeJob* job = static_cast<DecodeJob*>(std::calloc(1, sizeof(DecodeJob)));
     if (!job) {
         std::fclose(file);
         if (error)
-            *error = QStringLiteral("Cannot load the picture %1: out of memory").arg(fileName);
+            *error = Sentence(found, "%1 needs more memory than there is to show it.");
         return QImage();
     }
 
@@ -157,8 +279,7 @@ QImage LoadJpegPicture(const QString& fileName, QString* error, const JpegLimits
         image = QImage(job->pixels, job->width, job->height, static_cast<qsizetype>(job->stride),
                        QImage::Format_RGB888, std::free, job->pixels);
     } else if (error) {
-        *error = QStringLiteral("Cannot load the picture %1: %2")
-                     .arg(fileName, QString::fromLocal8Bit(job->message));
+        *error = DecodeFailure(found, *job);
     }
     std::free(job);
     return image;

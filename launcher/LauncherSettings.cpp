@@ -1,6 +1,10 @@
 #include "LauncherSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+
+#include "FolderHandle.h"
 
 namespace {
 QSettings& Settings()
@@ -9,6 +13,8 @@ QSettings& Settings()
                               QStringLiteral("launcher"));
     return settings;
 }
+
+const QString kGameFolderKey = QStringLiteral("Game/Folder");
 } // namespace
 
 QString AuthorEmail()
@@ -21,4 +27,28 @@ QString AuthorWebPage()
     return Settings()
         .value(QStringLiteral("About/WebPage"), QStringLiteral("www.veridane.example/orsolin/"))
         .toString();
+}
+
+bool HoldsGame(const QString& folder)
+{
+    return !FolderHandle(QFile::encodeName(folder).toStdString()).Find("sun.exe").empty();
+}
+
+QString ChooseGameFolder(const QString& given, const QString& workingFolder)
+{
+    QString chosen;
+    if (!given.isEmpty()) {
+        chosen = QDir(workingFolder).absoluteFilePath(given);
+    } else if (HoldsGame(workingFolder)) {
+        chosen = workingFolder;
+    } else {
+        const QString saved = Settings().value(kGameFolderKey).toString();
+        chosen = !saved.isEmpty() && HoldsGame(saved) ? saved : workingFolder;
+    }
+    chosen = QDir::cleanPath(QDir(chosen).absolutePath());
+    if (HoldsGame(chosen)) {
+        Settings().setValue(kGameFolderKey, chosen);
+        Settings().sync();
+    }
+    return chosen;
 }

@@ -3,9 +3,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "FolderRenamer.h"
 #include "GameStarter.h"
@@ -16,6 +20,7 @@
 #include "PanelControl.h"
 #include "ShowMessage.h"
 #include "SwitchPlan.h"
+#include "SwitchState.h"
 
 namespace {
 
@@ -41,7 +46,9 @@ void FitCaption(QWidget* control)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(const QString& gameFolder, QWidget* parent)
+    : QMainWindow(parent),
+      m_folder(QFile::encodeName(gameFolder.isEmpty() ? QDir::currentPath() : gameFolder).toStdString())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veridane Launcher -v0.3 BETA 3/3/00 by Quelbrand (Orsolin)"));
@@ -120,26 +127,71 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(Panel1, &PanelControl::clicked, this, [this] { GoClick(Panel1); });
     connect(Image1, &ImageControl::clicked, this, [this] { GoClick(Image1); });
 
-    // The client area is 640 x 400 below the menu bar.
+    StateText = new QLabel(this);
+    StateText->setObjectName(QStringLiteral("StateText"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(StateText, 1);
+
+    // The client area is 640 x 400 between the menu bar and the status line.
     move(200, 108);
-    resize(640, 400 + MainMenu1->sizeHint().height());
+    resize(640, 400 + MainMenu1->sizeHint().height() + statusBar()->sizeHint().height());
 
     FormCreate(this);
 }
 
 void TForm1::FormCreate(QObject*)
 {
+    if (!FolderHoldsGame()) {
+        // The picture lies in the game folder too: one message says it all.
+        ShowNoGameMessage();
+        StateText->setText(QStringLiteral("No game in this folder"));
+        return;
+    }
     QString error;
-    const QImage picture = LoadJpegPicture(QStringLiteral("vdtitle.jpg"), &error);
+    const QImage picture = LoadJpegPicture(m_folder, "vdtitle.jpg", &error);
     if (picture.isNull())
         ShowMessage(error);
     else
         Backgnd->setPicture(picture);
+
+    const SwitchState state = ShowState();
+    if (state.allOn) {
+        // Found on: the On state, the box showing and locking the rules
+        // version in use so that Disable stores it back under its own name.
+        HS->setChecked(state.hunterSeekerDisabled);
+        Enable->setEnabled(false);
+        Disable->setEnabled(true);
+        HS->setEnabled(false);
+    }
 }
 
-void TForm1::RunPlan(bool switchOn)
+bool TForm1::FolderHoldsGame() const
 {
-    const FolderRenamer renamer;
+    return !m_folder.Find("sun.exe").empty();
+}
+
+void TForm1::ShowNoGameMessage() const
+{
+    ShowMessage(QStringLiteral("There is no sun.exe in the folder %1, so it is not the game's folder. "
+                               "Start the launcher in the game's folder, or give that folder on its "
+                               "command line: launcher GAME_FOLDER")
+                    .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(m_folder.path())))));
+}
+
+SwitchState TForm1::ShowState()
+{
+    const SwitchState state = ReadSwitchState(m_folder);
+    StateText->setText(QString::fromStdString(DescribeSwitchState(state)));
+    return state;
+}
+
+bool TForm1::RunPlan(bool switchOn)
+{
+    if (!FolderHoldsGame()) {
+        ShowNoGameMessage();
+        return false;
+    }
+    const FolderRenamer renamer(m_folder);
     SwitchEnvironment environment;
     environment.rename = [&renamer](const std::string& from, const std::string& to) {
         return renamer.Rename(from, to);
@@ -150,11 +202,15 @@ void TForm1::RunPlan(bool switchOn)
     environment.hsChecked = [this] { return HS->checkState() == Qt::Checked; };
     environment.showMessage = [](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
     RunSwitchPlan(switchOn ? SwitchOnPlan() : SwitchOffPlan(), environment);
+    ShowState();
+    return true;
 }
 
 void TForm1::EnableClick(QObject*)
 {
-    RunPlan(true);
+    if (!RunPlan(true))
+        return;
+    m_switchedOn = true;
     Enable->setEnabled(false);
     Disable->setEnabled(true);
     HS->setEnabled(false);
@@ -162,7 +218,9 @@ void TForm1::EnableClick(QObject*)
 
 void TForm1::DisableClick(QObject*)
 {
-    RunPlan(false);
+    if (!RunPlan(false))
+        return;
+    m_switchedOn = false;
     Disable->setEnabled(false);
     Enable->setEnabled(true);
     HS->setEnabled(true);
@@ -170,7 +228,8 @@ void TForm1::DisableClick(QObject*)
 
 void TForm1::GoClick(QObject*)
 {
-    ShellStart(QStringLiteral("sun.exe"), QString(), QString(), kShowWindow);
+    ShellStart(QStringLiteral("sun.exe"), QString(), QFile::decodeName(QByteArray::fromStdString(m_folder.path())),
+               kShowWindow);
 }
 
 void TForm1::About1Click(QObject*)
@@ -188,7 +247,7 @@ void TForm1::Exit1Click(QObject*)
 
 void TForm1::FormClose(QObject*)
 {
-    if (!Enable->isEnabled())
+    if (m_switchedOn)
         DisableClick(this);
 }
 

@@ -4,17 +4,27 @@
 // Seeker" box choosing the rules version, the GO picture that starts the
 // game, and the File and About menus.
 //
-// The switch state lives only in the controls: `Enable` disabled means the
-// modification was switched on in this run and not yet off. Closing the
-// window in that state switches it off first; File, Exit ends the program
-// without closing the window and leaves the files as they are.
+// The window works in one game folder, opened once when it is made. At
+// start it reads the folder: when every file group is switched on it starts
+// in the On state with the "Disable Hunter Seeker" box set to the rules
+// version found and locked. The status line says in words whether Veridane
+// is on, off or partly on, read from the folder again after every plan.
+//
+// Closing the window switches the modification off only when it was
+// switched on in this run and not switched off since (found on at start does
+// not count); File, Exit ends the program without closing the window and
+// leaves the files as they are.
 #include <QMainWindow>
+
+#include "FolderHandle.h"
+#include "SwitchState.h"
 
 class ImageControl;
 class PanelControl;
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -22,10 +32,11 @@ class QPushButton;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate, which loads "vdtitle.jpg" from
-    // the working folder (a failure is shown as one message first). The
-    // working folder is the game's folder throughout.
-    explicit TForm1(QWidget* parent = nullptr);
+    // Builds the window over `gameFolder` (empty: the working folder) and
+    // runs FormCreate: a folder without "sun.exe" gives one message that
+    // names it; otherwise "vdtitle.jpg" is loaded (a failure is shown as one
+    // message) and the switch state is read from the folder.
+    explicit TForm1(const QString& gameFolder = QString(), QWidget* parent = nullptr);
 
     // The controls, children of the window's client area (or menu bar).
     ImageControl* Backgnd;
@@ -41,12 +52,15 @@ public:
     QCheckBox* HS;
     PanelControl* Panel1;
     ImageControl* Image1;
+    // The switch state in words, in the status line under the picture.
+    QLabel* StateText;
 
-    // Switch the modification on / off in the working folder (failures are
-    // shown one message at a time), then set the controls' new state.
+    // Switch the modification on / off in the game folder (failures are
+    // shown one message at a time), then set the controls' new state. In a
+    // folder without "sun.exe" they rename nothing and show one message.
     void EnableClick(QObject* sender);
     void DisableClick(QObject* sender);
-    // Starts "sun.exe" from the working folder without waiting.
+    // Starts "sun.exe" from the game folder without waiting.
     void GoClick(QObject* sender);
     void About1Click(QObject* sender);
     // Ends the program at once, without FormClose.
@@ -58,5 +72,13 @@ protected:
 private:
     void FormCreate(QObject* sender);
     void FormClose(QObject* sender);
-    void RunPlan(bool switchOn);
+    bool RunPlan(bool switchOn);
+    // Sets the status line from the folder; returns what it read.
+    SwitchState ShowState();
+    bool FolderHoldsGame() const;
+    void ShowNoGameMessage() const;
+
+    FolderHandle m_folder;
+    // Switched on in this run and not switched off since.
+    bool m_switchedOn = false;
 };

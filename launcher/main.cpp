@@ -1,14 +1,38 @@
-// The launcher: one window over the game folder it is started in.
+// The launcher: one window over the game folder named on the command line,
+// else the working folder, else the one used last.
+#include <cstdio>
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 
 #include "LauncherArt.h"
+#include "LauncherSettings.h"
 #include "TForm1.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral("0.3"));
     app.setWindowIcon(LauncherIcon());
-    TForm1 Form1;
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Switches the Veridane modification on and off in the game's folder and starts the game."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("GAME_FOLDER"),
+                                 QStringLiteral("The game's folder, where sun.exe lies. Without it: the working "
+                                                "folder when it holds sun.exe, else the folder used last."),
+                                 QStringLiteral("[GAME_FOLDER]"));
+    parser.process(app);
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() > 1) {
+        std::fprintf(stderr, "launcher: give at most one game folder (see launcher --help)\n");
+        return 1;
+    }
+
+    TForm1 Form1(ChooseGameFolder(folders.value(0), QDir::currentPath()));
     Form1.show();
     return app.exec();
 }

@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -74,10 +77,10 @@ protected:
         folder.Write("vdtitle.jpg", MakeJpeg(640, 400));
     }
 
-    // A shown window; the messages of its creation are in `log`.
+    // A shown window over `folder`; the messages of its creation are in `log`.
     std::unique_ptr<TForm1> OpenWindow()
     {
-        auto form = std::make_unique<TForm1>();
+        auto form = std::make_unique<TForm1>(QString::fromStdString(folder.path()));
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
@@ -179,9 +182,9 @@ TEST_F(LauncherWindow, BadTitlePictureGivesOneMessageAndAWorkingWindow)
         std::string contents;
         const char* message;
     } cases[] = {
-        {"missing", nullptr, {}, "Cannot open the picture vdtitle.jpg: No such file or directory"},
+        {"missing", nullptr, {}, nullptr},
         {"truncated", "", good.substr(0, good.size() / 3),
-         "Cannot load the picture vdtitle.jpg: Premature end of JPEG file"},
+         "vdtitle.jpg is a damaged JPEG picture. (Premature end of JPEG file)"},
         {"corrupt", "", std::string("\xFF\xD8\xFF\xC0\x00\x02garbage", 13), nullptr},
     };
     for (const auto& c : cases) {
@@ -192,10 +195,12 @@ TEST_F(LauncherWindow, BadTitlePictureGivesOneMessageAndAWorkingWindow)
         log.clear();
         auto form = OpenWindow();
         ASSERT_EQ(log.messages().size(), 1u);
-        if (c.message)
+        if (!c.bytes)
+            EXPECT_EQ(log.messages()[0], "There is no vdtitle.jpg in the folder " + folder.path() + ".");
+        else if (c.message)
             EXPECT_EQ(log.messages()[0], c.message);
         else
-            EXPECT_EQ(log.messages()[0].rfind("Cannot load the picture vdtitle.jpg: ", 0), 0u) << log.messages()[0];
+            EXPECT_EQ(log.messages()[0].rfind("vdtitle.jpg is a damaged JPEG picture. (", 0), 0u) << log.messages()[0];
         EXPECT_TRUE(form->Backgnd->picture().isNull());
         EXPECT_EQ(form->Backgnd->geometry(), QRect(0, 0, 640, 400));
 
@@ -247,7 +252,8 @@ TEST_F(LauncherWindow, MenuRunsThePlansWhateverTheButtonsSay)
 
     // Every step failing still changes the state.
     for (const auto& [name, contents] : kOff)
-        std::remove(name.c_str());
+        if (name != "sun.exe")
+            std::remove(name.c_str());
     form->Enable1->trigger();
     EXPECT_EQ(log.messages().size(), 5u);
     EXPECT_FALSE(form->Enable->isEnabled());
@@ -335,12 +341,150 @@ TEST_F(LauncherWindow, ExitAfterEnableLeavesTheModificationOn)
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(log.messages().empty());
 
-    // The next run starts fresh and switches off with the box as it was.
+    // The next run finds the modification on and switches it off.
     auto next = OpenWindow();
-    EXPECT_TRUE(next->Enable->isEnabled());
-    EXPECT_FALSE(next->HS->isChecked());
+    EXPECT_FALSE(next->Enable->isEnabled());
+    EXPECT_EQ(next->StateText->text(), "Veridane is on");
     next->Disable->click();
     EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(next->StateText->text(), "Veridane is off");
+}
+
+TEST_F(LauncherWindow, StartsInTheStateTheFolderIsIn)
+{
+    struct Case {
+        const char* name;
+        bool switchOn;
+        bool hs;
+        std::vector<std::string> removed;
+        const char* text;
+        bool startsOn;
+    };
+    const Case cases[] = {
+        {"off", false, false, {}, "Veridane is off", false},
+        {"on", true, false, {}, "Veridane is on", true},
+        {"on with HS", true, true, {}, "Veridane is on", true},
+        {"partly on", true, false, {"vdai.ini", "vdtitle.pcx"}, "Veridane is partly on: Theme.ini, rules.ini, art.ini",
+         false},
+        {"off without a modification file", false, false, {"vdart.ini"}, "Veridane is off", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder game;
+        game.Write(kOff);
+        for (const std::string& name : c.removed)
+            std::remove(name.c_str());
+        if (c.switchOn) {
+            TForm1 earlier(QString::fromStdString(game.path()));
+            earlier.HS->setChecked(c.hs);
+            earlier.Enable1->trigger();
+            // Exit: the modification stays as it is.
+        }
+        log.clear();
+        const FolderFiles before = game.Files();
+        {
+            TForm1 form(QString::fromStdString(game.path()));
+            EXPECT_EQ(form.StateText->text(), c.text);
+            EXPECT_EQ(form.Enable->isEnabled(), !c.startsOn);
+            EXPECT_TRUE(form.Disable->isEnabled());
+            EXPECT_EQ(form.HS->isEnabled(), !c.startsOn);
+            EXPECT_EQ(form.HS->isChecked(), c.startsOn && c.hs);
+            // Found on is not switched on in this run: closing renames nothing.
+            EXPECT_TRUE(form.close());
+        }
+        EXPECT_EQ(game.Files(), before);
+        if (c.startsOn) {
+            // The box was set to the version in use, so Disable stores it back.
+            TForm1 form(QString::fromStdString(game.path()));
+            form.Disable1->trigger();
+            EXPECT_EQ(form.StateText->text(), "Veridane is off");
+            EXPECT_EQ(game.Files(), kOff);
+        }
+        // Only the picture, missing here, gave messages.
+        for (const std::string& message : log.messages())
+            EXPECT_EQ(message.rfind("There is no vdtitle.jpg", 0), 0u) << message;
+    }
+}
+
+TEST_F(LauncherWindow, ShowsTheStateAfterEveryPlan)
+{
+    std::remove("vdai.ini");
+    auto form = OpenWindow();
+    form->Enable->click();
+    EXPECT_EQ(form->StateText->text(), "Veridane is partly on: Theme.ini, rules.ini, art.ini, title.pcx");
+    EXPECT_EQ(GameFiles(folder).at("ai.ini"), "game ai");
+    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdai.ini!"}));
+    form->Disable->click();
+    EXPECT_EQ(form->StateText->text(), "Veridane is off");
+    FolderFiles expected = kOff;
+    expected.erase("vdai.ini");
+    EXPECT_EQ(GameFiles(folder), expected);
+}
+
+TEST_F(LauncherWindow, AFolderWithoutTheGameGivesOneMessage)
+{
+    GameFolder empty;
+    empty.Write("Theme.ini", "not a game");
+    TForm1 form(QString::fromStdString(empty.path()));
+    const std::string message = "There is no sun.exe in the folder " + empty.path() +
+                                ", so it is not the game's folder. Start the launcher in the game's folder, "
+                                "or give that folder on its command line: launcher GAME_FOLDER";
+    EXPECT_EQ(log.messages(), std::vector<std::string>({message}));
+    for (QAction* action : {form.Enable1, form.Disable1}) {
+        log.clear();
+        action->trigger();
+        EXPECT_EQ(log.messages(), std::vector<std::string>({message}));
+    }
+    EXPECT_TRUE(form.Enable->isEnabled());
+    EXPECT_TRUE(form.Disable->isEnabled());
+    EXPECT_EQ(empty.Files(), (FolderFiles{{"Theme.ini", "not a game"}}));
+}
+
+TEST_F(LauncherWindow, WorksInItsGameFolderWhereverItIsStarted)
+{
+    GameFolder home; // the working folder now, as for a desktop entry
+    const QString chosen = ChooseGameFolder(QString::fromStdString(folder.path()), QDir::currentPath());
+    EXPECT_EQ(QDir(chosen).canonicalPath(), QDir(QString::fromStdString(folder.path())).canonicalPath());
+    TForm1 form(chosen);
+    form.Enable->click();
+    EXPECT_TRUE(IsOn(folder));
+    EXPECT_TRUE(home.Files().empty());
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(GameFiles(folder), kOff);
+}
+
+TEST_F(LauncherWindow, TheGameFolderIsKeptForTheNextStart)
+{
+    const QString game = QDir(QString::fromStdString(folder.path())).canonicalPath();
+    GameFolder other;
+    other.Write("SUN.EXE", "another game");
+    const QString otherGame = QDir(QString::fromStdString(other.path())).canonicalPath();
+    GameFolder home; // the working folder from here on
+    const QString homePath = QDir::currentPath();
+    auto canonical = [](const QString& path) { return QDir(path).canonicalPath(); };
+
+    EXPECT_EQ(canonical(ChooseGameFolder(game, homePath)), game);
+    // No folder given, none in the working folder: the one used last.
+    EXPECT_EQ(canonical(ChooseGameFolder(QString(), homePath)), game);
+    // A working folder with the game comes first, and is kept from then on.
+    EXPECT_EQ(canonical(ChooseGameFolder(QString(), otherGame)), otherGame);
+    EXPECT_EQ(canonical(ChooseGameFolder(QString(), homePath)), otherGame);
+    // A given folder without the game is used but not kept.
+    EXPECT_EQ(canonical(ChooseGameFolder(homePath, homePath)), canonical(homePath));
+    EXPECT_EQ(canonical(ChooseGameFolder(QString(), homePath)), otherGame);
+    // A kept folder that lost its game is passed over.
+    std::remove((other.path() + "/SUN.EXE").c_str());
+    EXPECT_EQ(canonical(ChooseGameFolder(QString(), homePath)), canonical(homePath));
+}
+
+TEST_F(LauncherWindow, APipeForThePictureGivesAWindowAtOnce)
+{
+    std::remove("vdtitle.jpg");
+    ASSERT_EQ(::mkfifo("VDTITLE.JPG", 0600), 0);
+    auto form = OpenWindow();
+    EXPECT_EQ(log.messages(), std::vector<std::string>({"VDTITLE.JPG is not a JPEG picture. (It is a named pipe.)"}));
+    EXPECT_EQ(form->StateText->text(), "Veridane is off");
 }
 
 TEST(ShowMessage, ShowsAModalBoxCaptionedWithTheApplicationTitle)
