@@ -295,9 +295,16 @@ TEST_F(LauncherWindow, AGameThatCannotStartIsReported)
     ASSERT_EQ(starts.starts.size(), 1u);
     EXPECT_EQ(starts.starts[0].arguments, QStringList({"SUN.EXE"}));
 
-    std::remove("SUN.EXE");
+    // Several spellings: the exact name is the one started.
+    folder.Write("sun.exe", "game");
     form->Go1->trigger();
-    EXPECT_EQ(starts.starts.size(), 1u);
+    ASSERT_EQ(starts.starts.size(), 2u);
+    EXPECT_EQ(starts.starts[1].arguments, QStringList({"sun.exe"}));
+
+    std::remove("SUN.EXE");
+    std::remove("sun.exe");
+    form->Go1->trigger();
+    EXPECT_EQ(starts.starts.size(), 2u);
     ASSERT_EQ(log.messages().size(), 1u);
     EXPECT_EQ(log.messages()[0].rfind("Cannot start the game: there is no sun.exe in the folder ", 0), 0u);
 }
