@@ -20,6 +20,7 @@
 #include "Message.h"
 #include "Pictures.h"
 #include "VaultpryDoc.h"
+#include "WidestNameMeter.h"
 
 namespace {
 
@@ -156,20 +157,19 @@ void CFilesView::ShowFolder(QString name)
 void CFilesView::SizeColumnsToContents()
 {
     // Over every row, shown or filtered out, so that narrowing the list
-    // never cuts a name. Every name is measured: an estimate from single
-    // characters misses kerning and rounding and has cut names before.
-    // Widths are fractional, as the cells lay their texts out, and rounded
-    // up once at the end.
+    // never cuts a name. Widths are fractional, as the cells lay their
+    // texts out, and rounded up once at the end.
     const QFontMetricsF metrics(font());
     const int rows = m_pModel->GetTotalRowCount();
     if (rows == 0)
         return;
-    qreal widestName = 0;
+    CWidestNameMeter names(font());
     qsizetype longestSize = 0;
     for (int row = 0; row < rows; ++row) {
-        widestName = std::max(widestName, metrics.horizontalAdvance(m_pModel->GetFillText(row, CFileListModel::NameColumn)));
+        names.Add(m_pModel->GetFillArchiveName(row));
         longestSize = std::max(longestSize, m_pModel->GetFillText(row, CFileListModel::SizeColumn).size());
     }
+    const qreal widestName = names.Widest();
     // What a cell adds to its text (picture, margins), from a shown cell.
     auto padding = [&](int column) {
         const QModelIndex sample = m_pModel->index(0, column);
