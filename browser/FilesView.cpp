@@ -31,18 +31,6 @@ struct ColumnSetup {
 };
 constexpr ColumnSetup kColumns[CFileListModel::ColumnCount] = {{125}, {60}, {100}};
 
-// A size text as wide as any of `length` characters can be: every digit
-// the widest digit of the font.
-QString WidestSizeText(const QFontMetricsF& metrics, int length)
-{
-    QChar widestDigit = QLatin1Char('0');
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widestDigit))
-            widestDigit = QLatin1Char(digit);
-    }
-    return QString(std::max(0, length - 2), widestDigit) + QStringLiteral("KB");
-}
-
 }  // namespace
 
 CFilesView::CFilesView(CVaultpryDoc* pDocument, QWidget* parent) : QTreeView(parent), m_pDocument(pDocument)
@@ -163,13 +151,19 @@ void CFilesView::SizeColumnsToContents()
     const int rows = m_pModel->GetTotalRowCount();
     if (rows == 0)
         return;
+    // Names and sizes alike: kerning between digits makes one size text
+    // wider than another of the same length.
     CWidestNameMeter names(font());
-    qsizetype longestSize = 0;
+    CWidestNameMeter sizes(font());
+    std::vector<std::string> sizeTexts(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         names.Add(m_pModel->GetFillArchiveName(row));
-        longestSize = std::max(longestSize, m_pModel->GetFillText(row, CFileListModel::SizeColumn).size());
+        sizeTexts[static_cast<size_t>(row)] = m_pModel->GetFillText(row, CFileListModel::SizeColumn).toStdString();
+        sizes.Add(sizeTexts[static_cast<size_t>(row)]);
     }
     const qreal widestName = names.Widest();
+    const qreal widestSize = sizes.Widest();
+
     // What a cell adds to its text (picture, margins), from a shown cell.
     auto padding = [&](int column) {
         const QModelIndex sample = m_pModel->index(0, column);
@@ -186,9 +180,8 @@ void CFilesView::SizeColumnsToContents()
     }
     // The size column only ever widens: cut sizes cannot be read.
     const int sizePadding = padding(CFileListModel::SizeColumn);
-    if (sizePadding >= 0 && longestSize > 0) {
-        const QString widest = WidestSizeText(metrics, static_cast<int>(longestSize));
-        const int needed = static_cast<int>(std::ceil(metrics.horizontalAdvance(widest))) + sizePadding;
+    if (sizePadding >= 0 && widestSize > 0) {
+        const int needed = static_cast<int>(std::ceil(widestSize)) + sizePadding;
         if (needed > header()->sectionSize(CFileListModel::SizeColumn))
             header()->resizeSection(CFileListModel::SizeColumn, needed);
     }
