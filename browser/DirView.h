@@ -26,6 +26,7 @@ class CArchiveFile;
 class CArchiveFolder;
 class CFolderTreeModel;
 class CVaultpryDoc;
+class QMenu;
 
 class CDirView : public QTreeView, public IDirView {
     Q_OBJECT
@@ -60,6 +61,11 @@ public:
     // Selects the parent of the selected item (never above the top item).
     // False, with nothing changed, when there is none.
     bool SelectParentItem();
+
+    // The context menu of the selected item: "Extract..." (OnExtract) and
+    // "Copy name" (its label to the clipboard); both greyed with nothing
+    // selected. The caller owns the menu.
+    QMenu* CreateContextMenu();
 
     // Scrolls as the tree does, then sideways as far as needed to show the
     // item's picture and label, however deep the item lies.
@@ -104,6 +110,7 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CVaultpryDoc* m_pDocument;

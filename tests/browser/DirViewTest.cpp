@@ -2,6 +2,8 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
@@ -226,6 +228,22 @@ TEST_F(DirViewTest, ExtractDoesNothingWhenCancelledWithNothingSelectedOrWithoutA
     lonely.OnExtract();
     EXPECT_FALSE(asked);
     EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(DirViewTest, ContextMenuExtractsAndCopiesTheSelectedFolder)
+{
+    std::unique_ptr<QMenu> empty(dirView->CreateContextMenu());
+    ASSERT_EQ(empty->actions().size(), 2);
+    EXPECT_FALSE(empty->actions().at(0)->isEnabled());
+
+    SelectInTree(TreeItem({"DATA", "Caf\xC3\xA9\xE2\x82\xAC"}));
+    std::unique_ptr<QMenu> menu(dirView->CreateContextMenu());
+    EXPECT_EQ(menu->actions().at(0)->text(), "&Extract...");
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Caf\xC3\xA9\xE2\x82\xAC"));
+    proposal = QStringLiteral("/proposed");
+    menu->actions().at(0)->trigger();  // the Extract command, answered with Cancel
+    EXPECT_EQ(proposals, std::vector<QString>{"/proposed"});
 }
 
 TEST_F(DirViewTest, RegistersWithTheDocumentForItsLifetime)
