@@ -4,7 +4,9 @@
 // listing order (closed folder picture, open folder while selected).
 // Selecting an item shows the folder of that name in the file list pane;
 // the Extract command extracts the selected item's folder with everything
-// below it.
+// below it. Backspace selects the parent item; the context menu offers
+// Extract... and Copy name. A selected item deep in the tree is scrolled
+// into view sideways too.
 //
 // Wiring: construct it with the document; it registers itself as the
 // document's m_pDirView at once and unregisters when destroyed, so the
