@@ -56,6 +56,8 @@ public:
 
     // Whole kibibytes, remainder dropped, followed by "KB": 1023 -> "0KB".
     static QString SizeText(std::uint32_t size);
+    // The same text as bytes.
+    static std::string SizeBytes(std::uint32_t size);
 
     // Shows only the rows whose name contains `text`, ignoring case.
     void SetFilter(const QString& text);
