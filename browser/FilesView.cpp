@@ -155,7 +155,10 @@ void CFilesView::SizeColumnsToContents()
     // texts out, and rounded up once at the end.
     const QFontMetricsF metrics(font());
     const int rows = m_pModel->GetTotalRowCount();
-    if (rows == 0)
+    // A cell's margins are read from a shown cell: with every row filtered
+    // out the sizing waits until the filter shows one.
+    m_columnsPending = rows > 0 && m_pModel->rowCount() == 0;
+    if (rows == 0 || m_columnsPending)
         return;
     // Names and sizes alike: kerning between digits makes one size text
     // wider than another of the same length.
@@ -197,6 +200,8 @@ void CFilesView::SizeColumnsToContents()
 void CFilesView::SetFilter(const QString& text)
 {
     m_pModel->SetFilter(text);
+    if (m_columnsPending)
+        SizeColumnsToContents();
 }
 
 void CFilesView::OnHeaderClicked(int column)

@@ -120,4 +120,5 @@ private:
 
     CVaultpryDoc* m_pDocument;
     CFileListModel* m_pModel = nullptr;
+    bool m_columnsPending = false;  // rows filled while the filter hid them all
 };
