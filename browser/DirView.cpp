@@ -93,7 +93,7 @@ void CDirView::RefillTree()
 
 void CDirView::AddFolderItems(const CArchiveFolder* folder, const QModelIndex& parentItem)
 {
-    const QModelIndex item = m_pModel->AppendItem(parentItem, ArchiveTextToQString(folder->m_strName), ClosedFolderImage);
+    const QModelIndex item = m_pModel->AppendItem(parentItem, ArchiveTextToQString(folder->GetName()), ClosedFolderImage);
     // The loader nests folders at most ten deep, which bounds the recursion.
     for (const CArchiveFolder* sub : folder->m_subFolders)
         AddFolderItems(sub, item);

@@ -95,9 +95,9 @@ CDirView* CFilesView::DirView() const
 void CFilesView::CollectSubFolders(const CArchiveFolder* folder, const std::string& name,
                                    std::vector<std::string>& names)
 {
-    if (folder->m_strName.find(name) != std::string::npos) {
+    if (folder->GetName().find(name) != std::string::npos) {
         for (const CArchiveFolder* sub : folder->m_subFolders)
-            names.push_back(sub->m_strName);
+            names.push_back(sub->GetName());
         return;
     }
     // The loader nests folders at most ten deep, which bounds the recursion.
@@ -152,9 +152,9 @@ void CFilesView::ShowFolder(QString name)
         ++row;
     }
     for (const CArchiveEntry* entry : files) {
-        SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(entry->m_strName), FileImage);
+        SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(entry->GetName()), FileImage);
         SetListItem(row, CFileListModel::SizeColumn, SizeText(entry->m_size), -1);
-        estimate.Add(row, entry->m_strName);
+        estimate.Add(row, entry->GetName());
         ++row;
     }
     m_pModel->EndFill();

@@ -107,7 +107,7 @@ int Extract(const std::vector<std::string>& args, std::ostream&, std::ostream& e
     }
     if (request.folders.empty() && request.files.empty()) {
         if (const CArchiveFolder* root = archive.GetRootFolder())
-            request.folders.push_back(root->m_strName);
+            request.folders.push_back(root->GetName());
     }
     for (const std::string& folder : request.folders)
         ExtractFolderTree(archive, folder, "Could not create directory ");

@@ -24,7 +24,7 @@ int WithArchive(const char* command, const std::vector<std::string>& args, std::
 
 void PrintFolders(const CArchiveFolder& folder, const std::string& parentPath, std::ostream& out)
 {
-    const std::string path = parentPath + '\\' + folder.m_strName;
+    const std::string path = parentPath + '\\' + folder.GetName();
     out << Cp1252ToUtf8(path) << '\n';
     for (const CArchiveFolder* sub : folder.m_subFolders)
         PrintFolders(*sub, path, out);
