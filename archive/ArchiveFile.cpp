@@ -52,6 +52,8 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
         m_strArchivePath.clear();
         return;
     }
+    // The walk and the extraction read in pieces of their own choosing.
+    std::setvbuf(m_pFile, nullptr, _IONBF, 0);
     Load();
     m_bOpen = true;
 }
@@ -127,7 +129,7 @@ void CArchiveFile::Load()
                           " records: the archive's directory is damaged.");
             break;
         }
-        if (!reader.Read(position, bytes))
+        if (!reader.Read(position, depth, bytes))
             break;
         ++recordsRead;
         Record record = DecodeRecord(bytes);

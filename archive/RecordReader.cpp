@@ -1,11 +1,12 @@
 #include "RecordReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t kSmallBlock = 4 * 1024;
-constexpr std::size_t kLargeBlock = 256 * 1024;
+constexpr std::size_t kJumpBlock = 1024;
+constexpr std::size_t kLargestBlock = 256 * 1024;
 
 std::size_t Slot(std::uint32_t position, std::size_t mask)
 {
@@ -14,28 +15,30 @@ std::size_t Slot(std::uint32_t position, std::size_t mask)
 
 }  // namespace
 
-bool CRecordReader::Read(std::uint64_t position, unsigned char (&bytes)[ArchiveFormat::kRecordSize])
+bool CRecordReader::Read(std::uint64_t position, std::size_t level,
+                         unsigned char (&bytes)[ArchiveFormat::kRecordSize])
 {
     using ArchiveFormat::kRecordSize;
-    if (position < m_start || position + kRecordSize > m_start + m_length) {
-        const bool readingOn = position >= m_start && position <= m_start + m_length && m_length != 0;
-        if (!Fill(position, readingOn ? kLargeBlock : kSmallBlock))
+    Block& block = m_blocks[level];
+    if (position < block.start || position + kRecordSize > block.start + block.length) {
+        const bool readingOn = block.length != 0 && position >= block.start && position <= block.start + block.length;
+        const std::size_t size = readingOn ? std::min(2 * block.bytes.size(), kLargestBlock) : kJumpBlock;
+        if (!Fill(block, position, size))
             return false;
     }
-    std::memcpy(bytes, m_block.data() + (position - m_start), kRecordSize);
+    std::memcpy(bytes, block.bytes.data() + (position - block.start), kRecordSize);
     return true;
 }
 
-bool CRecordReader::Fill(std::uint64_t position, std::size_t size)
+bool CRecordReader::Fill(Block& block, std::uint64_t position, std::size_t size)
 {
-    m_length = 0;
+    block.length = 0;
     if (position >= ArchiveFormat::kPositionLimit || std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0)
         return false;
-    if (m_block.size() < size)
-        m_block.resize(size);
-    m_start = position;
-    m_length = std::fread(m_block.data(), 1, size, m_file);
-    return m_length >= ArchiveFormat::kRecordSize;
+    block.bytes.resize(size);
+    block.start = position;
+    block.length = std::fread(block.bytes.data(), 1, size, m_file);
+    return block.length >= ArchiveFormat::kRecordSize;
 }
 
 bool CListingSet::Insert(std::uint32_t position)

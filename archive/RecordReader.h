@@ -1,9 +1,12 @@
 #pragma once
 // The load walk's view of the archive's directory: 44-byte records read
-// through a buffer of whole blocks. The records of a listing lie side by side,
-// so most come from memory, and a jump into a listing the buffer holds costs
-// no read. After a jump elsewhere a small block is read (a hostile directory
-// may jump at every record); reading on past the buffer's end reads a large one.
+// through one buffer per listing level, so that the listing a walk returns
+// to is still in memory when its sub-folder's listing ends, wherever that
+// lay. Reading on past a buffer's end reads a block twice the size of the
+// last, up to 256 KiB; a jump reads 1 KiB. So a valid archive is read in
+// large blocks, and bytes read stay within twice the records read plus 1 KiB
+// a jump, however a hostile directory jumps.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -12,20 +15,25 @@
 
 class CRecordReader {
 public:
+    // `file` should be unbuffered: the reader buffers.
     explicit CRecordReader(std::FILE* file) : m_file(file) {}
 
-    // Copies the record at `position` into `bytes`. False when the file ends
-    // before the record does, a read fails, or the position lies at or beyond
-    // 2^31.
-    bool Read(std::uint64_t position, unsigned char (&bytes)[ArchiveFormat::kRecordSize]);
+    // Copies the record at `position` into `bytes`, through the buffer of
+    // listing level `level` (0 to kMaxDepth). False when the file ends before
+    // the record does, a read fails, or the position lies at or beyond 2^31.
+    bool Read(std::uint64_t position, std::size_t level, unsigned char (&bytes)[ArchiveFormat::kRecordSize]);
 
 private:
-    bool Fill(std::uint64_t position, std::size_t size);
+    struct Block {
+        std::vector<unsigned char> bytes;
+        std::uint64_t start = 0;   // position of bytes[0]
+        std::size_t length = 0;    // how many of them hold the file's
+    };
+
+    bool Fill(Block& block, std::uint64_t position, std::size_t size);
 
     std::FILE* m_file;
-    std::vector<unsigned char> m_block;
-    std::uint64_t m_start = 0;   // position of m_block[0]
-    std::size_t m_length = 0;    // bytes of m_block that hold the file's
+    std::array<Block, ArchiveFormat::kMaxDepth + 1> m_blocks;
 };
 
 // The positions of the listings a walk has entered: an open-addressing table
