@@ -17,6 +17,7 @@
 
 #include "ArchiveEntry.h"
 #include "ArchiveFolder.h"
+#include "ModelMemory.h"
 #include "NameStore.h"
 
 class CExtractionIndex;
@@ -60,7 +61,11 @@ public:
     bool m_bOpen = false;
     std::string m_strArchivePath;       // native path; empty when closed
     std::FILE* m_pFile = nullptr;       // read-only, open from the load until Close
-    std::deque<CArchiveEntry> m_entries;  // every file record, in reading order
+private:
+    CModelMemory m_modelMemory;  // holds m_entries, so it comes first
+
+public:
+    std::pmr::deque<CArchiveEntry> m_entries{&m_modelMemory};  // every file record, in reading order
     CArchiveFolder* m_pRoot = nullptr;
     // Lookups for extraction, made on first use (GetExtractionIndex).
     std::shared_ptr<const CExtractionIndex> m_pExtractionIndex;

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::size_t kJumpBlock = 1024;
-constexpr std::size_t kLargestBlock = 256 * 1024;
+constexpr std::size_t kLargestBlock = 64 * 1024;
 
 std::size_t Slot(std::uint32_t position, std::size_t mask)
 {

@@ -3,7 +3,7 @@
 // through one buffer per listing level, so that the listing a walk returns
 // to is still in memory when its sub-folder's listing ends, wherever that
 // lay. Reading on past a buffer's end reads a block twice the size of the
-// last, up to 256 KiB; a jump reads 1 KiB. So a valid archive is read in
+// last, up to 64 KiB; a jump reads 1 KiB. So a valid archive is read in
 // large blocks, and bytes read stay within twice the records read plus 1 KiB
 // a jump, however a hostile directory jumps.
 #include <array>

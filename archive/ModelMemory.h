@@ -1,0 +1,27 @@
+#pragma once
+// The memory an archive's entry list lives in: its nodes are handed out in
+// order from blocks of 2 MiB and given back only with the archive (the list
+// frees none before), so a million entries cost no allocation of their own. On Linux
+// the pages are made resident 256 KiB at a time, just before they are
+// handed out, in one call each: a page fault per 4 KiB was most of the time
+// a large load took. At most 256 KiB are resident but unused.
+#include <vector>
+#include <memory_resource>
+
+class CModelMemory : public std::pmr::memory_resource {
+public:
+    CModelMemory() = default;
+    ~CModelMemory() override;
+    CModelMemory(const CModelMemory&) = delete;
+    CModelMemory& operator=(const CModelMemory&) = delete;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::vector<void*> m_blocks;
+    char* m_next = nullptr;      // the first byte not handed out
+    char* m_resident = nullptr;  // the first byte not made resident
+    char* m_end = nullptr;
+};
