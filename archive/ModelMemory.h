@@ -1,10 +1,10 @@
 #pragma once
 // The memory an archive's entry list lives in: its nodes are handed out in
 // order from blocks of 2 MiB and given back only with the archive (the list
-// frees none before), so a million entries cost no allocation of their own. On Linux
-// the pages are made resident 256 KiB at a time, just before they are
-// handed out, in one call each: a page fault per 4 KiB was most of the time
-// a large load took. At most 256 KiB are resident but unused.
+// frees none before), so a million entries cost no allocation of their own.
+// On Linux the blocks ask for transparent huge pages: a large load then
+// takes one page fault per 2 MiB instead of one per 4 KiB, which was most of
+// its time. At most the last block's huge page is resident but unused.
 #include <vector>
 #include <memory_resource>
 
@@ -22,6 +22,5 @@ private:
 
     std::vector<void*> m_blocks;
     char* m_next = nullptr;      // the first byte not handed out
-    char* m_resident = nullptr;  // the first byte not made resident
     char* m_end = nullptr;
 };

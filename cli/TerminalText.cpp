@@ -99,12 +99,19 @@ const ReplacementTable& JsonTable()
     return table;
 }
 
+// Most bytes stand for themselves: runs of them are appended whole.
 void AppendThrough(const ReplacementTable& table, std::string& out, std::string_view cp1252)
 {
-    for (const char c : cp1252) {
-        const Replacement& r = table[static_cast<unsigned char>(c)];
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        const Replacement& r = table[static_cast<unsigned char>(cp1252[i])];
+        if (r.length == 1 && r.text[0] == cp1252[i])
+            continue;
+        out.append(cp1252.data() + runStart, i - runStart);
         out.append(r.text, r.length);
+        runStart = i + 1;
     }
+    out.append(cp1252.data() + runStart, cp1252.size() - runStart);
 }
 
 // The length of the valid UTF-8 sequence at the start of `text`; 0 when
