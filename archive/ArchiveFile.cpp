@@ -9,6 +9,16 @@
 #include "Message.h"
 #include "RecordReader.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define dup _dup
+#define close _close
+#define fdopen _fdopen
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 bool IsPathSeparator(char c)
@@ -35,6 +45,28 @@ std::string NotAnArchiveFile(const std::string& path)
     return std::string();
 }
 
+// Extraction reads many small files that mostly lie side by side: a
+// buffered stream makes that one read per block.
+constexpr std::size_t kStreamBuffer = 64 * 1024;
+
+// An unbuffered stream on the file behind `file`, for the walk, which
+// buffers in pieces of its own choosing (CRecordReader); null when the
+// system gives none. Both streams share one file position, and every read
+// of either is preceded by a seek.
+std::FILE* UnbufferedTwin(std::FILE* file)
+{
+    const int descriptor = dup(fileno(file));
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* twin = fdopen(descriptor, "rb");
+    if (!twin) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::setvbuf(twin, nullptr, _IONBF, 0);
+    return twin;
+}
+
 }  // namespace
 
 CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
@@ -52,8 +84,7 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
         m_strArchivePath.clear();
         return;
     }
-    // The walk and the extraction read in pieces of their own choosing.
-    std::setvbuf(m_pFile, nullptr, _IONBF, 0);
+    std::setvbuf(m_pFile, nullptr, _IOFBF, kStreamBuffer);
     Load();
     m_bOpen = true;
 }
@@ -113,7 +144,8 @@ void CArchiveFile::Load()
     const std::uint64_t recordBound = std::max<std::uint64_t>(kRecordsPerRecord * (error ? 0 : fileSize / kRecordSize), kLeastBound);
     std::uint64_t recordsRead = 0;
 
-    CRecordReader reader(m_pFile);
+    std::FILE* const twin = UnbufferedTwin(m_pFile);
+    CRecordReader reader(twin ? twin : m_pFile);
     std::uint64_t position = 0;
     std::size_t depth = 0;
     std::uint64_t returnTo[kMaxDepth] = {};
@@ -165,4 +197,6 @@ void CArchiveFile::Load()
             position += kRecordSize;
         }
     }
+    if (twin)
+        std::fclose(twin);
 }
