@@ -1,40 +1,45 @@
 #pragma once
 // One file of an archive: where its bytes lie and which folder holds it.
-// A plain value. Entries of one listing share their folder path, so a
-// million entries cost about 60 bytes each.
+// A plain value, 32 bytes: the folder path is not copied into the entry but
+// reached through the folder (one chain of names, shared by every entry
+// below it), and a name of up to 15 bytes sits inside the entry. A longer
+// name is kept in the archive's name store. So an entry is valid while the
+// folder and the store it was made with live: for the archive's entries,
+// while the archive lives.
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
+
+#include "ArchiveFolder.h"
+#include "NameStore.h"
 
 class CArchiveEntry {
 public:
     CArchiveEntry() = default;
-    CArchiveEntry(std::string path, std::string name, std::uint32_t size, std::uint32_t offset)
-        : CArchiveEntry(std::make_shared<const std::string>(std::move(path)), std::move(name), size, offset)
-    {
-    }
-    // For the loader: `path` is shared with the other entries of the listing.
-    CArchiveEntry(std::shared_ptr<const std::string> path, std::string name, std::uint32_t size,
-                  std::uint32_t offset)
-        : m_offset(offset), m_size(size), m_strPath(std::move(path)), m_strName(std::move(name))
-    {
-    }
+    // `folder` is the folder whose listing holds the file record, null for the
+    // top-level listing. A name longer than 15 bytes is copied into `names`.
+    CArchiveEntry(const CArchiveFolder* folder, std::string_view name, std::uint32_t size, std::uint32_t offset,
+                  CNameStore& names);
 
-    const std::string& GetName() const { return m_strName; }
-    // The folder path, as \DATA\MAPS; empty for a file of the top-level listing.
-    const std::string& GetPath() const { return m_strPath ? *m_strPath : EmptyPath(); }
+    std::string GetName() const { return std::string(NameBytes()); }
+    std::string_view NameBytes() const;
+    // The folder path, as \DATA\MAPS; empty for a file of the top-level
+    // listing. Built on each call from the folder chain.
+    std::string GetPath() const { return m_pFolder ? m_pFolder->GetPath() : std::string(); }
+    // The folder whose listing holds the file; null for the top-level listing.
+    const CArchiveFolder* GetFolder() const { return m_pFolder; }
     std::uint32_t GetSize() const { return m_size; }
     std::uint32_t GetOffset() const { return m_offset; }
 
     std::uint32_t m_offset = 0;
     std::uint32_t m_size = 0;
-    std::shared_ptr<const std::string> m_strPath;  // null means empty
-    std::string m_strName;
 
 private:
-    static const std::string& EmptyPath()
-    {
-        static const std::string empty;
-        return empty;
-    }
+    static constexpr std::size_t kShortName = 15;
+
+    const CArchiveFolder* m_pFolder = nullptr;
+    // The name's bytes when it has at most kShortName of them; otherwise the
+    // address of its bytes in the name store.
+    char m_name[kShortName] = {};
+    std::uint8_t m_nameLength = 0;
 };

@@ -138,5 +138,5 @@ void CArchiveFile::ExtractFileByName(const std::string& name)
         return;
     }
     const CArchiveEntry& entry = m_entries[static_cast<std::size_t>(position)];
-    ExtractTo(entry.m_strName, entry.m_size, entry.m_offset);
+    ExtractTo(entry.GetName(), entry.m_size, entry.m_offset);
 }

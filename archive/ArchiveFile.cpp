@@ -1,18 +1,25 @@
 #include "ArchiveFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
 
 #include "ArchiveFormat.h"
 #include "Message.h"
+#include "RecordReader.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define dup _dup
+#define close _close
+#define fdopen _fdopen
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 namespace {
-
-// The walk reads one 44-byte record after the other: a fully buffered stream
-// makes that one read per block. (With no buffer of our own the C library may
-// choose the block size itself.)
-constexpr std::size_t kStreamBuffer = 64 * 1024;
 
 bool IsPathSeparator(char c)
 {
@@ -23,15 +30,55 @@ bool IsPathSeparator(char c)
 #endif
 }
 
+// Why `path` cannot be opened as an archive, in the system's words; empty
+// when it is a regular file.
+std::string NotAnArchiveFile(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error)
+        return error.message();
+    if (std::filesystem::is_directory(status))
+        return std::make_error_code(std::errc::is_a_directory).message();
+    if (!std::filesystem::is_regular_file(status))
+        return "Not a regular file";
+    return std::string();
+}
+
+// Extraction reads many small files that mostly lie side by side: a
+// buffered stream makes that one read per block.
+constexpr std::size_t kStreamBuffer = 64 * 1024;
+
+// An unbuffered stream on the file behind `file`, for the walk, which
+// buffers in pieces of its own choosing (CRecordReader); null when the
+// system gives none. Both streams share one file position, and every read
+// of either is preceded by a seek.
+std::FILE* UnbufferedTwin(std::FILE* file)
+{
+    const int descriptor = dup(fileno(file));
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* twin = fdopen(descriptor, "rb");
+    if (!twin) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::setvbuf(twin, nullptr, _IONBF, 0);
+    return twin;
+}
+
 }  // namespace
 
 CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
 {
     // Only a regular file can be an archive; a directory or a device would
     // open but read as garbage, and a pipe could block the open for ever.
-    std::error_code error;
-    const bool isRegular = std::filesystem::is_regular_file(path, error);
-    m_pFile = isRegular ? std::fopen(path.c_str(), "rb") : nullptr;
+    m_strOpenError = NotAnArchiveFile(path);
+    if (m_strOpenError.empty()) {
+        m_pFile = std::fopen(path.c_str(), "rb");
+        if (!m_pFile)
+            m_strOpenError = std::generic_category().message(errno);
+    }
     if (!m_pFile) {
         AfxMessageBox("Error opening file.");
         m_strArchivePath.clear();
@@ -66,58 +113,69 @@ std::string CArchiveFile::GetArchiveName() const
     return m_strArchivePath;
 }
 
-CArchiveFolder* CArchiveFile::NewFolder(std::string name, CArchiveFolder* parent)
+CArchiveFolder* CArchiveFile::NewFolder(std::string_view name, CArchiveFolder* parent)
 {
-    m_folders.push_back(std::make_unique<CArchiveFolder>(std::move(name), parent));
-    return m_folders.back().get();
+    return &m_folders.emplace_back(name, parent);
 }
 
 // The load walk. Reading is depth first: a folder record is followed at once
 // by its listing; the listing's end record resumes reading just behind the
 // folder record. Bad bytes can ask for endless or enormous work, so three
-// rules keep the walk bounded without changing anything for a valid archive:
-//  - a folder record whose listing was entered before in this walk (a loop, or
-//    several folder records sharing one listing) is skipped as a whole;
+// rules keep the walk bounded:
+//  - a folder record whose listing was entered before in this walk (a loop,
+//    or several folder records sharing one listing; the top-level listing
+//    counts as entered from the start) is skipped as a whole;
 //  - a folder record met with 10 listings already entered (nesting deeper than
 //    the format allows) is skipped as a whole;
-//  - the walk reads at most as many records as fit side by side in the file:
-//    a directory that asks for more must read some bytes twice, and the walk
-//    ends there as at a short read.
+//  - the walk reads at most 64 times as many records as fit side by side in
+//    the file, or 16,777,216 records if that is more. Listings may overlap
+//    (one listing the tail of another), so an archive the format allows can
+//    read some records more than once; one that needs more than this is
+//    damaged, and the walk stops there with a message.
 // Positions at or beyond 2^31 end the walk as a short read does.
 void CArchiveFile::Load()
 {
     using namespace ArchiveFormat;
+    constexpr std::uint64_t kRecordsPerRecord = 64;
+    constexpr std::uint64_t kLeastBound = 16777216;
 
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(m_strArchivePath, error);
-    std::uintmax_t recordsLeft = error ? 0 : fileSize / kRecordSize;
+    const std::uint64_t recordBound = std::max<std::uint64_t>(kRecordsPerRecord * (error ? 0 : fileSize / kRecordSize), kLeastBound);
+    std::uint64_t recordsRead = 0;
 
+    std::FILE* const twin = UnbufferedTwin(m_pFile);
+    CRecordReader reader(twin ? twin : m_pFile);
     std::uint64_t position = 0;
     std::size_t depth = 0;
     std::uint64_t returnTo[kMaxDepth] = {};
-    // pathAt[d] is the folder path of the listing entered at depth d.
-    std::shared_ptr<const std::string> pathAt[kMaxDepth + 1];
     CArchiveFolder* current = nullptr;
-    std::unordered_set<std::uint32_t> listingsEntered;
+    CListingSet listingsEntered;
+    listingsEntered.Insert(0);
 
-    auto seek = [this](std::uint64_t to) {
-        return to < kPositionLimit && std::fseek(m_pFile, static_cast<long>(to), SEEK_SET) == 0;
-    };
-
-    while (recordsLeft > 0 && position < kPositionLimit) {
+    for (;;) {
         unsigned char bytes[kRecordSize];
-        if (std::fread(bytes, kRecordSize, 1, m_pFile) != 1)
+        if (recordsRead == recordBound) {
+            m_bReadingStopped = true;
+            AfxMessageBox("Reading stopped after " + std::to_string(recordsRead) +
+                          " records: the archive's directory is damaged.");
             break;
-        --recordsLeft;
+        }
+        if (!reader.Read(position, depth, bytes))
+            break;
+        ++recordsRead;
         Record record = DecodeRecord(bytes);
 
         if (record.type == kFile) {
-            m_entries.emplace_back(pathAt[depth], std::move(record.name), record.size, record.offset);
+            m_entries.emplace_back(current, record.name, record.size, record.offset, m_names);
             position += kRecordSize;
         } else if (record.type == kFolder) {
-            if (depth == kMaxDepth || !listingsEntered.insert(record.offset).second) {
+            // A listing at or beyond 2^31 is not remembered: the walk ends
+            // when it tries to read there.
+            const bool reachable = record.offset < kPositionLimit;
+            if (depth == kMaxDepth || (reachable && !listingsEntered.Insert(record.offset))) {
                 position += kRecordSize;
-                continue;  // the stream already stands behind the record
+                continue;
             }
             CArchiveFolder* folder = NewFolder(record.name, current);
             if (current)
@@ -125,25 +183,20 @@ void CArchiveFile::Load()
             else
                 m_pRoot = folder;
             current = folder;
-            const std::string& parentPath = pathAt[depth] ? *pathAt[depth] : std::string();
-            pathAt[depth + 1] = std::make_shared<const std::string>(parentPath + '\\' + record.name);
             returnTo[depth] = position + kRecordSize;
             ++depth;
             position = record.offset;
-            if (!seek(position))
-                break;
         } else if (record.type == kEnd) {
             if (depth == 0)
                 break;
             --depth;
-            pathAt[depth + 1].reset();
             position = returnTo[depth];
             current = current->m_pParent;
-            if (!seek(position))
-                break;
         } else {
             AfxMessageBox("Unknown file type encountered.");
             position += kRecordSize;
         }
     }
+    if (twin)
+        std::fclose(twin);
 }

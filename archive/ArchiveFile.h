@@ -5,6 +5,9 @@
 // The constructor runs the whole load walk. It always yields an object: a
 // file that cannot be opened gives a closed archive (after the message
 // "Error opening file."). Nothing changes the model after the load.
+//
+// Memory grows with the records read, not with names or depth: about 32
+// bytes per entry (plus a name over 15 bytes), about 80 per folder.
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -14,6 +17,8 @@
 
 #include "ArchiveEntry.h"
 #include "ArchiveFolder.h"
+#include "ModelMemory.h"
+#include "NameStore.h"
 
 class CExtractionIndex;
 
@@ -31,6 +36,15 @@ public:
     // empty for a closed archive.
     std::string GetArchiveName() const;
 
+    // Why the archive could not be opened (the system's words, as "No such
+    // file or directory"); empty when it was.
+    const std::string& GetOpenError() const { return m_strOpenError; }
+
+    // True when the walk was stopped by its bound on records read, with the
+    // message "Reading stopped after N records: the archive's directory is
+    // damaged.": the model then holds only what was read up to there.
+    bool ReadingStopped() const { return m_bReadingStopped; }
+
     // The root folder: the last folder record of the top-level listing, or
     // null when there was none.
     CArchiveFolder* GetRootFolder() const { return m_pRoot; }
@@ -47,15 +61,23 @@ public:
     bool m_bOpen = false;
     std::string m_strArchivePath;       // native path; empty when closed
     std::FILE* m_pFile = nullptr;       // read-only, open from the load until Close
-    std::deque<CArchiveEntry> m_entries;  // every file record, in reading order
+private:
+    CModelMemory m_modelMemory;  // holds m_entries, so it comes first
+
+public:
+    std::pmr::deque<CArchiveEntry> m_entries{&m_modelMemory};  // every file record, in reading order
     CArchiveFolder* m_pRoot = nullptr;
     // Lookups for extraction, made on first use (GetExtractionIndex).
     std::shared_ptr<const CExtractionIndex> m_pExtractionIndex;
 
 private:
     void Load();
-    CArchiveFolder* NewFolder(std::string name, CArchiveFolder* parent);
+    CArchiveFolder* NewFolder(std::string_view name, CArchiveFolder* parent);
 
     // Every folder the load created, the replaced roots included.
-    std::vector<std::unique_ptr<CArchiveFolder>> m_folders;
+    std::deque<CArchiveFolder> m_folders;
+    // The entries' names that do not fit inside them.
+    CNameStore m_names;
+    std::string m_strOpenError;
+    bool m_bReadingStopped = false;
 };

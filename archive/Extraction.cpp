@@ -40,7 +40,7 @@ void ExtractTree(CArchiveFile& archive, const std::string& folderName, const std
     const CArchiveFolder* folder = GetExtractionIndex(archive).FolderFromRoot(folderName);
     if (folder && visited.insert(folder).second) {
         for (const CArchiveFolder* sub : folder->m_subFolders)
-            ExtractTree(archive, sub->m_strName, creationFailureText, visited);
+            ExtractTree(archive, sub->GetName(), creationFailureText, visited);
     }
 
     if (!saved.Return())
@@ -56,16 +56,23 @@ bool IsSingleComponentName(const std::string& name)
 
 bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)
 {
-    const std::string& path = entry.GetPath();
-    const auto lastComponent = path.rfind('\\');
-    return lastComponent != std::string::npos && path.find(folderName, lastComponent) != std::string::npos;
+    // The path's last component lies in its last part, \ and the name of the
+    // entry's own folder; the rest of the path need not be built.
+    const CArchiveFolder* folder = entry.GetFolder();
+    if (!folder)
+        return false;
+    char lastPart[1 + CArchiveFolder::kMaxName] = {'\\'};
+    const std::string_view name = folder->NameBytes();
+    name.copy(lastPart + 1, name.size());
+    const std::string_view part(lastPart, 1 + name.size());
+    return part.find(folderName, part.rfind('\\')) != std::string_view::npos;
 }
 
 CArchiveFolder* FindFolderByName(CArchiveFolder* start, const std::string& name)
 {
     if (!start)
         return nullptr;
-    if (start->m_strName == name)
+    if (start->GetName() == name)
         return start;
     for (CArchiveFolder* sub : start->m_subFolders) {
         if (CArchiveFolder* found = FindFolderByName(sub, name))
@@ -78,7 +85,7 @@ void ExtractFolderFiles(CArchiveFile& archive, const std::string& folderName)
 {
     for (const std::uint32_t position : GetExtractionIndex(archive).EntriesInFolder(folderName)) {
         const CArchiveEntry& entry = archive.m_entries[position];
-        archive.ExtractTo(entry.m_strName, entry.m_size, entry.m_offset);
+        archive.ExtractTo(entry.GetName(), entry.m_size, entry.m_offset);
     }
 }
 

@@ -23,7 +23,7 @@ void IndexFolders(CArchiveFolder* folder, std::unordered_map<std::string, CArchi
 {
     // Depth first, a folder before its sub-folders: the first insert of a
     // name is the folder a search from the root would stop at.
-    first.emplace(folder->m_strName, folder);
+    first.emplace(folder->GetName(), folder);
     for (CArchiveFolder* sub : folder->m_subFolders)
         IndexFolders(sub, first);
 }
@@ -48,15 +48,17 @@ std::int64_t StreamSize(std::FILE* stream)
 CExtractionIndex::CExtractionIndex(const CArchiveFile& archive)
 {
     std::unordered_map<std::string, std::size_t> componentOf;
-    const std::string* lastPath = nullptr;
+    const CArchiveFolder* lastFolder = nullptr;
+    bool first = true;
     std::size_t lastComponent = 0;
     bool lastHasComponent = false;
     std::uint32_t position = 0;
     for (const CArchiveEntry& entry : archive.m_entries) {
-        // Entries of one listing share their path string; look it up once.
-        const std::string& path = entry.GetPath();
-        if (&path != lastPath) {
-            lastPath = &path;
+        // Entries of one listing share their folder; look its path up once.
+        if (first || entry.GetFolder() != lastFolder) {
+            first = false;
+            lastFolder = entry.GetFolder();
+            const std::string path = entry.GetPath();
             const auto backslash = path.rfind('\\');
             lastHasComponent = backslash != std::string::npos;
             if (lastHasComponent) {

@@ -15,6 +15,15 @@ std::string Shown(const fs::path& path)
     return NativeToUtf8(path.string());
 }
 
+// C0 controls, DEL, and the bytes that Windows-1252 leaves undefined (they
+// stand for C1 controls).
+bool IsControlByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+           byte == 0x9D;
+}
+
 // The archive's form of `nativeName`, or false with `error` naming `where`.
 bool ArchiveName(const std::string& nativeName, const fs::path& where, std::string& name, std::string& error)
 {
@@ -28,6 +37,12 @@ bool ArchiveName(const std::string& nativeName, const fs::path& where, std::stri
     }
     if (name.size() > ArchiveFormat::kNameSize) {
         error = "Name longer than 32 bytes in Windows-1252: " + Shown(where);
+        return false;
+    }
+    // A tab or a newline would break every one-line-per-name listing, and
+    // an escape sequence would reach terminals.
+    if (std::any_of(name.begin(), name.end(), IsControlByte)) {
+        error = "Name holds a control character: " + Shown(where);
         return false;
     }
     // The archive joins folder names with backslashes, and a colon would

@@ -3,6 +3,7 @@
 //
 //   make_bench_archive --files N --folders F [--big-folder K] [--size BYTES]
 //                      --archive OUT [--tar OUT]
+//   make_bench_archive --deep-leaves K --archive OUT
 //
 // The tree: root BENCH, under it groups G000.., under each group leaf folders
 // F00000..; the N files are spread evenly over the F leaf folders. With
@@ -87,6 +88,45 @@ const char* StringArg(int argc, char** argv, const char* flag)
     return nullptr;
 }
 
+// A chain of 9 folders, the last holding K leaf folders of one empty file
+// each; every name has 32 bytes. Its model is all folders and long names.
+int WriteDeepLeaves(const char* archivePath, std::uint64_t leaves)
+{
+    constexpr std::uint64_t kChain = 9;
+    constexpr std::uint64_t kRecord = ArchiveFormat::kRecordSize;
+    auto longName = [](const char* prefix, std::uint64_t number) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%s%07llu", prefix, static_cast<unsigned long long>(number));
+        std::string text(name);
+        text.resize(ArchiveFormat::kNameSize, 'x');
+        return text;
+    };
+    // Top-level listing, then each chain folder's listing, then the last
+    // chain folder's listing of leaves, then one listing per leaf.
+    const std::uint64_t leafFolders = 2 * kRecord + (kChain - 1) * 2 * kRecord;
+    const std::uint64_t leafListings = leafFolders + (leaves + 1) * kRecord;
+    if (leafListings + leaves * 2 * kRecord >= ArchiveFormat::kPositionLimit)
+        return 1;
+    std::FILE* out = std::fopen(archivePath, "wb");
+    if (!out)
+        return 1;
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
+    for (std::uint64_t level = 1; level <= kChain; ++level) {
+        const std::uint64_t listing = level == kChain ? leafFolders : 2 * kRecord * level;
+        Put(out, {longName("CHAIN", level), ArchiveFormat::kFolder, 0, static_cast<std::uint32_t>(listing)});
+        Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    }
+    for (std::uint64_t leaf = 0; leaf < leaves; ++leaf)
+        Put(out, {longName("LEAF", leaf), ArchiveFormat::kFolder, 0,
+                  static_cast<std::uint32_t>(leafListings + leaf * 2 * kRecord)});
+    Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    for (std::uint64_t leaf = 0; leaf < leaves; ++leaf) {
+        Put(out, {longName("FILE", leaf), ArchiveFormat::kFile, 0, 0});
+        Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +137,8 @@ int main(int argc, char** argv)
     const std::uint64_t size = Arg(argc, argv, "--size", 64);
     const char* archivePath = StringArg(argc, argv, "--archive");
     const char* tarPath = StringArg(argc, argv, "--tar");
+    if (const std::uint64_t deepLeaves = Arg(argc, argv, "--deep-leaves", 0); deepLeaves && archivePath)
+        return WriteDeepLeaves(archivePath, deepLeaves);
     if (!archivePath || leaves == 0) {
         std::fprintf(stderr, "usage: make_bench_archive --files N --folders F [--big-folder K] [--size B] "
                              "--archive OUT [--tar OUT]\n");

@@ -33,6 +33,7 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --files 200000 --folders 2000 --size 16 --archive "$work/list.dat" --tar "$work/list.tar"
 "$make_archive" --files 100000 --folders 5000 --size 64 --archive "$work/extract.dat" --tar "$work/extract.tar"
 "$make_archive" --files 900000 --folders 10000 --big-folder 100000 --size 1 --archive "$work/million.dat"
+"$make_archive" --deep-leaves 300000 --archive "$work/deep.dat"
 
 list_ms=$(median_ms "$vpry" list "$work/list.dat")
 tar_list_ms=$(median_ms tar -tf "$work/list.tar")
@@ -44,16 +45,22 @@ tar_extract_ms=$(median_ms tar -xf "$work/extract.tar" -C "$work/out")
 prepare=true
 rm -rf "$work/out"
 
-peak_kb=$( { /usr/bin/time -f '%M' "$vpry" tree "$work/million.dat" >/dev/null; } 2>&1 | tail -1)
+# Peak memory (maximum resident set) of vpry tree, which builds the whole
+# model as Vaultpry does and prints little.
+peak_kb() { { /usr/bin/time -f '%M' "$vpry" tree "$1" >/dev/null; } 2>&1 | tail -1; }
+million_kb=$(peak_kb "$work/million.dat")
+deep_kb=$(peak_kb "$work/deep.dat")
+deep_size_kb=$(($(stat -c %s "$work/deep.dat") / 1024))
 
 echo
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); median of $runs runs."
 echo
 echo "| measure | vpry / Vaultpry | reference | ratio | target |"
 echo "|---|---|---|---|---|"
-echo "| list 200,000 files | ${list_ms} ms | tar -tf: ${tar_list_ms} ms | $(ratio "$list_ms" "$tar_list_ms") | at most 0.5x (aim 0.2x) |"
+echo "| list 200,000 files | ${list_ms} ms | tar -tf: ${tar_list_ms} ms | $(ratio "$list_ms" "$tar_list_ms") | at most 0.1x |"
 echo "| extract 100,000 files in 5,000 folders | ${extract_ms} ms | tar -x: ${tar_extract_ms} ms | $(ratio "$extract_ms" "$tar_extract_ms") | at most 1.2x (aim 1.0x) |"
-echo "| peak memory opening 1,000,000 entries | $((peak_kb / 1024)) MB | | | under 200 MB |"
+echo "| peak memory opening 1,000,000 entries | $((million_kb / 1024)) MB | | | under 40 MB |"
+echo "| peak memory opening 300,000 leaf folders below 9 levels, 32-byte names | $((deep_kb / 1024)) MB | archive: $((deep_size_kb / 1024)) MB | $(ratio "$deep_kb" "$deep_size_kb") | under 1.5x |"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
 fi

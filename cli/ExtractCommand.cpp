@@ -1,5 +1,8 @@
 // vpry extract: the file list's Extract command with the named folders and
 // files as its selection.
+#include <filesystem>
+#include <system_error>
+
 #include "ArchiveFile.h"
 #include "Directories.h"
 #include "Extraction.h"
@@ -36,78 +39,89 @@ private:
     MessageBoxHandler m_previous;
 };
 
-// Fills `request`; on a usage error returns false with `problem` set.
-bool ParseArguments(const std::vector<std::string>& args, ExtractRequest& request, std::string& problem)
+// Fills `request` from the parsed command line; on a usage error returns
+// false with `problem` set.
+bool TakeArguments(const CommandLine& line, ExtractRequest& request, std::string& problem)
 {
     bool haveTarget = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnded && (arg == "-C" || arg == "--folder" || arg == "--file")) {
-            if (i + 1 == args.size()) {
-                problem = arg + " needs a value";
+    for (const GivenOption& option : line.options) {
+        if (option.longName == "directory") {
+            if (haveTarget) {
+                problem = "-C given twice";
                 return false;
             }
-            const std::string& value = args[++i];
-            if (arg == "-C") {
-                if (haveTarget) {
-                    problem = "-C given twice";
-                    return false;
-                }
-                request.target = value;
-                haveTarget = true;
-                continue;
-            }
-            std::string name;
-            if (!Utf8ToCp1252(value, name)) {
-                problem = arg + " " + value + ": cannot be written in Windows-1252, so no archive holds that name";
-                return false;
-            }
-            (arg == "--folder" ? request.folders : request.files).push_back(name);
-        } else if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && !arg.empty() && arg[0] == '-') {
-            problem = "unknown option " + arg;
-            return false;
-        } else if (request.archive.empty() && !arg.empty()) {
-            request.archive = arg;
-        } else {
-            problem = "expects exactly one ARCHIVE";
+            request.target = option.value;
+            haveTarget = true;
+            continue;
+        }
+        std::string name;
+        if (!Utf8ToCp1252(option.value, name)) {
+            problem = "--" + std::string(option.longName) + " " + option.value +
+                      ": cannot be written in Windows-1252, so no archive holds that name";
             return false;
         }
+        (option.longName == "folder" ? request.folders : request.files).push_back(name);
     }
-    if (request.archive.empty())
+    if (line.operands.size() != 1 || line.operands[0].empty())
         problem = "expects exactly one ARCHIVE";
-    else if (!haveTarget)
+    else if (!haveTarget || request.target.empty())
         problem = "needs -C TARGET";
+    else
+        request.archive = line.operands[0];
     return problem.empty();
+}
+
+// The target must be an existing folder: vpry extracts into it and never
+// makes it. False, with the reason written to `err`, when it is not.
+bool CheckTarget(const std::string& target, std::ostream& err)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(target, error);
+    std::string reason;
+    if (error)
+        reason = error.message();
+    else if (!std::filesystem::is_directory(status))
+        reason = std::make_error_code(std::errc::not_a_directory).message();
+    else
+        return true;
+    AfxMessageBox("Could not change to directory " + NativeToUtf8(target));
+    ReportPathProblem(target, reason, err);
+    return false;
 }
 
 }  // namespace
 
-int Extract(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
+int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    static const std::vector<OptionSpec> specs = {
+        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}};
+    CommandLine line;
+    int status;
+    if (!ParseCommand("extract", args, specs, line, out, err, status))
+        return status;
     ExtractRequest request;
     std::string problem;
-    if (!ParseArguments(args, request, problem)) {
-        err << "vpry extract: " << problem << "\n\n" << UsageText();
-        return kExitUsage;
-    }
+    if (!TakeArguments(line, request, problem))
+        return UsageError("extract", problem, err);
+    if (!CheckTarget(request.target, err))
+        return kExitFailed;
 
     MessageCounter messages;
     CArchiveFile archive(request.archive);
-    if (!archive.m_bOpen)
+    if (!archive.m_bOpen) {
+        ReportOpenFailure(archive, request.archive, err);
         return kExitFailed;
+    }
 
     SavedDirectory saved;
     saved.Save();
     if (!EnterDirectory(request.target)) {
-        AfxMessageBox("Could not create directory " + NativeToUtf8(request.target));
+        AfxMessageBox("Could not change to directory " + NativeToUtf8(request.target));
         return kExitFailed;
     }
     if (request.folders.empty() && request.files.empty()) {
         if (const CArchiveFolder* root = archive.GetRootFolder())
-            request.folders.push_back(root->m_strName);
+            request.folders.push_back(root->GetName());
     }
     for (const std::string& folder : request.folders)
         ExtractFolderTree(archive, folder, "Could not create directory ");

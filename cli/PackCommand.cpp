@@ -1,43 +1,27 @@
 // vpry pack: a new archive from a folder on disk.
 #include "ArchiveWriter.h"
+#include "TerminalText.h"
 #include "Vpry.h"
 
 namespace vpry {
 
-int Pack(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
+int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::string source, archive;
-    bool haveArchive = false;
-    std::string problem;
-    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "-o") {
-            if (i + 1 == args.size())
-                problem = "-o needs a value";
-            else if (haveArchive)
-                problem = "-o given twice";
-            else
-                archive = args[++i], haveArchive = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            problem = "unknown option " + arg;
-        } else if (source.empty() && !arg.empty()) {
-            source = arg;
-        } else {
-            problem = "expects exactly one SOURCE_DIR";
-        }
-    }
-    if (problem.empty() && source.empty())
-        problem = "expects exactly one SOURCE_DIR";
-    if (problem.empty() && (!haveArchive || archive.empty()))
-        problem = "needs -o ARCHIVE";
-    if (!problem.empty()) {
-        err << "vpry pack: " << problem << "\n\n" << UsageText();
-        return kExitUsage;
-    }
+    static const std::vector<OptionSpec> specs = {{"output", 'o', true}};
+    CommandLine line;
+    int status;
+    if (!ParseCommand("pack", args, specs, line, out, err, status))
+        return status;
+    if (line.options.size() > 1)
+        return UsageError("pack", "-o given twice", err);
+    if (line.operands.size() != 1 || line.operands[0].empty())
+        return UsageError("pack", "expects exactly one SOURCE_DIR", err);
+    if (line.options.empty() || line.options[0].value.empty())
+        return UsageError("pack", "needs -o ARCHIVE", err);
 
     std::string error;
-    if (!PackFolder(source, archive, error)) {
-        err << "vpry pack: " << error << '\n';
+    if (!PackFolder(line.operands[0], line.options[0].value, error)) {
+        err << "vpry pack: " << EscapeControls(error) << '\n';
         return kExitFailed;
     }
     return kExitOk;

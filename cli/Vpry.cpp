@@ -1,22 +1,74 @@
 #include "Vpry.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 
+#include "ArchiveFile.h"
 #include "Message.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
+#include "TextEncoding.h"
+
+#ifndef VPRY_VERSION
+#define VPRY_VERSION "unknown"
+#endif
 
 namespace vpry {
 namespace {
 
-using Command = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+using CommandFunction = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+
+struct Command {
+    CommandFunction run;
+    const char* usage;
+};
 
 const std::map<std::string, Command>& Commands()
 {
     static const std::map<std::string, Command> commands = {
-        {"extract", Extract},
-        {"list", List},
-        {"pack", Pack},
-        {"tree", Tree},
+        {"extract",
+         {Extract,
+          "Usage: vpry extract [OPTION]... ARCHIVE\n"
+          "Extracts into the existing folder TARGET, as Vaultpry's file list does:\n"
+          "each folder NAME (in the order given) as a directory with its files and\n"
+          "sub-folders, then each file NAME (the first file of that name, ignoring\n"
+          "case). With neither --folder nor --file: the root folder's whole tree.\n"
+          "Never overwrites a directory; overwrites files.\n"
+          "\n"
+          "  -C, --directory=TARGET  the folder to extract into (needed)\n"
+          "      --folder=NAME       a folder to extract, with its tree\n"
+          "      --file=NAME         a file to extract\n"
+          "  -h, --help              this text\n"}},
+        {"list",
+         {List,
+          "Usage: vpry list [--json] ARCHIVE\n"
+          "One line per file, in reading order: size, offset, folder path and name,\n"
+          "separated by tabs. Names are quoted: a backslash as \\\\, control\n"
+          "characters as \\t, \\n, \\033 and the like.\n"
+          "\n"
+          "      --json   one JSON object per line and file instead:\n"
+          "               {\"size\":3,\"offset\":176,\"path\":[\"DATA\"],\"name\":\"A.TXT\"}\n"
+          "  -h, --help   this text\n"}},
+        {"pack",
+         {Pack,
+          "Usage: vpry pack -o ARCHIVE SOURCE_DIR\n"
+          "Writes the new archive ARCHIVE holding the folder SOURCE_DIR (the root\n"
+          "folder) with every file and folder below it; names must be Windows-1252,\n"
+          "32 bytes at most, without control characters. Never overwrites ARCHIVE.\n"
+          "\n"
+          "  -o, --output=ARCHIVE  the archive to write (needed)\n"
+          "  -h, --help            this text\n"}},
+        {"tree",
+         {Tree,
+          "Usage: vpry tree [--json] ARCHIVE\n"
+          "One line per folder, depth first: the folder's path, names quoted as\n"
+          "in vpry list.\n"
+          "\n"
+          "      --json   one JSON object per line and folder instead:\n"
+          "               {\"path\":[\"DATA\"],\"name\":\"MAPS\"}\n"
+          "  -h, --help   this text\n"}},
     };
     return commands;
 }
@@ -25,7 +77,8 @@ const std::map<std::string, Command>& Commands()
 class MessagesTo {
 public:
     explicit MessagesTo(std::ostream& err)
-        : m_previous(SetMessageBoxHandler([&err](const std::string& text, MessageIcon) { err << text << '\n' << std::flush; }))
+        : m_previous(SetMessageBoxHandler(
+              [&err](const std::string& text, MessageIcon) { err << EscapeControls(text) << '\n' << std::flush; }))
     {
     }
     ~MessagesTo() { SetMessageBoxHandler(std::move(m_previous)); }
@@ -34,11 +87,22 @@ private:
     MessageBoxHandler m_previous;
 };
 
+// Status 1 and a message for a failed write to standard output; quiet when
+// the reader went away.
+int ReportOutputFailure(std::ostream& out, std::ostream& err)
+{
+    const auto* buffer = dynamic_cast<const FileDescriptorBuffer*>(out.rdbuf());
+    const int error = buffer ? buffer->Error() : 0;
+    if (error != EPIPE)
+        err << "vpry: standard output: " << (error ? std::strerror(error) : "write failed") << '\n' << std::flush;
+    return kExitFailed;
+}
+
 }  // namespace
 
 const char* UsageText()
 {
-    return "Usage: vpry COMMAND ARGUMENTS\n"
+    return "Usage: vpry COMMAND [OPTION]... ARGUMENT...\n"
            "\n"
            "Commands:\n"
            "  list ARCHIVE   one line per file, in reading order:\n"
@@ -46,40 +110,76 @@ const char* UsageText()
            "  tree ARCHIVE   one line per folder, depth first: the folder's path\n"
            "  extract ARCHIVE -C TARGET [--folder NAME]... [--file NAME]...\n"
            "                 extracts into the existing folder TARGET, as Vaultpry's\n"
-           "                 file list does: each folder NAME (in the order given) as\n"
-           "                 a directory with its files and sub-folders, then each\n"
-           "                 file NAME (the first file of that name, ignoring case).\n"
-           "                 With neither option: the root folder's whole tree.\n"
-           "                 Never overwrites a directory; overwrites files.\n"
+           "                 file list does\n"
            "  pack SOURCE_DIR -o ARCHIVE\n"
-           "                 writes the new archive ARCHIVE holding the folder\n"
-           "                 SOURCE_DIR (the root folder) with every file and folder\n"
-           "                 below it; names must be Windows-1252, 32 bytes at most.\n"
-           "                 Never overwrites ARCHIVE.\n"
-           "  --help         this text\n"
+           "                 writes the new archive ARCHIVE holding SOURCE_DIR\n"
+           "  --help         this text; vpry COMMAND --help: the command's own\n"
+           "  --version      vpry's version\n"
            "\n"
-           "Names are printed and given as UTF-8. Messages go to standard error.\n"
-           "Exit status: 0 done, 1 a message was shown (list, tree: the archive could\n"
-           "not be opened; pack: nothing was written), 2 usage error.\n";
+           "Names are printed and given as UTF-8; in listings a backslash inside a\n"
+           "name shows as \\\\ and control characters as \\t, \\n, \\033 and the like.\n"
+           "list and tree take --json for one JSON object per line.\n"
+           "Messages go to standard error.\n"
+           "Exit status: 0 done, 1 a failure (list, tree: the archive could not be\n"
+           "opened or read whole; extract: a message was shown; pack: nothing was\n"
+           "written; any command: standard output could not be written), 2 usage error.\n";
+}
+
+bool ParseCommand(const char* command, const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+                  CommandLine& line, std::ostream& out, std::ostream& err, int& status)
+{
+    std::string problem;
+    if (!ParseCommandLine(args, specs, line, problem)) {
+        status = UsageError(command, problem, err);
+        return false;
+    }
+    if (line.help) {
+        out << Commands().at(command).usage;
+        status = kExitOk;
+        return false;
+    }
+    return true;
+}
+
+int UsageError(const char* command, const std::string& problem, std::ostream& err)
+{
+    err << "vpry " << command << ": " << EscapeControls(problem) << "\n\n" << Commands().at(command).usage;
+    return kExitUsage;
+}
+
+void ReportOpenFailure(const CArchiveFile& archive, const std::string& path, std::ostream& err)
+{
+    ReportPathProblem(path, archive.GetOpenError(), err);
+}
+
+void ReportPathProblem(const std::string& nativePath, const std::string& reason, std::ostream& err)
+{
+    err << "vpry: " << EscapeControls(NativeToUtf8(nativePath)) << ": " << reason << '\n' << std::flush;
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    int status;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
         out << UsageText();
-        return kExitOk;
-    }
-    if (args.empty()) {
+        status = kExitOk;
+    } else if (args.size() == 1 && args[0] == "--version") {
+        out << "vpry " VPRY_VERSION "\n";
+        status = kExitOk;
+    } else if (args.empty()) {
         err << UsageText();
         return kExitUsage;
+    } else {
+        const auto command = Commands().find(args[0]);
+        if (command == Commands().end()) {
+            err << "vpry: unknown command '" << EscapeControls(args[0]) << "'\n\n" << UsageText();
+            return kExitUsage;
+        }
+        MessagesTo messages(err);
+        status = command->second.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     }
-    const auto command = Commands().find(args[0]);
-    if (command == Commands().end()) {
-        err << "vpry: unknown command '" << args[0] << "'\n\n" << UsageText();
-        return kExitUsage;
-    }
-    MessagesTo messages(err);
-    return command->second(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    out.flush();
+    return out ? status : ReportOutputFailure(out, err);
 }
 
 }  // namespace vpry

@@ -68,7 +68,7 @@ private:
     }
     static const CArchiveFolder* Find(const CArchiveFolder* folder, const std::string& name)
     {
-        if (!folder || folder->m_strName == name)
+        if (!folder || folder->GetName() == name)
             return folder;
         for (const CArchiveFolder* sub : folder->m_subFolders) {
             if (const CArchiveFolder* found = Find(sub, name))
@@ -103,7 +103,7 @@ private:
         const CArchiveFolder* folder = Find(m_archive.GetRootFolder(), name);
         if (folder && visited.insert(folder).second) {
             for (const CArchiveFolder* sub : folder->m_subFolders)
-                Tree(sub->m_strName, text, path, visited);
+                Tree(sub->GetName(), text, path, visited);
         }
     }
 
@@ -147,7 +147,7 @@ TEST(ExtractionRandom, MatchesTheReferenceWalks)
         // and a few names that are no folder's.
         std::vector<std::string> names;
         for (const CArchiveFolder* folder : AllFolders(archive.GetRootFolder()))
-            names.push_back(folder->m_strName);
+            names.push_back(folder->GetName());
         std::shuffle(names.begin(), names.end(), rng);
         names.push_back("S");
         names.push_back("");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -109,10 +110,23 @@ TEST(IsEntryInFolder, SubstringOfTheLastPathComponent)
         {"\\ROOT\\MAPS2", "MAPS2", true}, {"\\ROOT\\MAPS2", "MAPS", true},  {"\\ROOT\\MAPS2", "AP", true},
         {"\\ROOT\\MAPS2", "ROOT", false}, {"\\ROOT\\MAPS2", "maps", false}, {"\\ROOT\\MAPS2", "", true},
         {"\\ROOT\\MAPS2", "\\MAPS", true}, {"\\ROOT\\MAPS2", "T\\M", false}, {"", "", false},
-        {"", "X", false},                 {"NOSLASH", "NOSLASH", false},   {"\\A\\", "", true},
+        {"", "X", false},                 {"\\A\\", "", true},             {"\\A\\", "\\", true},
+        {"\\A\\", "A", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsEntryInFolder(CArchiveEntry(c.path, "F", 0, 0), c.folder), c.in) << c.path << " / " << c.folder;
+    for (const auto& c : cases) {
+        // The entry's folder chain: one folder per backslash of the path.
+        std::deque<CArchiveFolder> folders;
+        const std::string path = c.path;
+        for (std::size_t at = path.find('\\'); at != std::string::npos;) {
+            const std::size_t next = path.find('\\', at + 1);
+            folders.emplace_back(path.substr(at + 1, next - at - 1), folders.empty() ? nullptr : &folders.back());
+            at = next;
+        }
+        CNameStore names;
+        const CArchiveEntry entry(folders.empty() ? nullptr : &folders.back(), "F", 0, 0, names);
+        ASSERT_EQ(entry.GetPath(), c.path);
+        EXPECT_EQ(IsEntryInFolder(entry, c.folder), c.in) << c.path << " / " << c.folder;
+    }
 }
 
 TEST(FindFolderByName, FirstMatchDepthFirstComparedExactly)

@@ -312,7 +312,7 @@ TEST(UnreadableArchive, DocumentAndArchiveRefuseWithoutHanging)
         MessageRecorder recorder;
         EXPECT_FALSE(doc.OnOpenDocument(path));
         ASSERT_TRUE(doc.m_pArchive && doc.m_pArchive->m_bOpen);
-        EXPECT_EQ(doc.m_pArchive->GetRootFolder()->m_strName, "R");
+        EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "R");
         CArchiveFile archive(path);
         EXPECT_FALSE(archive.m_bOpen);
         EXPECT_EQ(recorder.messages(), (Strings{"Could not open file " + path, "Error opening file."}));

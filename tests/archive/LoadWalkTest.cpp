@@ -19,7 +19,7 @@ struct Loaded {
 
 void CollectFolders(const CArchiveFolder& folder, const std::string& parent, std::vector<std::string>& out)
 {
-    const std::string path = parent + "\\" + folder.m_strName;
+    const std::string path = parent + "\\" + folder.GetName();
     out.push_back(path);
     for (const CArchiveFolder* sub : folder.m_subFolders) {
         EXPECT_EQ(sub->m_pParent, &folder);
@@ -125,7 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                  ArchiveBuilder().Folder(0, "R", 88).End(44)
                      .Folder(88, "A", 176).Folder(132, "B", 176).End(176 + 0 * 44)
                      .bytes(),
-                 {}, {"\\R", "\\R\\A"}, {}}));
+                 {}, {"\\R", "\\R\\A"}, {}},
+        WalkCase{"a folder whose listing is the top-level listing is skipped",
+                 ArchiveBuilder().Folder(0, "R", 88).End(44).Folder(88, "TOP", 0).File(132, "F", 1, 0).End(176)
+                     .bytes(),
+                 {"\\R|F|1|0"}, {"\\R"}, {}},
+        WalkCase{"a listing that is the tail of another is read whole, more records than the file holds",
+                 ArchiveBuilder().Folder(0, "R", 88).End(44)
+                     .Folder(88, "X", 220).Folder(132, "Y", 264).End(176)
+                     .File(220, "F1", 1, 0).File(264, "F2", 2, 0).End(308)
+                     .bytes(),
+                 {"\\R\\X|F1|1|0", "\\R\\X|F2|2|0", "\\R\\Y|F2|2|0"}, {"\\R", "\\R\\X", "\\R\\Y"}, {}}));
 
 TEST(LoadWalkBounds, NestingDeeperThanTenLevelsSkipsTheDeeperFolders)
 {
@@ -146,6 +156,46 @@ TEST(LoadWalkBounds, NestingDeeperThanTenLevelsSkipsTheDeeperFolders)
     EXPECT_TRUE(loaded.messages.empty());
 }
 
+// R's listing holds `folders` folder records; the i-th leads into a run of
+// `run` folder records at its i-th record. Every record of the run leads
+// back to the top-level listing, so it is skipped: reading the listings
+// takes about folders * run records and builds almost nothing.
+std::string OverlappingRuns(std::uint32_t folders, std::uint32_t run)
+{
+    ArchiveBuilder builder;
+    const std::uint32_t listing = 88;
+    const std::uint32_t runStart = listing + (folders + 1) * 44;
+    builder.Folder(0, "R", listing).End(44);
+    for (std::uint32_t i = 0; i < folders; ++i)
+        builder.Folder(listing + i * 44, "F", runStart + i * 44);
+    builder.End(listing + folders * 44);
+    for (std::uint32_t i = 0; i < run; ++i)
+        builder.Folder(runStart + i * 44, "BACK", 0);
+    builder.End(runStart + run * 44);
+    return builder.bytes();
+}
+
+TEST(LoadWalkBounds, TheRecordBoundStopsTheWalkWithOneMessage)
+{
+    // About 18 million records from a file of 12,000: far more than 64
+    // times the file's records, so the least bound of 2^24 records holds.
+    TempDir dir;
+    WriteFileBytes(dir / "runs.dat", OverlappingRuns(6000, 6000));
+    MessageRecorder recorder;
+    const CArchiveFile archive(dir / "runs.dat");
+    EXPECT_TRUE(archive.m_bOpen);
+    EXPECT_TRUE(archive.ReadingStopped());
+    EXPECT_EQ(recorder.messages(),
+              Strings{"Reading stopped after 16777216 records: the archive's directory is damaged."});
+    ASSERT_NE(archive.GetRootFolder(), nullptr);
+    EXPECT_LT(archive.GetRootFolder()->m_subFolders.size(), 6000u);
+
+    // Within the bound the same layout reads whole and silently.
+    const Loaded small = Load(OverlappingRuns(100, 100));
+    EXPECT_TRUE(small.messages.empty());
+    EXPECT_EQ(small.folders.size(), 101u);
+}
+
 TEST(LoadWalkBounds, GarbageEndsPromptlyWhateverItsBytes)
 {
     std::mt19937 rng(7);
@@ -157,8 +207,8 @@ TEST(LoadWalkBounds, GarbageEndsPromptlyWhateverItsBytes)
         }
         const Loaded loaded = Load(bytes);
         EXPECT_TRUE(loaded.open);
-        // No more records than fit side by side in the file.
-        EXPECT_LE(loaded.entries.size() + loaded.folders.size() + loaded.messages.size(), bytes.size() / 44);
+        // No more records than the walk's bound lets it read.
+        EXPECT_LE(loaded.entries.size() + loaded.folders.size() + loaded.messages.size(), 16777216u);
     }
 }
 

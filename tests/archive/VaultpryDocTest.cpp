@@ -49,7 +49,7 @@ TEST_F(VaultpryDocTest, OpeningInstallsTheArchiveInBothPanesThenEmptiesTheListAn
     EXPECT_EQ(calls, (std::vector<std::string>{"dir:set", "files:set", "files:clear", "dir:refill"}));
     EXPECT_EQ(dirView.archive, doc.m_pArchive.get());
     EXPECT_EQ(filesView.archive, doc.m_pArchive.get());
-    EXPECT_EQ(doc.m_pArchive->GetRootFolder()->m_strName, "FIRST");
+    EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "FIRST");
     EXPECT_TRUE(recorder.messages().empty());
 }
 
@@ -63,7 +63,7 @@ TEST_F(VaultpryDocTest, TheFirstArchiveStaysOpenUntilTheSecondHasBeenRead)
     ASSERT_TRUE(doc.OnOpenDocument(dir / "second.dat"));
     SetMessageBoxHandler(previous);
     EXPECT_TRUE(firstOpenDuringLoad);
-    EXPECT_EQ(doc.m_pArchive->GetRootFolder()->m_strName, "SECOND");
+    EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "SECOND");
 }
 
 TEST_F(VaultpryDocTest, AFileTheFrameworkCannotOpenKeepsTheCurrentArchive)

@@ -91,10 +91,13 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
          "Name longer than 32 bytes in Windows-1252: {src}/sub/" + std::string(31, 'n') + "\xE2\x82\xAC\xE2\x82\xAC"},
         {"backslash", [](const fs::path& s) { MakeFile(s / "a\\b", ""); }, "Name holds a backslash: {src}/a\\b"},
         {"colon", [](const fs::path& s) { fs::create_directories(s / "C:"); }, "Name holds a colon: {src}/C:"},
+        {"tab", [](const fs::path& s) { MakeFile(s / "a\tb", ""); }, "Name holds a control character: {src}/a\\tb"},
+        {"newline in a folder name", [](const fs::path& s) { fs::create_directories(s / "x\ny"); },
+         "Name holds a control character: {src}/x\\ny"},
         {"not 1252", [](const fs::path& s) { MakeFile(s / "\xE6\x97\xA5", "x"); },
          "Name cannot be written in Windows-1252: {src}/\xE6\x97\xA5"},
         {"not UTF-8", [](const fs::path& s) { MakeFile(s / "\xFF", "x"); },
-         "Name cannot be written in Windows-1252: {src}/\xFF"},
+         "Name cannot be written in Windows-1252: {src}/\\377"},  // not UTF-8: escaped
         {"too deep",
          [](const fs::path& s) {
              fs::path deep = s;
@@ -203,12 +206,13 @@ TEST_F(VpryExtract, FailuresAndUsage)
 {
     const Result missingTarget = RunVpry({"extract", archive, "-C", dir / "nowhere"});
     EXPECT_EQ(missingTarget.status, 1);
-    EXPECT_EQ(missingTarget.err, "Could not create directory " + (dir / "nowhere") + "\n");
+    EXPECT_EQ(missingTarget.err, "Could not change to directory " + (dir / "nowhere") + "\nvpry: " + (dir / "nowhere") +
+                                     ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 
     const Result badArchive = RunVpry({"extract", dir / "missing.dat", "-C", target});
     EXPECT_EQ(badArchive.status, 1);
-    EXPECT_EQ(badArchive.err, "Error opening file.\n");
+    EXPECT_EQ(badArchive.err, "Error opening file.\nvpry: " + (dir / "missing.dat") + ": No such file or directory\n");
 
     ArchiveBuilder().End(0).WriteTo(dir / "empty.dat");
     const Result noRoot = RunVpry({"extract", dir / "empty.dat", "-C", target});

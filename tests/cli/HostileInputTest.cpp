@@ -35,15 +35,22 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
     fs::create_symlink(dir / "loop", dir / "loop");
     FifoGuard fifo(dir / "pipe");
     ASSERT_TRUE(fifo.Ready());
-    for (const std::string& path :
-         {dir / "missing.dat", dir / "folder", fifo.path(), dir / "dangling", dir / "loop", std::string("/dev/zero")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {dir / "missing.dat", "No such file or directory"},
+        {dir / "folder", "Is a directory"},
+        {fifo.path(), "Not a regular file"},
+        {dir / "dangling", "No such file or directory"},
+        {dir / "loop", "Too many levels of symbolic links"},
+        {"/dev/zero", "Not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
         for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
                  {"list", path}, {"tree", path}, {"extract", path, "-C", dir / "out"}}) {
             SCOPED_TRACE(args[0] + " " + path);
             const Result result = RunVpry(args);
             EXPECT_EQ(result.status, 1);
             EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err, "Error opening file.\n");
+            EXPECT_EQ(result.err, "Error opening file.\nvpry: " + path + ": " + reason + "\n");
         }
     }
     EXPECT_FALSE(fifo.Opened());

@@ -46,7 +46,7 @@ TEST(VpryListTree, ExitStatusForFailuresAndUsage)
     const Result missing = RunVpry({"list", dir / "missing.dat"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err, "Error opening file.\n");
+    EXPECT_EQ(missing.err, "Error opening file.\nvpry: " + dir / "missing.dat" + ": No such file or directory\n");
 
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"list"}, {"tree", "a", "b"}, {"frobnicate", "a"}, {"list", "--bogus"}}) {

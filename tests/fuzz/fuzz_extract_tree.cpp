@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!SaveCurrentDirectory(before) || !EnterDirectory(target.string()))
         std::abort();
     if (const CArchiveFolder* root = archive.GetRootFolder())
-        ExtractFolderTree(archive, root->m_strName, "Could not create directory ");
+        ExtractFolderTree(archive, root->GetName(), "Could not create directory ");
     for (const CArchiveEntry& entry : archive.m_entries)
         archive.ExtractFileByName(entry.GetName());
     std::string after;

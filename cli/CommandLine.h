@@ -1,0 +1,36 @@
+#pragma once
+// The command-line conventions every vpry command shares. Options may come
+// before, between and after the operands; "--" ends them, so that a name
+// beginning with "-" can follow. A long option takes its value as
+// --name=VALUE or --name VALUE, a short one as -C VALUE or -CVALUE. --help
+// and -h ask for the command's help.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vpry {
+
+struct OptionSpec {
+    std::string_view longName;  // without the dashes
+    char shortName;             // 0 when there is none
+    bool takesValue;
+};
+
+struct GivenOption {
+    std::string_view longName;  // identifies the option
+    std::string value;          // empty for an option without a value
+};
+
+struct CommandLine {
+    std::vector<GivenOption> options;  // in the order given
+    std::vector<std::string> operands;
+    bool help = false;
+};
+
+// Parses `args` against `specs`. On a usage error (an unknown option, a
+// missing value, a value for an option that takes none) returns false with
+// `problem` saying which.
+bool ParseCommandLine(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, CommandLine& line,
+                      std::string& problem);
+
+}  // namespace vpry

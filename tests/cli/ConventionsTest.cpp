@@ -1,0 +1,118 @@
+// The command-line conventions every command shares: --help, --version,
+// "--", --option=value, usage errors, and failures that name the path and
+// the system's reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ArchiveBuilder.h"
+#include "TestSupport.h"
+#include "VpryRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Result = VpryResult;
+
+TEST(VpryConventions, EveryCommandHasItsHelp)
+{
+    for (const std::string command : {"list", "tree", "extract", "pack"}) {
+        for (const char* help : {"--help", "-h"}) {
+            SCOPED_TRACE(command + " " + help);
+            const Result result = RunVpry({command, help});
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.out.rfind("Usage: vpry " + command, 0), 0u) << result.out;
+            EXPECT_EQ(result.err, "");
+        }
+    }
+    const Result version = RunVpry({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vpry ", 0), 0u);
+    EXPECT_NE(version.out.find_first_of("0123456789"), std::string::npos);
+}
+
+TEST(VpryConventions, DoubleDashAndAttachedValues)
+{
+    TempDir dir;
+    ArchiveBuilder().Folder(0, "R", 88).End(44).File(88, "F", 1, 200).End(132).Bytes(200, "x").WriteTo(dir / "-a.dat");
+    fs::current_path(dir.path());
+    EXPECT_EQ(RunVpry({"list", "--", "-a.dat"}).out, "1\t200\t\\R\tF\n");
+    EXPECT_EQ(RunVpry({"tree", "--json", "--", "-a.dat"}).out, "{\"path\":[],\"name\":\"R\"}\n");
+
+    fs::create_directories("out1");
+    fs::create_directories("out2");
+    EXPECT_EQ(RunVpry({"extract", "--directory=out1", "--folder=R", "--", "-a.dat"}).status, 0);
+    EXPECT_EQ(RunVpry({"extract", "-Cout2", "--file=F", "--", "-a.dat"}).status, 0);
+    EXPECT_TRUE(fs::exists("out1/R/F"));
+    EXPECT_TRUE(fs::exists("out2/F"));
+
+    fs::create_directories("src/-R");
+    const Result pack = RunVpry({"pack", "--output=new.dat", "--", "src/-R"});
+    EXPECT_EQ(pack.status, 0) << pack.err;
+    EXPECT_EQ(RunVpry({"tree", "new.dat"}).out, "\\-R\n");
+}
+
+TEST(VpryConventions, UsageErrorsNameTheProblem)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{"list", "--bogus", "a"}, "vpry list: unknown option --bogus"},
+        {{"list", "--json=yes", "a"}, "vpry list: --json takes no value"},
+        {{"tree"}, "vpry tree: expects exactly one ARCHIVE"},
+        {{"tree", "a", "b"}, "vpry tree: expects exactly one ARCHIVE"},
+        {{"extract", "a"}, "vpry extract: needs -C TARGET"},
+        {{"extract", "a", "-C"}, "vpry extract: -C needs a value"},
+        {{"extract", "a", "-C", "x", "--directory=y"}, "vpry extract: -C given twice"},
+        {{"pack", "src"}, "vpry pack: needs -o ARCHIVE"},
+        {{"pack", "-x", "src"}, "vpry pack: unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const Result result = RunVpry(c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(std::string(c.problem) + "\n\nUsage: vpry " + c.args[0], 0), 0u) << result.err;
+    }
+}
+
+TEST(VpryConventions, AMissingTargetIsSaidAsSuch)
+{
+    TempDir dir;
+    ArchiveBuilder().Folder(0, "R", 88).End(44).End(88).WriteTo(dir / "a.dat");
+    WriteFileBytes(dir / "file", "x");
+    const Result missing = RunVpry({"extract", dir / "a.dat", "-C", dir / "missing"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Could not change to directory " + dir / "missing" + "\nvpry: " + dir / "missing" +
+                               ": No such file or directory\n");
+    const Result notFolder = RunVpry({"extract", dir / "a.dat", "-C", dir / "file"});
+    EXPECT_EQ(notFolder.status, 1);
+    EXPECT_EQ(notFolder.err,
+              "Could not change to directory " + dir / "file" + "\nvpry: " + dir / "file" + ": Not a directory\n");
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST(VpryConventions, AListStoppedByTheRecordBoundFails)
+{
+    // R's listing leads 6000 folders into one run of 6000 records, each
+    // starting one record further: about 18 million records to read.
+    TempDir dir;
+    ArchiveBuilder builder;
+    const std::uint32_t runStart = 88 + 6001 * 44;
+    builder.Folder(0, "R", 88).End(44).File(88, "KEPT", 1, 0);
+    for (std::uint32_t i = 1; i < 6000; ++i)
+        builder.Folder(88 + i * 44, "F", runStart + i * 44);
+    builder.End(88 + 6000 * 44);
+    for (std::uint32_t i = 0; i <= 6000; ++i)
+        builder.Folder(runStart + i * 44, "BACK", 0);
+    builder.End(runStart + 6001 * 44);
+    builder.WriteTo(dir / "runs.dat");
+    const Result list = RunVpry({"list", dir / "runs.dat"});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.out, "1\t0\t\\R\tKEPT\n");
+    EXPECT_EQ(list.err, "Reading stopped after 16777216 records: the archive's directory is damaged.\n");
+}
+
+}  // namespace
