@@ -122,7 +122,8 @@ const char* UsageText()
            "Messages go to standard error.\n"
            "Exit status: 0 done, 1 a failure (list, tree: the archive could not be\n"
            "opened or read whole; extract: a message was shown; pack: nothing was\n"
-           "written; any command: standard output could not be written), 2 usage error.\n";
+           "written; any command: standard output could not be written), 2 usage error,\n"
+           "130 extract was interrupted with Ctrl+C (the files written are whole).\n";
 }
 
 bool ParseCommand(const char* command, const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
