@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <memory>
@@ -71,6 +73,7 @@ TEST_F(ExtractFolderSettingTest, AFileWrittenByAnEarlierVersionIsRead)
     const QString file = QSettings().fileName();
     ASSERT_TRUE(file.endsWith("/Brenwick/Vaultpry.conf")) << file.toStdString();
     {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write("[About]\nLinkText=https://old.example.test/page.html\n\n"
