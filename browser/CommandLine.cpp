@@ -20,8 +20,7 @@ void DescribeCommandLine(QCommandLineParser& parser)
                                  QStringLiteral("[ARCHIVE]"));
 }
 
-std::optional<CCommandLineInfo> CommandLineInfoOf(const QCommandLineParser& parser, int argc,
-                                                  const char* const* argv)
+std::optional<CCommandLineInfo> CommandLineInfoOf(const QCommandLineParser& parser, int argc, const char* const* argv)
 {
     const QStringList archives = parser.positionalArguments();
     if (archives.size() > 1)

@@ -23,5 +23,4 @@ void DescribeCommandLine(QCommandLineParser& parser);
 // Open with one; nullopt when more than one is given. The archive's name is
 // taken as bytes from `argv` (the arguments after the QApplication has taken
 // its own), so a name that is not valid in the locale's encoding still opens.
-std::optional<CCommandLineInfo> CommandLineInfoOf(const QCommandLineParser& parser, int argc,
-                                                  const char* const* argv);
+std::optional<CCommandLineInfo> CommandLineInfoOf(const QCommandLineParser& parser, int argc, const char* const* argv);

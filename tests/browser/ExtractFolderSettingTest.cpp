@@ -19,10 +19,7 @@ namespace {
 
 class ExtractFolderSettingTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        QSettings().remove(QStringLiteral("Settings"));
-    }
+    void SetUp() override { QSettings().remove(QStringLiteral("Settings")); }
     // A test may take the organisation name away (no profile); the others
     // need it back.
     void TearDown() override { QCoreApplication::setOrganizationName(QStringLiteral("Brenwick")); }
@@ -41,9 +38,7 @@ protected:
 
     static QString Stored()
     {
-        return QSettings()
-            .value(QStringLiteral("Settings/ExtractDir"), QStringLiteral("<absent>"))
-            .toString();
+        return QSettings().value(QStringLiteral("Settings/ExtractDir"), QStringLiteral("<absent>")).toString();
     }
 
     std::unique_ptr<CVaultpryApp> app;
@@ -76,9 +71,10 @@ TEST_F(ExtractFolderSettingTest, AFileWrittenByAnEarlierVersionIsRead)
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write("[About]\nLinkText=https://old.example.test/page.html\n\n"
-                  "[Recent%20File%20List]\nFile1=/old/one.dat\n\n"
-                  "[Settings]\nExtractDir=/from/an/earlier/run\n");
+        out.write(
+            "[About]\nLinkText=https://old.example.test/page.html\n\n"
+            "[Recent%20File%20List]\nFile1=/old/one.dat\n\n"
+            "[Settings]\nExtractDir=/from/an/earlier/run\n");
     }
     StartRun();
     EXPECT_EQ(app->m_strExtractDir, "/from/an/earlier/run");

@@ -28,7 +28,8 @@ TEST(WidgetLayoutTest, SeesOverlapClippingAndControlsOutsideTheWindow)
     auto* across = new QPushButton(QStringLiteral("X"), &window);
     across->setObjectName(QStringLiteral("across"));
     across->setGeometry(100, 50, 30, 30);  // half in the box
-    for (QWidget* added : {static_cast<QWidget*>(clipped), static_cast<QWidget*>(outside), static_cast<QWidget*>(across)})
+    for (QWidget* added :
+         {static_cast<QWidget*>(clipped), static_cast<QWidget*>(outside), static_cast<QWidget*>(across)})
         added->show();
     const std::vector<std::string> faults = LayoutFaults(window);
     auto has = [&](const std::string& start) {

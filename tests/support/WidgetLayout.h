@@ -53,7 +53,9 @@ inline QSize CaptionNeeds(const QWidget* widget)
     if (qobject_cast<const QCheckBox*>(widget))  // box, spacing and text; the hint's height adds a focus frame
         return QSize(widget->sizeHint().width(), metrics.height());
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text().isEmpty() ? QSize() : QSize(metrics.horizontalAdvance(ShownText(button->text())) + 4, metrics.height());
+        return button->text().isEmpty()
+                   ? QSize()
+                   : QSize(metrics.horizontalAdvance(ShownText(button->text())) + 4, metrics.height());
     if (auto* box = qobject_cast<const QGroupBox*>(widget))
         return QSize(metrics.horizontalAdvance(ShownText(box->title())), 0);
     return QSize();
