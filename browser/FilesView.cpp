@@ -50,7 +50,6 @@ int CFilesView::OnCreate()
     if (m_pDocument)
         m_pDocument->m_pFilesView = this;
 
-    m_largeImages.AddMasked(Pictures::LoadBitmap(Pictures::kLargeListImages), Pictures::ListMaskColour());
     m_smallImages.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
 
     // A flat report: no expanders, several rows selectable, no editing; the

@@ -83,7 +83,6 @@ public:
     CFileListModel* GetListModel() const { return m_pModel; }
 
     CImageList m_smallImages{QSize(16, 16)};  // the list's pictures in report view
-    CImageList m_largeImages{QSize(32, 32)};  // the same pictures for a large-icon view
     CArchiveFile* m_pArchive = nullptr;       // not owned
 
     // The Extract dialog step; by default CExtractDialog over this pane's

@@ -35,12 +35,6 @@ void CFolderTreeModel::EndRebuild()
     endResetModel();
 }
 
-void CFolderTreeModel::Clear()
-{
-    BeginRebuild();
-    EndRebuild();
-}
-
 QString CFolderTreeModel::GetItemText(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this)

@@ -30,8 +30,6 @@ public:
     // EndRebuild.
     QModelIndex AppendItem(const QModelIndex& parent, const QString& text, int image);
     void EndRebuild();
-    // Removes every item (one reset).
-    void Clear();
 
     QString GetItemText(const QModelIndex& index) const;
 

@@ -106,14 +106,11 @@ QPixmap LoadBitmap(int id)
         bitmap = Blank(16, 16, TreeMaskColour());
         DrawAt(bitmap, 0, 16, Drawing::Page);
         break;
-    case kLargeListImages:
-    case kSmallListImages: {
-        const int size = id == kLargeListImages ? 32 : 16;
-        bitmap = Blank(2 * size, size, ListMaskColour());
-        DrawAt(bitmap, 0, size, Drawing::ClosedFolder);
-        DrawAt(bitmap, size, size, Drawing::Page);
+    case kSmallListImages:
+        bitmap = Blank(32, 16, ListMaskColour());
+        DrawAt(bitmap, 0, 16, Drawing::ClosedFolder);
+        DrawAt(bitmap, 16, 16, Drawing::Page);
         break;
-    }
     default:
         break;
     }

@@ -6,7 +6,6 @@
 //   132  16x15  open yellow folder                   (white background)
 //   133  16x16  document page with a coloured emblem (white background)
 //   134  16x16  the same page                        (white background)
-//   137  64x32  folder, document page; 32x32 each    (pure green background)
 //   138  32x16  folder, document page; 16x16 each    (pure green background)
 // The page's own white is a hair off white, so that the mask leaves it opaque.
 #include <QColor>
@@ -18,7 +17,6 @@ constexpr int kClosedFolder = 131;
 constexpr int kOpenFolder = 132;
 constexpr int kArchivePage = 133;
 constexpr int kArchivePageSelected = 134;
-constexpr int kLargeListImages = 137;
 constexpr int kSmallListImages = 138;
 
 // The bitmap of resource `id`; a null pixmap for an id that is none of the above.

@@ -73,48 +73,11 @@ QPixmap AboutButton()
     return QPixmap::fromImage(image);
 }
 
-QImage AppIconImage(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.scale(size / 32.0, size / 32.0);
-
-    // A strongbox: the archive, with its lid open and a folder sticking out.
-    const QColor boxFront(120, 72, 32);
-    const QColor boxTop(160, 104, 52);
-    const QColor band(230, 190, 60);
-    painter.setPen(QPen(QColor(40, 24, 8), 1.0));
-
-    // Folder rising out of the box.
-    painter.setBrush(kFolderShade);
-    painter.drawPolygon(QPolygonF({{8, 4}, {14, 4}, {15.5, 6}, {24, 6}, {24, 16}, {8, 16}}));
-    painter.setBrush(kFolderYellow);
-    painter.drawPolygon(QPolygonF({{7, 16}, {10, 9}, {27, 9}, {24, 16}}));
-
-    // Box body and rim.
-    painter.setBrush(boxTop);
-    painter.drawPolygon(QPolygonF({{2, 14}, {30, 14}, {28, 18}, {4, 18}}));
-    painter.setBrush(boxFront);
-    painter.drawRect(QRectF(4, 18, 24, 12));
-    painter.setBrush(band);
-    painter.drawRect(QRectF(4, 21, 24, 2.5));
-    // Lock plate.
-    painter.setBrush(band);
-    painter.drawRoundedRect(QRectF(13, 20, 6, 7), 1, 1);
-    painter.setBrush(QColor(40, 24, 8));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(15, 22, 2, 2));
-    painter.drawRect(QRectF(15.6, 23, 0.8, 2.5));
-    return image;
-}
-
 QIcon AppIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
+    for (int size : kAppIconSizes)
+        icon.addFile(QStringLiteral(":/icons/vaultpry-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// The browser's own pictures, drawn in code so that they scale and need no
-// resource files: the three toolbar buttons (18 by 15 pixels) and the
-// application icon (any square size; 32 is the window icon).
+// The browser's own pictures: the three toolbar buttons (18 by 15 pixels),
+// drawn in code, and the application icon, PNG files compiled in as
+// resources (browser/icons; 32 is the window icon).
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 
 namespace pictures {
@@ -15,10 +14,10 @@ QPixmap OpenButton();     // an opening yellow folder
 QPixmap ExtractButton();  // a black arrow pointing right
 QPixmap AboutButton();    // a yellow question mark
 
-// The application icon at `size` by `size` pixels, transparent around it.
-QImage AppIconImage(int size);
+// The sizes the application icon is drawn in, each a file of its own.
+constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
-// Every size the window system may ask for.
+// The application icon in every size above, transparent around it.
 QIcon AppIcon();
 
 }  // namespace pictures

@@ -37,7 +37,7 @@ CVaultpryApp::~CVaultpryApp()
         g_pApp = nullptr;
 }
 
-bool CVaultpryApp::InitInstance(int argc, const char* const* argv)
+bool CVaultpryApp::InitInstance(const CCommandLineInfo& commandLine)
 {
     // The framework's look: the window icon and the desktop entry the
     // windows belong to. No display name: it would be added to every
@@ -52,7 +52,7 @@ bool CVaultpryApp::InitInstance(int argc, const char* const* argv)
     AddDocTemplate(std::make_unique<CSingleDocTemplate>([] { return std::make_unique<CVaultpryDoc>(); },
                                                         CMainFrame::Create));
 
-    if (!ProcessShellCommand(ParseCommandLine(argc, argv)))
+    if (!ProcessShellCommand(commandLine))
         return false;
 
     QMainWindow* frame = GetMainWnd();

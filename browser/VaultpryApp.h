@@ -26,13 +26,13 @@ public:
     CVaultpryApp(const CVaultpryApp&) = delete;
     CVaultpryApp& operator=(const CVaultpryApp&) = delete;
 
-    // The program's start, given its arguments (after the QApplication has
-    // taken its own): the look, SetRegistryKey("Brenwick"), four recent
-    // files, the extraction folder, the document template, then New or the
-    // archive named by the first argument, then the main window is shown.
+    // The program's start, given what its command line asks for: the look,
+    // SetRegistryKey("Brenwick"), four recent files, the extraction folder,
+    // the document template, then New or the archive named on the command
+    // line, then the main window is shown.
     // False, with no window shown, when the archive could not be opened (its
     // message has been shown); the program then ends.
-    bool InitInstance(int argc, const char* const* argv);
+    bool InitInstance(const CCommandLineInfo& commandLine);
 
     // The About command: the About box, modal, over the main window.
     void OnAppAbout();

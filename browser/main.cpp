@@ -1,18 +1,35 @@
-// Vaultpry: the archive browser. Usage: Vaultpry [ARCHIVE]
-#include <QApplication>
+// Vaultpry: the archive browser. Usage: Vaultpry [--help] [--version] [ARCHIVE]
+#include <cstdio>
+#include <optional>
 
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "CommandLine.h"
 #include "VaultpryApp.h"
 #include "framework/MessageBoxQt.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    NameApplication();
+
+    // --help, --version and an unknown option end the program here.
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    parser.process(application);
+    // QApplication has taken its own options out of argv; the rest is ours.
+    const std::optional<CCommandLineInfo> commandLine = CommandLineInfoOf(parser, argc, argv);
+    if (!commandLine) {
+        std::fprintf(stderr, "Vaultpry: give at most one archive (see Vaultpry --help)\n");
+        return 1;
+    }
+
     // Every message of the browser and its core is a modal box from now on.
     InstallGuiMessageBoxHandler();
 
     CVaultpryApp app;
-    // QApplication has taken its own options out of argv; the rest is ours.
-    if (!app.InitInstance(argc, argv))
+    if (!app.InitInstance(*commandLine))
         return 1;
     const int result = QApplication::exec();
     app.ExitInstance();

@@ -1,5 +1,6 @@
 #include "LauncherSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -9,13 +10,18 @@
 namespace {
 QSettings& Settings()
 {
-    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Veridane"),
-                              QStringLiteral("launcher"));
+    static QSettings settings;
     return settings;
 }
 
 const QString kGameFolderKey = QStringLiteral("Game/Folder");
 } // namespace
+
+void NameLauncherApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Veridane"));
+    QCoreApplication::setApplicationName(QStringLiteral("launcher"));
+}
 
 QString AuthorEmail()
 {

@@ -1,8 +1,14 @@
 #pragma once
 // The launcher's settings: the author's addresses shown by About (group
 // "About", keys "Email" and "WebPage", with built-in defaults) and the game
-// folder used last (group "Game", key "Folder").
+// folder used last (group "Game", key "Folder"). They live in the settings
+// of organisation "Veridane", application "launcher" (Veridane/launcher.conf
+// in the user's configuration folder on Linux).
 #include <QString>
+
+// Names the program for its settings: organisation "Veridane", application
+// "launcher". Call once, after the QApplication and before any setting is read.
+void NameLauncherApplication();
 
 QString AuthorEmail();
 // Host name and path, without a scheme.

@@ -9,11 +9,13 @@
 #include "LauncherArt.h"
 #include "LauncherSettings.h"
 #include "TForm1.h"
+#include "Version.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral("0.3"));
+    NameLauncherApplication();
+    QApplication::setApplicationVersion(QStringLiteral(VAULTPRY_VERSION));
     app.setWindowIcon(LauncherIcon());
 
     QCommandLineParser parser;

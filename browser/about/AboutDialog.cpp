@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Version.h"
 #include "framework/DialogUnits.h"
 
 namespace {
@@ -46,7 +47,7 @@ CAboutDialog::CAboutDialog(const AboutTexts& texts, QWidget* parent)
     setFixedSize(scale.Size(207, 89));
 
     // Template order; the statics take no focus, so OK is the only tab stop.
-    AddStatic(this, scale, QStringLiteral("Vaultpry Version 0.3 08-18-1998"), QRect(10, 10, 119, 8));
+    AddStatic(this, scale, QStringLiteral("Vaultpry Version " VAULTPRY_VERSION " 08-18-1998"), QRect(10, 10, 119, 8));
     AddStatic(this, scale, m_texts.makerNotice, QRect(10, 20, 119, 8));
     m_pOkButton = new QPushButton(QStringLiteral("OK"), this);
     m_pOkButton->setGeometry(scale.Rect(155, 10, 42, 14));
@@ -56,7 +57,6 @@ CAboutDialog::CAboutDialog(const AboutTexts& texts, QWidget* parent)
     AddStatic(this, scale, QStringLiteral("For the latest updates and news about Vaultpry see:"), QRect(10, 50, 185, 8));
     m_link.setText(m_texts.linkText);
     m_link.setGeometry(scale.Rect(10, 60, 185, 10));
-    AddStatic(this, scale, QString(), QRect(10, 35, 80, 10));
     AddStatic(this, scale, m_texts.iconCredit, QRect(10, 75, 185, 8));
 
     OnInitDialog();

@@ -15,7 +15,7 @@ AboutTexts DefaultAboutTexts()
 AboutTexts LoadAboutTexts()
 {
     const AboutTexts defaults = DefaultAboutTexts();
-    QSettings settings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry"));
+    QSettings settings;
     settings.beginGroup(QStringLiteral("About"));
     AboutTexts texts;
     texts.linkTarget = settings.value(QStringLiteral("LinkTarget"), defaults.linkTarget).toString();

@@ -15,6 +15,7 @@ struct AboutTexts {
 // The built-in values.
 AboutTexts DefaultAboutTexts();
 
-// The values in the settings of company "Brenwick", application "Vaultpry",
-// each falling back to its built-in value when absent.
+// The values in the program's settings (a plain QSettings: organisation
+// "Brenwick", application "Vaultpry"), each falling back to its built-in
+// value when absent.
 AboutTexts LoadAboutTexts();

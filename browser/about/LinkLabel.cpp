@@ -71,7 +71,7 @@ QColor CLinkLabel::CtlColor() const
 
 void CLinkLabel::FitToText()
 {
-    if (!m_bAttached || !m_bFitText)
+    if (!m_bAttached)
         return;
     QRect rect = geometry();
     const QSize extent = QFontMetrics(m_fontLink).size(Qt::TextSingleLine, text());

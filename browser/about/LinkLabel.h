@@ -67,7 +67,6 @@ private:
     bool m_bMouseOver = false;
     bool m_bLinkVisited = false;
     bool m_bUnderlined = true;
-    bool m_bFitText = true;
     QString m_strTarget;
     QFont m_fontLink;
     std::optional<QCursor> m_hHandCursor;

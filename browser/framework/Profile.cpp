@@ -1,38 +1,28 @@
 #include "framework/Profile.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
-
-struct ProfileKey {
-    QString company;
-    QString application;
-};
-
-ProfileKey& CurrentKey()
-{
-    static ProfileKey key;
-    return key;
-}
 
 QString KeyOf(const QString& section, const QString& entry)
 {
     return section + QLatin1Char('/') + entry;
 }
 
-}  // namespace
-
-void SetRegistryKey(const QString& company, const QString& application)
+// Until the application has named its company there is no profile.
+bool HaveProfile()
 {
-    CurrentKey() = ProfileKey{company, application};
+    return !QCoreApplication::organizationName().isEmpty();
 }
+
+}  // namespace
 
 QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
 {
-    const ProfileKey& key = CurrentKey();
-    if (key.company.isEmpty())
+    if (!HaveProfile())
         return defaultValue;
-    QSettings settings(key.company, key.application);
+    QSettings settings;
     const QVariant value = settings.value(KeyOf(section, entry));
     // A value of another type (hand-edited file) reads as absent.
     if (!value.isValid() || !value.canConvert<QString>())
@@ -42,10 +32,9 @@ QString GetProfileString(const QString& section, const QString& entry, const QSt
 
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    const ProfileKey& key = CurrentKey();
-    if (key.company.isEmpty())
+    if (!HaveProfile())
         return false;
-    QSettings settings(key.company, key.application);
+    QSettings settings;
     settings.setValue(KeyOf(section, entry), value);
     settings.sync();
     return settings.status() == QSettings::NoError;

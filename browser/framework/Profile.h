@@ -1,18 +1,16 @@
 #pragma once
 // The application's profile: small text values kept between runs in the
-// current user's settings, grouped in sections. Backed by QSettings: after
-// SetRegistryKey("Brenwick") the values of application "Vaultpry" live in
-// Brenwick/Vaultpry.conf in the user's configuration folder on Linux (the
-// registry key HKEY_CURRENT_USER\Software\Brenwick\Vaultpry on Windows).
+// current user's settings, grouped in sections. Backed by a plain QSettings,
+// so the values live under the QCoreApplication's organisation and
+// application names: after CWinApp::SetRegistryKey("Brenwick") in program
+// "Vaultpry", in Brenwick/Vaultpry.conf in the user's configuration folder on
+// Linux (the registry key HKEY_CURRENT_USER\Software\Brenwick\Vaultpry on
+// Windows). While the organisation name is empty there is no profile: reads
+// give their default and writes fail.
 //
 // Everything runs on the user-interface thread. Each call opens and closes
 // the settings store, so a value written is on disk when the call returns.
 #include <QString>
-
-// Names the company key under which the application's values are kept.
-// Until it has been called there is no profile: reads give their default and
-// writes fail.
-void SetRegistryKey(const QString& company, const QString& application = QStringLiteral("Vaultpry"));
 
 // The value `entry` of `section`, or `defaultValue` when it is absent,
 // unreadable or no key has been named.

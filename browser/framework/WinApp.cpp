@@ -1,9 +1,9 @@
 #include "WinApp.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMainWindow>
 
@@ -29,25 +29,6 @@ std::string FullPath(const std::string& path)
 
 }  // namespace
 
-CCommandLineInfo ParseCommandLine(int argc, const char* const* argv)
-{
-    CCommandLineInfo info;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (options && std::strcmp(argument, "--") == 0) {
-            options = false;
-            continue;
-        }
-        if (options && argument[0] == '-')
-            continue;
-        info.m_nShellCommand = CCommandLineInfo::FileOpen;
-        info.m_strFileName = argument;
-        break;
-    }
-    return info;
-}
-
 CWinApp::CWinApp()
 {
     Q_ASSERT(!g_pWinApp);
@@ -68,7 +49,7 @@ CWinApp* CWinApp::GetCurrent()
 
 void CWinApp::SetRegistryKey(const QString& company)
 {
-    ::SetRegistryKey(company);
+    QCoreApplication::setOrganizationName(company);
 }
 
 void CWinApp::LoadStdProfileSettings(int maxRecentFiles)

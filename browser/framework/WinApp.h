@@ -24,18 +24,15 @@ struct CCommandLineInfo {
     std::string m_strFileName;  // native path, as given
 };
 
-// The first argument after the program name that is not an option (one
-// starting with '-') names the file to open; "--" ends the options. Further
-// arguments are ignored.
-CCommandLineInfo ParseCommandLine(int argc, const char* const* argv);
-
 class CWinApp : public QObject {
     Q_OBJECT
 public:
     CWinApp();
     ~CWinApp() override;
 
-    // Names the profile's company key (the application name is "Vaultpry").
+    // Names the profile's company key: the QCoreApplication's organisation
+    // name, which every plain QSettings of the program uses beside its
+    // application name.
     void SetRegistryKey(const QString& company);
 
     // Loads the recent-file list with room for `maxRecentFiles` entries

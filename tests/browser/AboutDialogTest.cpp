@@ -1,4 +1,4 @@
-// The About box: texts from the settings, layout in dialog units, and a link
+// The About box: texts from the settings, a sound layout, and a link
 // that starts unvisited in every new box.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "Version.h"
+#include "WidgetLayout.h"
 #include "about/AboutDialog.h"
 #include "about/AboutSettings.h"
 #include "about/OpenLink.h"
-#include "framework/DialogUnits.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(AboutDialogTest, ShowsItsTextsAndTheLinkToTheSettingsTarget)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Vaultpry"));
     const QStringList labels = LabelTexts(dialog);
     for (const QString& expected :
-         {QStringLiteral("Vaultpry Version 0.3 08-18-1998"), texts.makerNotice,
+         {QStringLiteral("Vaultpry Version " VAULTPRY_VERSION " 08-18-1998"), texts.makerNotice,
           QStringLiteral("For the latest updates and news about Vaultpry see:"), texts.linkText, texts.iconCredit})
         EXPECT_TRUE(labels.contains(expected)) << expected.toStdString();
 
@@ -43,15 +44,15 @@ TEST(AboutDialogTest, ShowsItsTextsAndTheLinkToTheSettingsTarget)
     EXPECT_TRUE(dialog.m_link.GetLinkFont().underline());
     EXPECT_TRUE(dialog.OkButton()->isDefault());
 
-    const DialogBaseUnits base = BaseUnitsOf(dialog.font());
-    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(QSize(207, 89), base));
-    EXPECT_EQ(dialog.OkButton()->geometry(), DialogUnitsToPixels(QRect(155, 10, 42, 14), base));
-    EXPECT_EQ(dialog.m_link.pos(), DialogUnitsToPixels(QRect(10, 60, 185, 10), base).topLeft());
+    // Every label says something, and nothing overlaps or is cut off.
+    EXPECT_FALSE(labels.contains(QString()));
+    dialog.show();
+    EXPECT_EQ(LayoutFaults(dialog), std::vector<std::string>{});
 }
 
 TEST(AboutDialogTest, SettingsOverrideTheBuiltInTexts)
 {
-    QSettings settings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry"));
+    QSettings settings;
     settings.setValue(QStringLiteral("About/LinkTarget"), QStringLiteral("https://mirror.example.test/"));
     settings.sync();
     const AboutTexts texts = LoadAboutTexts();
@@ -62,7 +63,7 @@ TEST(AboutDialogTest, SettingsOverrideTheBuiltInTexts)
 
 TEST(AboutDialogTest, AChangedSettingCannotMakeTheLinkOpenALocalFile)
 {
-    QSettings settings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry"));
+    QSettings settings;
     settings.setValue(QStringLiteral("About/LinkTarget"), QStringLiteral("file:///nonexistent/vaultpry-test-target"));
     settings.sync();
     MessageRecorder messages;

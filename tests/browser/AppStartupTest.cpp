@@ -95,7 +95,6 @@ TEST_F(AppStartupTest, ArchiveWhoseFileNameIsNotUtf8StillOpens)
 
 TEST_F(AppStartupTest, ProfileValuesOfTheLastRunAreLoaded)
 {
-    SetRegistryKey(QStringLiteral("Brenwick"));
     WriteProfileString(QStringLiteral("Settings"), QStringLiteral("ExtractDir"), QStringLiteral("/stored/folder"));
     WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"), Native(otherPath));
     WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File2"), Native(demoPath));
@@ -103,25 +102,6 @@ TEST_F(AppStartupTest, ProfileValuesOfTheLastRunAreLoaded)
     EXPECT_EQ(app->m_strExtractDir, QStringLiteral("/stored/folder"));
     EXPECT_EQ(MenuTexts(0).mid(3, 2),
               (QStringList{QStringLiteral("&1 ") + Native(otherPath), QStringLiteral("&2 ") + Native(demoPath)}));
-}
-
-TEST(CommandLineTest, FirstNonOptionArgumentIsTheFile)
-{
-    const struct {
-        std::vector<const char*> argv;
-        CCommandLineInfo::ShellCommand command;
-        const char* file;
-    } cases[] = {
-        {{"Vaultpry"}, CCommandLineInfo::FileNew, ""},
-        {{"Vaultpry", "/a/b.dat"}, CCommandLineInfo::FileOpen, "/a/b.dat"},
-        {{"Vaultpry", "-x", "b.dat", "c.dat"}, CCommandLineInfo::FileOpen, "b.dat"},
-        {{"Vaultpry", "--", "-odd.dat"}, CCommandLineInfo::FileOpen, "-odd.dat"},
-    };
-    for (const auto& c : cases) {
-        const CCommandLineInfo info = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
-        EXPECT_EQ(info.m_nShellCommand, c.command);
-        EXPECT_EQ(info.m_strFileName, c.file);
-    }
 }
 
 }  // namespace

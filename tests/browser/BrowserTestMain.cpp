@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "CommandLine.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -25,5 +27,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome.path());
+    // The program's names, as its main() and start-up set them, so that every
+    // plain QSettings reads and writes Brenwick/Vaultpry.conf.
+    NameApplication();
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenwick"));
     return RUN_ALL_TESTS();
 }

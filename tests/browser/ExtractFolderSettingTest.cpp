@@ -2,24 +2,27 @@
 // object's load, Options and store.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <memory>
 
 #include "VaultpryApp.h"
+#include "about/AboutSettings.h"
 #include "framework/Profile.h"
+#include "framework/RecentFileList.h"
 
 namespace {
 
 class ExtractFolderSettingTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetRegistryKey(QStringLiteral("Brenwick"));
-        QSettings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry")).remove(QStringLiteral("Settings"));
-    }
-    void TearDown() override { SetRegistryKey(QStringLiteral("Brenwick")); }
+    void SetUp() override { QSettings().remove(QStringLiteral("Settings")); }
+    // A test may take the organisation name away (no profile); the others
+    // need it back.
+    void TearDown() override { QCoreApplication::setOrganizationName(QStringLiteral("Brenwick")); }
 
     // Starts a run: a new application object that loads the setting.
     void StartRun()
@@ -35,9 +38,7 @@ protected:
 
     static QString Stored()
     {
-        return QSettings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry"))
-            .value(QStringLiteral("Settings/ExtractDir"), QStringLiteral("<absent>"))
-            .toString();
+        return QSettings().value(QStringLiteral("Settings/ExtractDir"), QStringLiteral("<absent>")).toString();
     }
 
     std::unique_ptr<CVaultpryApp> app;
@@ -50,14 +51,39 @@ TEST_F(ExtractFolderSettingTest, ProfileValuesLiveUnderTheCompanyAndApplication)
     EXPECT_EQ(GetProfileString("Settings", "ExtractDir", "default"), "default");
     EXPECT_TRUE(WriteProfileString("Settings", "ExtractDir", "/some/where"));
     EXPECT_EQ(GetProfileString("Settings", "ExtractDir", "default"), "/some/where");
-    const QString file = QSettings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry")).fileName();
+    const QString file = QSettings().fileName();
     EXPECT_TRUE(file.endsWith("/Brenwick/Vaultpry.conf")) << file.toStdString();
     EXPECT_TRUE(QFile::exists(file));
 
     // Before a key is named there is no profile.
-    SetRegistryKey(QString());
+    QCoreApplication::setOrganizationName(QString());
     EXPECT_EQ(GetProfileString("Settings", "ExtractDir", "default"), "default");
     EXPECT_FALSE(WriteProfileString("Settings", "ExtractDir", "/else"));
+}
+
+TEST_F(ExtractFolderSettingTest, AFileWrittenByAnEarlierVersionIsRead)
+{
+    // The settings file as earlier versions left it, written as plain text:
+    // same place, same groups and keys.
+    const QString file = QSettings().fileName();
+    ASSERT_TRUE(file.endsWith("/Brenwick/Vaultpry.conf")) << file.toStdString();
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(
+            "[About]\nLinkText=https://old.example.test/page.html\n\n"
+            "[Recent%20File%20List]\nFile1=/old/one.dat\n\n"
+            "[Settings]\nExtractDir=/from/an/earlier/run\n");
+    }
+    StartRun();
+    EXPECT_EQ(app->m_strExtractDir, "/from/an/earlier/run");
+    EXPECT_EQ(LoadAboutTexts().linkText, "https://old.example.test/page.html");
+    CRecentFileList recent(4);
+    recent.ReadList();
+    ASSERT_EQ(recent.GetCount(), 1);
+    EXPECT_EQ(recent[0], "/old/one.dat");
+    QSettings().clear();
 }
 
 TEST_F(ExtractFolderSettingTest, FirstRunStartsEmptyAndStoresNothingUntilOptionsOk)
@@ -105,7 +131,7 @@ TEST_F(ExtractFolderSettingTest, AnEmptyFolderIsStoredAndAValueOutlivesTheRun)
 TEST_F(ExtractFolderSettingTest, AFailedWriteStillChangesTheFolderForThisRun)
 {
     StartRun();
-    SetRegistryKey(QString());  // nowhere to write
+    QCoreApplication::setOrganizationName(QString());  // nowhere to write
     answer = QStringLiteral("/memory/only");
     app->OnOptions();
     EXPECT_EQ(app->m_strExtractDir, "/memory/only");

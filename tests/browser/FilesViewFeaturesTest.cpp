@@ -37,10 +37,12 @@ TEST_F(FilesViewFeaturesTest, NameAndSizeColumnsFitEveryTextOfAMixedFolder)
     builder.End(at);
     WriteFileBytes(dir / "mixed.dat", builder.bytes());
     ASSERT_TRUE(doc.OnOpenDocument(dir / "mixed.dat"));
+    QHeaderView* header = filesView->header();
+    const int sizeWidth = header->sectionSize(1);
+    const int typeWidth = header->sectionSize(2);
     filesView->ShowFolder(QStringLiteral("MIXED"));
     ASSERT_EQ(list().rowCount(), 6);
 
-    QHeaderView* header = filesView->header();
     for (int row = 0; row < list().rowCount(); ++row) {
         EXPECT_LE(filesView->sizeHintForIndex(list().index(row, 0)).width(), header->sectionSize(0))
             << list().GetItemText(row, 0).toStdString();
@@ -48,8 +50,8 @@ TEST_F(FilesViewFeaturesTest, NameAndSizeColumnsFitEveryTextOfAMixedFolder)
             << list().GetItemText(row, 1).toStdString();
     }
     EXPECT_EQ(list().GetItemText(3, 1), "4194303KB");
-    EXPECT_GT(header->sectionSize(1), 60);
-    EXPECT_EQ(header->sectionSize(2), 100);
+    EXPECT_GT(header->sectionSize(1), sizeWidth);  // widened for the longest size
+    EXPECT_EQ(header->sectionSize(2), typeWidth);
 }
 
 TEST_F(FilesViewFeaturesTest, RowsCarryTheirKindArchiveNameAndSize)

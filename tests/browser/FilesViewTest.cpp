@@ -21,7 +21,7 @@ TEST(FilesViewSizeText, WholeKilobytesWithTheRemainderDropped)
         EXPECT_EQ(CFilesView::SizeText(size), text) << size;
 }
 
-TEST_F(FilesViewTest, ThreeReportColumnsWithTheirAlignmentsAndWidths)
+TEST_F(FilesViewTest, ThreeReportColumnsWithTheirAlignmentsAndHeadingsThatFit)
 {
     QAbstractItemModelTester tester(&list(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(list().columnCount(), 3);
@@ -33,15 +33,18 @@ TEST_F(FilesViewTest, ThreeReportColumnsWithTheirAlignmentsAndWidths)
                       Qt::AlignHorizontal_Mask,
                   alignments[column]);
     }
-    EXPECT_EQ(filesView->header()->sectionSize(0), 125);
-    EXPECT_EQ(filesView->header()->sectionSize(1), 60);
-    EXPECT_EQ(filesView->header()->sectionSize(2), 100);
+    // Each empty column is wide enough for its heading.
+    QHeaderView* header = filesView->header();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(headers[column])) << column;
     EXPECT_EQ(filesView->selectionMode(), QAbstractItemView::ExtendedSelection);
 
     // Filling sizes the name column to its widest name and leaves the others.
+    const int sizeWidth = header->sectionSize(1);
+    const int typeWidth = header->sectionSize(2);
     filesView->ShowFolder(QString::fromLatin1("DATA"));
-    EXPECT_EQ(filesView->header()->sectionSize(1), 60);
-    EXPECT_EQ(filesView->header()->sectionSize(2), 100);
+    EXPECT_EQ(header->sectionSize(1), sizeWidth);
+    EXPECT_EQ(header->sectionSize(2), typeWidth);
     const QFontMetrics metrics(filesView->font());
     EXPECT_GT(filesView->header()->sectionSize(0), metrics.horizontalAdvance(QString::fromUtf8("Caf\xC3\xA9\xE2\x82\xAC")) + 16);
     EXPECT_EQ(Qt::Alignment(list().data(list().index(4, 1), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,

@@ -44,6 +44,16 @@ protected:
         return chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"));
     }
 
+    // The names the list shows now.
+    QStringList RowNames()
+    {
+        QStringList names;
+        const QModelIndex root = List()->rootIndex();
+        for (int row = 0; row < List()->model()->rowCount(root); ++row)
+            names.push_back(List()->model()->index(row, 0, root).data().toString());
+        return names;
+    }
+
     // The list's row for `name` once the folder has been read.
     QModelIndex Row(const QString& name)
     {
@@ -88,9 +98,11 @@ TEST_F(FolderDialogTest, TitledChooseFolderWithSelectAndNoFileRows)
     EXPECT_EQ(selectAt.y(), cancelAt.y());
     EXPECT_LT(selectAt.x() + select->width(), cancelAt.x());
     EXPECT_LT(List()->mapTo(chooser.get(), QPoint(0, List()->height())).y(), cancelAt.y());
-    // Folders only.
+    // Folders only: once both folders of "outer" show, the folder has been
+    // read, and its file is not among the rows.
     EXPECT_TRUE(Row(QStringLiteral("inner")).isValid());
-    EXPECT_TRUE(Row(QStringLiteral("file.txt")).isValid() == false);
+    EXPECT_TRUE(Row(QStringLiteral("other")).isValid());
+    EXPECT_FALSE(RowNames().contains(QStringLiteral("file.txt"))) << RowNames().join(u' ').toStdString();
 }
 
 TEST_F(FolderDialogTest, SelectReturnsTheFolderNavigatedIntoNotTheOneSelectedInIt)

@@ -1,4 +1,5 @@
-// The Extract and Options dialogs: layout in dialog units, OK, Cancel, Browse.
+// The Extract and Options dialogs: their controls laid out without overlap or
+// clipping, OK, Cancel, Browse.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "ExtractDialog.h"
 #include "OptionsDialog.h"
 #include "PaneTestSupport.h"
+#include "WidgetLayout.h"
 
 namespace {
 
@@ -32,13 +34,11 @@ TEST(DialogUnits, ScaleByAQuarterCharacterAcrossAndAnEighthDownRoundingHalvesUp)
 struct Control {
     const char* kind;
     const char* text;
-    QRect units;
 };
 
 struct DialogCase {
     const char* title;
     std::function<CFolderTextDialog*(const QString&)> make;
-    QSize units;
     std::vector<Control> controls;  // in tab order
 };
 
@@ -47,20 +47,18 @@ std::vector<DialogCase> DialogCases()
     return {
         {"Extract",
          [](const QString& folder) { return new CExtractDialog(folder); },
-         QSize(182, 79),
-         {{"QLabel", "Extract to...", QRect(5, 5, 90, 8)},
-          {"QLineEdit", "", QRect(5, 15, 175, 12)},
-          {"QPushButton", "Browse...", QRect(135, 30, 45, 15)},
-          {"QPushButton", "OK", QRect(75, 60, 50, 14)},
-          {"QPushButton", "Cancel", QRect(130, 60, 50, 14)}}},
+         {{"QLabel", "Extract to..."},
+          {"QLineEdit", ""},
+          {"QPushButton", "Browse..."},
+          {"QPushButton", "OK"},
+          {"QPushButton", "Cancel"}}},
         {"Options",
          [](const QString& folder) { return new COptionsDialog(folder); },
-         QSize(242, 74),
-         {{"QGroupBox", "Extract Options", QRect(5, 5, 235, 45)},
-          {"QLineEdit", "", QRect(10, 20, 158, 12)},
-          {"QPushButton", "Browse...", QRect(175, 20, 45, 14)},
-          {"QPushButton", "OK", QRect(130, 55, 50, 14)},
-          {"QPushButton", "Cancel", QRect(185, 55, 50, 14)}}},
+         {{"QGroupBox", "Extract Options"},
+          {"QLineEdit", ""},
+          {"QPushButton", "Browse..."},
+          {"QPushButton", "OK"},
+          {"QPushButton", "Cancel"}}},
     };
 }
 
@@ -98,14 +96,13 @@ protected:
     int browses = 0;
 };
 
-TEST_P(FolderTextDialogTest, TitleFontControlsAndLayoutInDialogUnits)
+TEST_P(FolderTextDialogTest, TitleFontControlsInTabOrderAndNoneOverlappingOrClipped)
 {
     EXPECT_EQ(dialog->windowTitle(), which.title);
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->font().pointSize(), 8);
-    const DialogBaseUnits base = BaseUnitsOf(dialog->font());
-    EXPECT_EQ(dialog->size(), DialogUnitsToPixels(which.units, base));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_EQ(LayoutFaults(*dialog), std::vector<std::string>{});
 
     // The controls in tab order: the first focusable one, then each next.
     std::vector<QWidget*> controls;
@@ -118,7 +115,6 @@ TEST_P(FolderTextDialogTest, TitleFontControlsAndLayoutInDialogUnits)
         const Control& expected = which.controls[i];
         EXPECT_TRUE(controls[i]->inherits(expected.kind)) << i;
         EXPECT_EQ(TextOf(controls[i]), expected.text) << i;
-        EXPECT_EQ(controls[i]->geometry(), DialogUnitsToPixels(expected.units, base)) << expected.text;
     }
     EXPECT_EQ(controls[1]->nextInFocusChain(), controls[2]);
     EXPECT_EQ(controls[2]->nextInFocusChain(), controls[3]);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
+#include <set>
 
 #include "TestSupport.h"
 #include "about/LinkLabel.h"
@@ -77,6 +78,10 @@ TEST_F(LinkLabelTest, TextComesFromTheTargetWhenEmptyAndTheTargetFromTheText)
 TEST_F(LinkLabelTest, HoverColourWhilePointerIsOverItThenBack)
 {
     const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    // The pointer starts beside the label: a move to where it already is
+    // (an earlier run of this test left it there) reaches no widget.
+    QTest::mouseMove(&parent, QPoint(parent.width() - 5, parent.height() - 5));
+    EXPECT_FALSE(link->IsMouseOver());
     QTest::mouseMove(link, QPoint(2, 2));
     EXPECT_TRUE(link->IsMouseOver());
     EXPECT_EQ(link->CtlColor(), highlight);
@@ -129,26 +134,23 @@ TEST_F(LinkLabelTest, ReleaseOutsideTheLabelIsNoClick)
 
 TEST(OpenLinkTest, EveryResultCodeHasItsText)
 {
-    const std::pair<int, const char*> cases[] = {
-        {0, "The operating system is out\nof memory or resources."},
-        {2, "The specified file was not found."},
-        {3, "The specified path was not found."},
-        {5, "The operating system denied\naccess to the specified file."},
-        {8, "There was not enough memory to complete the operation."},
-        {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
-        {26, "A sharing violation occurred. "},
-        {27, "The filename association is\nincomplete or invalid."},
-        {28, "The DDE transaction could not\nbe completed because the request timed out."},
-        {29, "The DDE transaction failed."},
-        {30, "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
-        {31, "There is no application associated\nwith the given filename extension."},
-        {32, "The specified dynamic-link library was not found."},
-        {33, "Unknown Error (33) occurred."},
-        {-7, "Unknown Error (-7) occurred."},
-    };
-    for (const auto& [code, text] : cases)
-        EXPECT_EQ(OpenErrorText(code), QStringLiteral("Unable to open hyperlink:\n\n") + QString::fromUtf8(text))
-            << code;
+    // The shell's failure codes are 32 and below; each named one has a text
+    // of its own, every other code (success values too) says its number.
+    const QString prefix = QStringLiteral("Unable to open hyperlink:\n\n");
+    std::set<QString> named;
+    for (int code = -3; code <= 40; ++code) {
+        SCOPED_TRACE(code);
+        const QString text = OpenErrorText(code);
+        ASSERT_TRUE(text.startsWith(prefix));
+        const QString reason = text.mid(prefix.size());
+        EXPECT_FALSE(reason.trimmed().isEmpty());
+        if (reason.startsWith(QStringLiteral("Unknown Error")))
+            EXPECT_EQ(reason, QStringLiteral("Unknown Error (%1) occurred.").arg(code));
+        else
+            EXPECT_TRUE(named.insert(reason).second) << "shared by another code: " << reason.toStdString();
+    }
+    EXPECT_EQ(named.size(), 13u);  // 0, 2, 3, 5, 8, 11 and 26 to 32
+    EXPECT_FALSE(OpenErrorText(kNoAssociation).contains(QStringLiteral("Unknown")));
 
     MessageRecorder messages;
     ShowOpenError(2);

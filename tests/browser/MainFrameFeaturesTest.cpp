@@ -154,7 +154,6 @@ TEST_F(MainFrameFeaturesTest, WindowSizeSplitterAndColumnWidthsAreKeptBetweenRun
 
 TEST_F(MainFrameFeaturesTest, ValuesThatCannotBeRightAreIgnored)
 {
-    SetRegistryKey(QStringLiteral("Brenwick"));
     for (const char* entry : {"Width", "Height", "TreeWidth", "NameWidth", "SizeWidth", "TypeWidth"})
         WriteProfileString(QStringLiteral("Window"), QLatin1String(entry), QStringLiteral("-5"));
     ASSERT_TRUE(Start());

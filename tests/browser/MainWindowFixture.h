@@ -29,7 +29,7 @@ class MainWindowFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings(QStringLiteral("Brenwick"), QStringLiteral("Vaultpry")).clear();
+        QSettings().clear();
         demoPath = dir / "Demo.dat";
         otherPath = dir / "Other.dat";
         WriteFileBytes(demoPath, BuildArchiveBytes({FileNode("TOP.TXT", "top"),
@@ -48,15 +48,17 @@ protected:
         SetOpenFilePrompt(previousPrompt);
     }
 
-    // Runs InitInstance with `arguments` after the program name.
+    // Runs InitInstance as a command line of `arguments` asks: New when
+    // empty, else Open of the first.
     bool Start(std::vector<std::string> arguments = {})
     {
         app = std::make_unique<CVaultpryApp>();
-        arguments.insert(arguments.begin(), "Vaultpry");
-        std::vector<const char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(argument.c_str());
-        const bool started = app->InitInstance(static_cast<int>(argv.size()), argv.data());
+        CCommandLineInfo commandLine;
+        if (!arguments.empty()) {
+            commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
+            commandLine.m_strFileName = arguments.front();
+        }
+        const bool started = app->InitInstance(commandLine);
         if (started && frame()) {
             frame()->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(frame()));

@@ -28,7 +28,6 @@ TEST(RecentFileListTest, MenuTextsNumberTheEntriesAndKeepAmpersands)
 
 TEST(RecentFileListTest, StoredUnderRecentFileListAsFile1ToFile4)
 {
-    SetRegistryKey(QStringLiteral("Brenwick"));
     CRecentFileList list;
     for (const char* path : {"/1.dat", "/2.dat", "/3.dat"})
         list.Add(QString::fromUtf8(path));

@@ -1,5 +1,5 @@
-// The drawn pictures: the toolbar's three at 18 by 15 pixels, the icon at
-// every size asked for, none of them blank.
+// The browser's pictures: the toolbar's three at 18 by 15 pixels, the icon
+// in every size it comes in, none of them blank.
 #include <gtest/gtest.h>
 
 #include "ToolbarPictures.h"
@@ -30,12 +30,17 @@ TEST(ToolbarPicturesTest, ButtonsAreEighteenByFifteenAndDrawn)
 
 TEST(ToolbarPicturesTest, IconAtEverySize)
 {
-    for (int size : {16, 32, 48, 256}) {
-        const QImage icon = pictures::AppIconImage(size);
-        EXPECT_EQ(icon.size(), QSize(size, size));
-        EXPECT_GT(OpaquePixels(icon), size * size / 3);
+    // Each size is a picture of its own, drawn, with transparent corners.
+    const QIcon icon = pictures::AppIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes().size(), std::size(pictures::kAppIconSizes));
+    for (int size : pictures::kAppIconSizes) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_GT(OpaquePixels(image), size * size / 3);
+        EXPECT_EQ(qAlpha(image.convertToFormat(QImage::Format_ARGB32).pixel(0, 0)), 0);
     }
-    EXPECT_FALSE(pictures::AppIcon().isNull());
 }
 
 }  // namespace

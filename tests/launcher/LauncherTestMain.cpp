@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "LauncherSettings.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -27,5 +29,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome.path());
+    NameLauncherApplication();
     return RUN_ALL_TESTS();
 }

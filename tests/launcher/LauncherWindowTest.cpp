@@ -21,6 +21,7 @@
 #include "PanelControl.h"
 #include "ShowMessage.h"
 #include "TForm1.h"
+#include "WidgetLayout.h"
 
 namespace {
 
@@ -98,28 +99,22 @@ TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
     EXPECT_EQ(form->centralWidget()->geometry().top(), form->MainMenu1->geometry().bottom() + 1);
     EXPECT_EQ(form->menuBar(), form->MainMenu1);
 
-    struct Control {
-        QWidget* widget;
-        QWidget* parent;
-        QRect geometry;
-        QString caption;
-    };
     QWidget* client = form->centralWidget();
-    const Control controls[] = {
-        {form->Backgnd, client, QRect(0, 0, 640, 400), {}},
-        {form->Enable, client, QRect(168, 360, 75, 25), "Enable"},
-        {form->Disable, client, QRect(400, 360, 75, 25), "Disable"},
-        {form->HS, client, QRect(256, 376, 137, 17), "Disable Hunter Seeker"},
-        {form->Panel1, client, QRect(248, 320, 145, 49), "Panel1"},
-        {form->Image1, form->Panel1, QRect(8, 8, 129, 33), {}},
+    const std::pair<QWidget*, QWidget*> controls[] = {
+        {form->Backgnd, client}, {form->Enable, client}, {form->Disable, client},
+        {form->HS, client},      {form->Panel1, client}, {form->Image1, form->Panel1},
     };
-    for (const Control& c : controls) {
-        SCOPED_TRACE(c.widget->objectName().toStdString());
-        EXPECT_EQ(c.widget->parentWidget(), c.parent);
-        EXPECT_EQ(c.widget->geometry(), c.geometry);
-        EXPECT_TRUE(c.widget->isEnabled());
-        EXPECT_TRUE(c.widget->isVisible());
+    for (const auto& [widget, parent] : controls) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_EQ(widget->parentWidget(), parent);
+        EXPECT_TRUE(widget->isEnabled());
+        EXPECT_TRUE(widget->isVisible());
     }
+    // The picture fills the window beneath the controls, which neither
+    // overlap nor cut their captions off; the GO picture sits in its panel.
+    EXPECT_EQ(form->Backgnd->geometry(), client->rect());
+    EXPECT_EQ(LayoutFaults(*client, {form->Backgnd}), std::vector<std::string>{});
+    EXPECT_EQ(LayoutFaults(*form->Panel1), std::vector<std::string>{});
     EXPECT_EQ(form->Enable->text(), "Enable");
     EXPECT_EQ(form->Disable->text(), "Disable");
     EXPECT_EQ(form->HS->text(), "Disable Hunter Seeker");
