@@ -127,7 +127,6 @@ TEST_F(MainFrameFeaturesTest, TheFirstDownAfterF6SelectsTheFirstRow)
 
 TEST_F(MainFrameFeaturesTest, WindowSizeSplitterAndColumnWidthsAreKeptBetweenRuns)
 {
-    SetRegistryKey(QStringLiteral("Brenwick"));  // run alone, no earlier test has named the key
     WriteProfileString(QStringLiteral("Settings"), QStringLiteral("ExtractDir"), QStringLiteral("/kept"));
     ASSERT_TRUE(Start());
     frame()->resize(700, 450);
