@@ -6,6 +6,7 @@
 
 #include "ArchiveFormat.h"
 #include "Message.h"
+#include "NativeFile.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
     // Only a regular file can be an archive; a directory or a device would
     // open but read as garbage, and a pipe could block the open for ever.
     std::error_code error;
-    const bool isRegular = std::filesystem::is_regular_file(path, error);
-    m_pFile = isRegular ? std::fopen(path.c_str(), "rb") : nullptr;
+    const bool isRegular = std::filesystem::is_regular_file(NativePath(path), error);
+    m_pFile = isRegular ? OpenForReading(path) : nullptr;
     if (!m_pFile) {
         AfxMessageBox("Error opening file.");
         m_strArchivePath.clear();
@@ -89,7 +90,7 @@ void CArchiveFile::Load()
     using namespace ArchiveFormat;
 
     std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(m_strArchivePath, error);
+    const std::uintmax_t fileSize = std::filesystem::file_size(NativePath(m_strArchivePath), error);
     std::uintmax_t recordsLeft = error ? 0 : fileSize / kRecordSize;
 
     std::uint64_t position = 0;

@@ -19,6 +19,7 @@ class CExtractionIndex;
 
 class CArchiveFile {
 public:
+    // `path`: UTF-8, as every path in the core.
     explicit CArchiveFile(const std::string& path);
     virtual ~CArchiveFile();
     CArchiveFile(const CArchiveFile&) = delete;
@@ -45,7 +46,7 @@ public:
     void ExtractTo(const std::string& destination, std::uint32_t size, std::uint32_t offset);
 
     bool m_bOpen = false;
-    std::string m_strArchivePath;       // native path; empty when closed
+    std::string m_strArchivePath;       // UTF-8 path; empty when closed
     std::FILE* m_pFile = nullptr;       // read-only, open from the load until Close
     std::deque<CArchiveEntry> m_entries;  // every file record, in reading order
     CArchiveFolder* m_pRoot = nullptr;

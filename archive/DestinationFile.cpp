@@ -5,17 +5,19 @@
 #include <random>
 #include <system_error>
 
+#include "NativeFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// Creates `name` only when nothing of that name exists ("x": exclusive; it
+// Creates `name` only when nothing of that name exists (exclusively; it
 // never follows a symbolic link). The modes are those of any new file. No
 // stream buffer: every write hands over a whole file or a large chunk, and a
 // buffer would only cost an allocation per file.
 std::FILE* CreateExclusive(const std::string& name)
 {
-    std::FILE* file = std::fopen(name.c_str(), "wbx");
+    std::FILE* file = CreateNewFile(name);
     if (file)
         std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
@@ -37,7 +39,7 @@ std::string TemporaryName(const std::string& name)
 void RemoveFile(const std::string& name)
 {
     std::error_code ignored;
-    fs::remove(name, ignored);
+    fs::remove(NativePath(name), ignored);
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ bool DestinationFile::Create(const std::string& name)
     // too). A directory cannot be replaced by a file; find that out before
     // any byte is copied. Nothing there: the name cannot be created at all.
     std::error_code error;
-    const fs::file_status existing = fs::symlink_status(name, error);
+    const fs::file_status existing = fs::symlink_status(NativePath(name), error);
     if (error || !fs::exists(existing) || fs::is_directory(existing))
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -66,7 +68,7 @@ bool DestinationFile::Create(const std::string& name)
         m_file = CreateExclusive(m_temporary);
         if (m_file)
             return true;
-        if (!fs::exists(fs::symlink_status(m_temporary, error)))
+        if (!fs::exists(fs::symlink_status(NativePath(m_temporary), error)))
             break;  // not a clash of names: the folder takes no new file
     }
     m_temporary.clear();
@@ -88,7 +90,7 @@ bool DestinationFile::Commit()
     const bool flushed = std::fflush(file) == 0;
     const bool closed = std::fclose(file) == 0 && flushed;
     std::error_code error;
-    if (!closed || (!m_temporary.empty() && (fs::rename(m_temporary, m_name, error), error))) {
+    if (!closed || (!m_temporary.empty() && (fs::rename(NativePath(m_temporary), NativePath(m_name), error), error))) {
         RemoveFile(m_temporary.empty() ? m_name : m_temporary);
         m_temporary.clear();
         return false;

@@ -5,6 +5,7 @@
 #include "Directories.h"
 #include "ExtractionIndex.h"
 #include "Message.h"
+#include "PortableName.h"
 #include "TextEncoding.h"
 
 namespace {
@@ -51,7 +52,14 @@ void ExtractTree(CArchiveFile& archive, const std::string& folderName, const std
 
 bool IsSingleComponentName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+    const bool single =
+        !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+#ifdef _WIN32
+    // There a device name would reach the device, and "a." or "a " the file "a".
+    return single && IsPortableName(name);
+#else
+    return single;
+#endif
 }
 
 bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)

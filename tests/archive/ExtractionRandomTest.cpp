@@ -15,6 +15,7 @@
 #include "Directories.h"
 #include "DiskTree.h"
 #include "Extraction.h"
+#include "PortableName.h"
 #include "RandomArchive.h"
 #include "TestSupport.h"
 #include "TextEncoding.h"
@@ -54,7 +55,13 @@ public:
 private:
     static bool Plain(const std::string& name)
     {
-        return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+        const bool plain =
+            !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+#ifdef _WIN32
+        return plain && IsPortableName(name);  // "a." would be "a" there
+#else
+        return plain;
+#endif
     }
     static std::string Join(const std::string& at, const std::string& name)
     {

@@ -31,12 +31,17 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
     TempDir dir;
     fs::create_directory(dir / "folder");
     fs::create_directory(dir / "out");
+    FifoGuard fifo(dir / "pipe");
+    std::vector<std::string> paths = {dir / "missing.dat", dir / "folder"};
+#ifdef _WIN32
+    paths.push_back("NUL");  // a device; Windows has no named pipes, and links need a privilege
+#else
     fs::create_symlink(dir / "nothing", dir / "dangling");
     fs::create_symlink(dir / "loop", dir / "loop");
-    FifoGuard fifo(dir / "pipe");
     ASSERT_TRUE(fifo.Ready());
-    for (const std::string& path :
-         {dir / "missing.dat", dir / "folder", fifo.path(), dir / "dangling", dir / "loop", std::string("/dev/zero")}) {
+    paths.insert(paths.end(), {fifo.path(), dir / "dangling", dir / "loop", "/dev/zero"});
+#endif
+    for (const std::string& path : paths) {
         for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
                  {"list", path}, {"tree", path}, {"extract", path, "-C", dir / "out"}}) {
             SCOPED_TRACE(args[0] + " " + path);
@@ -98,6 +103,7 @@ private:
 
 TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
 {
+    SKIP_ON_WINDOWS("Windows cannot remove a folder that a process stands in");
     TempDir dir;
     // R holds CUT (its bytes lie beyond the end: the first message), X, and
     // SUB with Y.
