@@ -37,4 +37,7 @@ int RenameFile(const std::string& from, const std::string& to);
 std::wstring Widen(const std::string& utf8);
 // The UTF-8 form of `wide`.
 std::string Narrow(const std::wstring& wide);
+// The errno value nearest to the thread's last Windows error (EIO for
+// those without one).
+int LastErrorAsErrno();
 #endif
