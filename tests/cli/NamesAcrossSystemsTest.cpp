@@ -10,9 +10,33 @@
 #include "TestSupport.h"
 #include "VpryRun.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+// The bytes of a file whose path may pass the 260-character limit. On
+// Windows neither the C library nor std::filesystem takes such a path: the
+// test reads it through its `\\?\` form with the wide API.
+std::string ReadDeepFile(const std::string& utf8Path)
+{
+#ifdef _WIN32
+    const std::wstring path = LR"(\\?\)" + fs::absolute(NativePath(utf8Path)).make_preferred().wstring();
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<cannot open>";
+    char buffer[64];
+    DWORD got = 0;
+    const bool read = ReadFile(file, buffer, sizeof buffer, &got, nullptr);
+    CloseHandle(file);
+    return read ? std::string(buffer, got) : "<cannot read>";
+#else
+    return ReadFileBytes(utf8Path);
+#endif
+}
 
 TEST(VpryNames, AccentedNamesGiveTheSameBytesAndTreeEverywhere)
 {
@@ -89,6 +113,30 @@ TEST(VpryNames, NamesWindowsCannotHoldAreUnsafeThereOnly)
     written.files["R/CON/IN"] = "x";
 #endif
     EXPECT_EQ(ReadDiskTree(dir / "out"), written);
+}
+
+// Ten levels of 32-byte names lie below Windows' 260-character path limit;
+// extraction reaches them all the same.
+TEST(VpryNames, FoldersBelowThePathLengthLimitAreExtracted)
+{
+    TempDir dir;
+    ArchiveBuilder builder;
+    builder.Folder(0, "R", 88).End(44);
+    std::uint64_t at = 88;
+    std::string path = "R";
+    for (int level = 2; level <= 10; ++level) {
+        const std::string name = std::string(31, static_cast<char>('A' + level)) + std::to_string(level % 10);
+        builder.Folder(at, name, static_cast<std::uint32_t>(at + 88)).End(at + 44);
+        at += 88;
+        path += "/" + name;
+    }
+    builder.File(at, "F", 4, static_cast<std::uint32_t>(at + 88)).End(at + 44).Bytes(at + 88, "deep");
+    builder.WriteTo(dir / "a.dat");
+    fs::create_directory(NativePath(dir / "out"));
+
+    const VpryResult result = RunVpry({"extract", dir / "a.dat", "-C", dir / "out"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadDeepFile(dir / "out/" + path + "/F"), "deep");
 }
 
 }  // namespace
