@@ -20,10 +20,11 @@ struct PlacementCalls {
 
 // Packs the folder `sourceDir` into the new file `archivePath` (UTF-8
 // paths). The archive is written to a temporary file beside `archivePath`
-// and moved into place only when complete, never over an existing file. File data are streamed
-// through a small buffer. False with `error` naming the cause when the tree
-// cannot be packed (see ScanPackTree), `archivePath` exists already, the
-// archive would reach 2^31 bytes, a file changed size while being packed, or
-// reading or writing fails; then no file is left behind.
+// and moved into place only when complete, never over an existing file.
+// File data are streamed through a small buffer. False with `error` naming
+// the cause when the tree cannot be packed (see ScanPackTree), `archivePath`
+// exists already, the archive would reach 2^31 bytes, a file changed size
+// while being packed, or reading or writing fails; then no file is left
+// behind.
 bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error,
                 const PlacementCalls& calls = PlacementCalls::System());
