@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include "Vpry.h"
@@ -39,6 +40,11 @@ std::vector<std::string> Arguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+#ifdef SIGXFSZ
+    // A file-size limit is then a write that fails with its message, never
+    // a process killed with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const int status = vpry::Run(Arguments(argc, argv), std::cout, std::cerr);
     std::cout.flush();
     return status;

@@ -21,7 +21,6 @@
 #include "Directories.h"
 #include "DiskTree.h"
 #include "Extraction.h"
-#include "ExtractionIndex.h"
 #include "FifoGuard.h"
 #include "Message.h"
 #include "TestSupport.h"
@@ -208,7 +207,6 @@ TEST_F(InjectedFailure, ArchiveShrinkingUnderTheOpenStreamLeavesNoPartialFile)
              .File(132, "BIG", 100, data + 3)
              .End(176)
              .Bytes(data, "abc" + std::string(100, 'b')));
-    GetExtractionIndex(*archive);  // the archive's size is measured here, while whole
     fs::resize_file(archivePath, data + 50);  // inside BIG's data
     for (const char* name : {"A", "BIG"})
         archive->ExtractFileByName(name);
@@ -225,7 +223,6 @@ TEST_F(InjectedFailure, ArchiveShrinkingDuringAChunkedCopyLeavesNoPartialFile)
 {
     WriteHugeArchive(archivePath);
     OpenWritten();
-    GetExtractionIndex(*archive);
     fs::resize_file(archivePath, kHugeOffset + (10u << 20));  // ends in the second chunk
     archive->ExtractFileByName("HUGE");
     EXPECT_FALSE(fs::exists("HUGE"));
@@ -255,7 +252,6 @@ ArchiveBuilder TreeWithAFirstFailure()
 
 TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStepAndComesBack)
 {
-    SKIP_ON_WINDOWS("Windows cannot remove or rename a folder that a process stands in");
     Open(TreeWithAFirstFailure());
     MessageHook hook([this] { fs::remove_all(target + "/R"); });
     ExtractFolderTree(*archive, "R", "Could not create directory ");
@@ -268,7 +264,7 @@ TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStepAndComesB
 
 TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
 {
-    SKIP_ON_WINDOWS("Windows cannot remove or rename a folder that a process stands in");
+    SKIP_ON_WINDOWS("On Windows a folder is worked in by its path: moved away, it is not followed");
     Open(TreeWithAFirstFailure());
     MessageHook hook([this] { fs::rename(target + "/R", target + "/MOVED"); });
     ExtractFolderTree(*archive, "R", "Could not create directory ");
@@ -284,7 +280,7 @@ TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
 
 TEST_F(InjectedFailure, StartFolderRemovedWritesNothingAnywhere)
 {
-    SKIP_ON_WINDOWS("Windows cannot remove or rename a folder that a process stands in");
+    SKIP_ON_WINDOWS("Windows cannot remove a folder that a process stands in");
     Open(TreeWithAFirstFailure());
     struct stat start {};
     ASSERT_EQ(::stat(".", &start), 0);

@@ -1,6 +1,6 @@
 // Putting a finished archive in place: never over an existing file, also on
-// file systems without hard links (FAT, exFAT, some FUSE file systems),
-// played through the writer's placement calls.
+// file systems without unnamed files and hard links (FAT, exFAT, some FUSE
+// file systems), played through the writer's placement calls.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -36,10 +36,12 @@ protected:
         fs::remove(dir.path() / "expected.dat");
     }
 
-    // The system's calls, except that hard links are refused as FAT does.
+    // The system's calls on a file system like FAT: no unnamed files, and
+    // hard links refused.
     static PlacementCalls WithoutHardLinks()
     {
         PlacementCalls calls = PlacementCalls::System();
+        calls.createUnnamed = [](const std::string&) { return nullptr; };
         calls.link = [](const std::string&, const std::string&) { return EPERM; };
         return calls;
     }

@@ -1,0 +1,81 @@
+#pragma once
+// What an extraction will do, worked out from the archive's index alone
+// before anything touches the disk: the ordered steps (make a directory,
+// write files from entries, report a name that cannot be used or found) and
+// the totals. Carrying a plan out is ExtractionJob's work.
+//
+// The steps and their order are those of the folder-by-folder walk the
+// browser's panes and vpry have always done: for each selected folder in
+// the order given, its directory, then its files (every entry whose folder
+// path's last component holds the folder's name), then, depth first, the
+// sub-folders of the first folder of that name (searched from the root);
+// then each selected file, the first entry of that name ignoring ASCII case.
+// Within one selected folder the sub-folders of any folder found by name are
+// visited once, so a plan never has more directory steps than the archive
+// has folder records per selected folder.
+//
+// Names are archive names (Windows-1252 bytes).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchiveEntry;
+class CArchiveFile;
+class CArchiveFolder;
+
+// What the user asked for.
+struct ExtractionSelection {
+    std::vector<std::string> folders;  // in the order given
+    std::vector<std::string> files;    // after all folders, in the order given
+    // Prefixes the report of a folder whose directory cannot be made:
+    // "Could not make directory " (folder tree) or "Could not create directory ".
+    std::string creationFailureText;
+};
+
+struct ExtractionStep {
+    enum class Kind : std::uint8_t {
+        MakeDirectory,       // `name` as a new directory, then entered
+        WriteFiles,          // each entry of `entries` under its own name
+        FolderNameUnusable,  // report: `name` is no single path component
+        FileNotFound,        // report: no entry is named `name`
+    };
+    Kind kind = Kind::MakeDirectory;
+    // The step works in the directory made by the MakeDirectory step of this
+    // index; kInTarget for the target directory itself. Always an earlier step.
+    std::int64_t directory = -1;
+    std::string name;
+    // WriteFiles: positions in m_entries, ascending. Shared between the
+    // steps that write the same folder's files into several directories.
+    std::shared_ptr<const std::vector<std::uint32_t>> entries;
+
+    static constexpr std::int64_t kInTarget = -1;
+};
+
+struct ExtractionPlan {
+    std::vector<ExtractionStep> steps;
+    std::string creationFailureText;
+    std::uint64_t files = 0;  // files the plan writes (an entry written twice counts twice)
+    std::uint64_t bytes = 0;  // their sizes together
+};
+
+// The plan for `selection`. Costs one pass over the entries and folders, one
+// hash lookup per substring of each distinct last path component (names are
+// at most 32 bytes, so at most 561 per component), plus the size of the plan;
+// never one test per pair of folder and entry. An archive without a root
+// plans directories without sub-folders; a closed one, directories only.
+ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelection& selection);
+
+// True when `name` can be used as one path component: not empty, not . or ..,
+// and free of backslash, slash and colon (a drive designator). On Windows it
+// must also be a name the system holds as written (IsPortableName).
+bool IsSingleComponentName(const std::string& name);
+
+// The folder test shared with the file list: `folderName` occurs,
+// case-sensitively, in the last component of the entry's folder path
+// (backslash included). False for a file of the top-level listing.
+bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName);
+
+// The first folder named exactly `name`, depth first from `start` (a folder
+// before its sub-folders); null when none (or no start). Walks the tree.
+CArchiveFolder* FindFolderByName(CArchiveFolder* start, const std::string& name);
