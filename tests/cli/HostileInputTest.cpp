@@ -103,6 +103,7 @@ private:
 
 TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
 {
+    SKIP_ON_WINDOWS("Windows cannot remove a folder while the extraction has a file open in it");
     TempDir dir;
     // R holds CUT (its bytes lie beyond the end: the first message), X, and
     // SUB with Y.
