@@ -7,6 +7,7 @@
 
 #include "ArchiveFormat.h"
 #include "Message.h"
+#include "NativeFile.h"
 #include "RecordReader.h"
 
 #ifdef _WIN32
@@ -35,7 +36,7 @@ bool IsPathSeparator(char c)
 std::string NotAnArchiveFile(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(NativePath(path), error);
     if (error)
         return error.message();
     if (std::filesystem::is_directory(status))
@@ -75,7 +76,7 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
     // open but read as garbage, and a pipe could block the open for ever.
     m_strOpenError = NotAnArchiveFile(path);
     if (m_strOpenError.empty()) {
-        m_pFile = std::fopen(path.c_str(), "rb");
+        m_pFile = OpenForReading(path);
         if (!m_pFile)
             m_strOpenError = std::generic_category().message(errno);
     }
@@ -140,7 +141,7 @@ void CArchiveFile::Load()
     constexpr std::uint64_t kLeastBound = 16777216;
 
     std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(m_strArchivePath, error);
+    const std::uintmax_t fileSize = std::filesystem::file_size(NativePath(m_strArchivePath), error);
     const std::uint64_t recordBound = std::max<std::uint64_t>(kRecordsPerRecord * (error ? 0 : fileSize / kRecordSize), kLeastBound);
     std::uint64_t recordsRead = 0;
 

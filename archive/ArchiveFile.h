@@ -22,6 +22,7 @@
 
 class CArchiveFile {
 public:
+    // `path`: UTF-8, as every path in the core.
     explicit CArchiveFile(const std::string& path);
     virtual ~CArchiveFile();
     CArchiveFile(const CArchiveFile&) = delete;
@@ -53,7 +54,7 @@ public:
     void ExtractFileByName(const std::string& name);
 
     bool m_bOpen = false;
-    std::string m_strArchivePath;       // native path; empty when closed
+    std::string m_strArchivePath;       // UTF-8 path; empty when closed
     std::FILE* m_pFile = nullptr;       // read-only, open from the load until Close
 private:
     CModelMemory m_modelMemory;  // holds m_entries, so it comes first

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ArchiveFormat.h"
+#include "NativeFile.h"
 #include "PackTree.h"
-#include "TextEncoding.h"
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -34,7 +34,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Shown(const fs::path& path)
 {
-    return NativeToUtf8(path.string());
+    return Utf8Path(path);
 }
 
 std::string Reason()
@@ -133,7 +133,7 @@ private:
 
     bool CopyFile(const PackItem& file)
     {
-        FilePtr in(std::fopen(file.source.c_str(), "rb"));
+        FilePtr in(OpenForReading(Utf8Path(file.source)));
         if (!in) {
             m_error = "Could not read file " + Shown(file.source) + ": " + Reason();
             return false;
@@ -188,13 +188,12 @@ std::FILE* CreateTemporary(const fs::path& destination, std::string& temporary)
     static std::atomic<unsigned> counter{0};
     const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = (folder / ("." + destination.filename().string() + ".vaultpry-" + std::to_string(process) + "-" +
-                               std::to_string(counter++)))
-                        .string();
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx"))
+        temporary = Utf8Path(folder / NativePath("." + Utf8Path(destination.filename()) + ".vaultpry-" +
+                                                 std::to_string(process) + "-" + std::to_string(counter++)));
+        if (std::FILE* file = CreateNewFile(temporary))
             return file;
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(temporary, error)))
+        if (!fs::exists(fs::symlink_status(NativePath(temporary), error)))
             break;  // not a clash of names: the folder takes no new file
     }
     temporary.clear();
@@ -204,10 +203,11 @@ std::FILE* CreateTemporary(const fs::path& destination, std::string& temporary)
 // Linux: a file without a name in the folder of `destination`, or null where
 // the file system cannot make one. An interrupted or killed pack then
 // leaves nothing behind, and a size limit needs no cleaning up either.
-std::FILE* CreateUnnamed(const fs::path& destination)
+std::FILE* CreateUnnamed(const std::string& destination)
 {
 #ifdef __linux__
-    const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
+    const fs::path path = NativePath(destination);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
@@ -238,42 +238,53 @@ bool NameUnnamed(std::FILE* file, const std::string& destination, const std::str
 
 // Moves `temporary` to `destination` unless something is there already.
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& destination, const std::string& shown,
-                           std::string& error)
+                           const PlacementCalls& calls, std::string& error)
 {
     // A hard link is made only under a free name: it never replaces.
-    std::error_code failure;
-    fs::create_hard_link(temporary, destination, failure);
-    if (!failure) {
-        fs::remove(temporary, failure);
+    int failure = calls.link(temporary, destination);
+    std::string reason;
+    if (failure == 0) {
+        std::error_code ignored;
+        fs::remove(NativePath(temporary), ignored);
         return true;
     }
-    if (failure != std::errc::file_exists) {
-        // A file system without hard links (FAT, some network shares): look,
-        // then rename. Should another program create `destination` between
-        // the look and the rename, the rename replaces it; the window is a
-        // few system calls wide.
+    if (failure != EEXIST) {
+        // A file system without hard links (FAT, exFAT, some network shares):
+        // look, then rename. On Windows the rename itself never replaces;
+        // elsewhere, should another program create `destination` between the
+        // look and the rename, the rename replaces it: the window is a few
+        // system calls wide. The look reports a missing file as an error too,
+        // so only the type it finds tells whether the name is free.
         std::error_code looked;
-        if (!fs::exists(fs::symlink_status(destination, looked)) && !looked) {
-            failure.clear();
-            fs::rename(temporary, destination, failure);
-            if (!failure)
+        const fs::file_type found = fs::symlink_status(NativePath(destination), looked).type();
+        if (found == fs::file_type::not_found) {
+            failure = calls.rename(temporary, destination);
+            if (failure == 0)
                 return true;
+            reason = std::strerror(failure);
+        } else if (found == fs::file_type::none) {
+            reason = looked.message();  // the look itself failed
         } else {
-            failure = std::make_error_code(std::errc::file_exists);
+            failure = EEXIST;
         }
     }
-    error = failure == std::errc::file_exists ? "Archive exists already: " + shown
-                                              : "Could not write archive " + shown + ": " + failure.message();
+    error = failure == EEXIST ? "Archive exists already: " + shown : "Could not write archive " + shown + ": " + reason;
     return false;
 }
 
 }  // namespace
 
-bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error)
+PlacementCalls PlacementCalls::System()
 {
-    const std::string shownArchive = NativeToUtf8(archivePath);
+    return {CreateUnnamed, LinkFile, RenameFile};
+}
+
+bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error,
+                const PlacementCalls& calls)
+{
+    const std::string& shownArchive = archivePath;
     std::error_code failure;
-    if (archivePath.empty() || fs::exists(fs::symlink_status(archivePath, failure))) {
+    if (archivePath.empty() || fs::exists(fs::symlink_status(NativePath(archivePath), failure))) {
         error = archivePath.empty() ? "No archive name given." : "Archive exists already: " + shownArchive;
         return false;
     }
@@ -289,10 +300,10 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
     // Unnamed until whole where the system can; else a temporary beside the
     // archive, so that the final move stays within one file system.
     std::string temporary;
-    FilePtr out(CreateUnnamed(fs::path(archivePath)));
+    FilePtr out(calls.createUnnamed(archivePath));
     const bool unnamed = out != nullptr;
     if (!unnamed)
-        out.reset(CreateTemporary(fs::path(archivePath), temporary));
+        out.reset(CreateTemporary(NativePath(archivePath), temporary));
     if (!out) {
         error = "Could not write archive " + shownArchive + ": " + Reason();
         return false;
@@ -319,9 +330,9 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
         error = "Could not write archive " + shownArchive + ": " + Reason();
         written = false;
     }
-    if (!written || !PlaceWithoutReplacing(temporary, archivePath, shownArchive, error)) {
+    if (!written || !PlaceWithoutReplacing(temporary, archivePath, shownArchive, calls, error)) {
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        fs::remove(NativePath(temporary), ignored);
         return false;
     }
     return true;

@@ -3,14 +3,35 @@
 // for `vpry pack`). The result reads back to exactly the scanned tree: the
 // top-level listing holds the root folder alone, every listing follows in
 // depth-first order, then every file's data in reading order.
+#include <functional>
 #include <string>
 
-// Packs the folder `sourceDir` into the new file `archivePath`. The archive
-// is written as a file without a name (Linux, where the file system can;
-// elsewhere a temporary file beside `archivePath`) and named or moved into place
-// only when complete, never over an existing file. File data are streamed
-// through a small buffer. False with `error` naming the cause when the tree
-// cannot be packed (see ScanPackTree), `archivePath` exists already, the
-// archive would reach 2^31 bytes, a file changed size while being packed, or
-// reading or writing fails; then no file is left behind.
-bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error);
+#include <cstdio>
+
+// The system calls that put a finished archive in place, each returning 0 or
+// the errno of its failure. Tests replace them to play file systems without
+// unnamed files or hard links (FAT, exFAT, some FUSE file systems).
+struct PlacementCalls {
+    // A file without a name, open for writing, in the folder of
+    // `destination`; null where the system cannot make one (Linux with
+    // O_TMPFILE only). It is named by a link that never replaces.
+    std::function<std::FILE*(const std::string& destination)> createUnnamed;
+    // A second name `to` for `from`; EEXIST when `to` exists (LinkFile).
+    std::function<int(const std::string& from, const std::string& to)> link;
+    // Moves `from` to `to` (RenameFile).
+    std::function<int(const std::string& from, const std::string& to)> rename;
+
+    static PlacementCalls System();
+};
+
+// Packs the folder `sourceDir` into the new file `archivePath` (UTF-8
+// paths). The archive is written as a file without a name (Linux, where the
+// file system can; elsewhere a temporary file beside `archivePath`) and named
+// or moved into place only when complete, never over an existing file. File
+// data are streamed through a small buffer. False with `error` naming the
+// cause when the tree cannot be packed (see ScanPackTree), `archivePath`
+// exists already, the archive would reach 2^31 bytes, a file changed size
+// while being packed, or reading or writing fails; then no file is left
+// behind.
+bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error,
+                const PlacementCalls& calls = PlacementCalls::System());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "NativeFile.h"
 #include "TextEncoding.h"
 
 bool SaveCurrentDirectory(std::string& directory)
@@ -11,7 +12,7 @@ bool SaveCurrentDirectory(std::string& directory)
     const auto current = std::filesystem::current_path(error);
     if (error)
         return false;
-    directory = current.string();
+    directory = Utf8Path(current);
     return true;
 }
 
@@ -20,7 +21,7 @@ bool EnterDirectory(const std::string& path)
     if (path.empty())
         return false;
     std::error_code error;
-    std::filesystem::current_path(path, error);
+    std::filesystem::current_path(NativePath(path), error);
     return !error;
 }
 
@@ -29,7 +30,7 @@ bool MakeDirectory(const std::string& name)
     if (name.empty())
         return false;
     std::error_code error;
-    return std::filesystem::create_directory(name, error) && !error;
+    return std::filesystem::create_directory(NativePath(name), error) && !error;
 }
 
 bool SavedDirectory::Save()

@@ -1,6 +1,6 @@
 #pragma once
 // The process's current directory, as the extraction engine and the Extract
-// commands move it. Paths are native (UTF-8 on Linux).
+// commands move it. Paths are UTF-8.
 #include <string>
 
 // The whole current directory, however long; false when it cannot be read.

@@ -4,12 +4,13 @@
 #include <system_error>
 
 #include "Message.h"
+#include "NativeFile.h"
 #include "TextEncoding.h"
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
     std::error_code error;
-    std::FILE* stream = std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
+    std::FILE* stream = std::filesystem::is_regular_file(NativePath(path), error) ? OpenForReading(path) : nullptr;
     if (!stream) {
         AfxMessageBox("Could not open file " + NativeToUtf8(path));
         return false;

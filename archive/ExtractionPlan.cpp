@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "ArchiveFile.h"
+#include "PortableName.h"
 
 namespace {
 
@@ -312,7 +313,14 @@ ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelec
 
 bool IsSingleComponentName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+    const bool single =
+        !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+#ifdef _WIN32
+    // There a device name would reach the device, and "a." or "a " the file "a".
+    return single && IsPortableName(name);
+#else
+    return single;
+#endif
 }
 
 bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)

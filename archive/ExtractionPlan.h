@@ -67,7 +67,8 @@ struct ExtractionPlan {
 ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelection& selection);
 
 // True when `name` can be used as one path component: not empty, not . or ..,
-// and free of backslash, slash and colon (a drive designator).
+// and free of backslash, slash and colon (a drive designator). On Windows it
+// must also be a name the system holds as written (IsPortableName).
 bool IsSingleComponentName(const std::string& name);
 
 // The folder test shared with the file list: `folderName` occurs,

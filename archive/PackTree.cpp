@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "ArchiveFormat.h"
+#include "NativeFile.h"
+#include "PortableName.h"
 #include "TextEncoding.h"
 
 namespace fs = std::filesystem;
@@ -12,7 +14,7 @@ namespace {
 
 std::string Shown(const fs::path& path)
 {
-    return NativeToUtf8(path.string());
+    return Utf8Path(path);
 }
 
 // C0 controls, DEL, and the bytes that Windows-1252 leaves undefined (they
@@ -24,14 +26,14 @@ bool IsControlByte(char c)
            byte == 0x9D;
 }
 
-// The archive's form of `nativeName`, or false with `error` naming `where`.
-bool ArchiveName(const std::string& nativeName, const fs::path& where, std::string& name, std::string& error)
+// The archive's form of `utf8Name`, or false with `error` naming `where`.
+bool ArchiveName(const std::string& utf8Name, const fs::path& where, std::string& name, std::string& error)
 {
-    if (nativeName.empty()) {
+    if (utf8Name.empty()) {
         error = "Name is empty: " + Shown(where);
         return false;
     }
-    if (!Utf8ToCp1252(NativeToUtf8(nativeName), name)) {
+    if (!Utf8ToCp1252(utf8Name, name)) {
         error = "Name cannot be written in Windows-1252: " + Shown(where);
         return false;
     }
@@ -55,6 +57,12 @@ bool ArchiveName(const std::string& nativeName, const fs::path& where, std::stri
         error = "Name holds a colon: " + Shown(where);
         return false;
     }
+    // A device name, a trailing dot or space, or a character Windows
+    // refuses: the archive would not extract there as written.
+    if (!IsPortableName(name)) {
+        error = "Name Windows cannot hold: " + Shown(where);
+        return false;
+    }
     return true;
 }
 
@@ -69,12 +77,12 @@ bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
         return false;
     }
     std::sort(children.begin(), children.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+              [](const fs::path& a, const fs::path& b) { return a.filename().u8string() < b.filename().u8string(); });
 
     for (const fs::path& child : children) {
         PackItem item;
         item.source = child;
-        if (!ArchiveName(child.filename().string(), child, item.name, error))
+        if (!ArchiveName(child.filename().u8string(), child, item.name, error))
             return false;
         const fs::file_status status = fs::symlink_status(child, failure);
         if (failure) {
@@ -114,7 +122,7 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
 {
     std::error_code failure;
     root = PackItem();
-    root.source = fs::path(sourceDir);
+    root.source = NativePath(sourceDir);
     root.isFolder = true;
     if (!fs::is_directory(root.source, failure)) {
         error = "Not a folder: " + Shown(root.source);
@@ -124,7 +132,7 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
     fs::path absolute = fs::absolute(root.source, failure).lexically_normal();
     if (!absolute.has_filename())
         absolute = absolute.parent_path();
-    if (!ArchiveName(absolute.filename().string(), root.source, root.name, error))
+    if (!ArchiveName(absolute.filename().u8string(), root.source, root.name, error))
         return false;
     return ScanFolder(root, 1, error);
 }

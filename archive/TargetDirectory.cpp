@@ -7,6 +7,9 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+
+#include "NativeFile.h"
+#include "PortableName.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -279,43 +282,43 @@ bool ArchiveReader::ReadAt(char* buffer, std::size_t size, std::uint64_t offset)
 
 #else  // _WIN32
 
-// Windows: whole wide paths below the target, which was made absolute once
-// (\\?\ lifts the length limit). Names are in the ANSI code page, as the
-// rest of the program hands them to the file functions.
+// Windows: a directory is its whole wide path below the target, made
+// absolute once, in the \\?\ form that lifts the 260-character limit. That
+// form is taken literally (a device name or a trailing dot is not special
+// there), so a name is appended only when it is portable (IsPortableName):
+// the plan refuses other names, and these calls refuse them again (EINVAL).
+// Names are UTF-8, as every path in the core.
 
 namespace {
 
-int ErrnoOf(DWORD error)
+// The \\?\ form of the full path of `utf8Path`, ending in a separator.
+bool LongFullPath(const std::string& utf8Path, std::wstring& full)
 {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-        return EEXIST;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return ENOMEM;
-    default:
-        return EIO;
-    }
+    const std::wstring wide = Widen(utf8Path);
+    const DWORD length = wide.empty() ? 0 : ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return false;
+    std::wstring path(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, path.data(), nullptr);
+    if (written == 0 || written >= length)
+        return false;
+    path.resize(written);
+    if (path.rfind(LR"(\\?\)", 0) == 0)
+        full = path;
+    else if (path.rfind(LR"(\\)", 0) == 0)
+        full = LR"(\\?\UNC\)" + path.substr(2);  // a share: \\server\share\...
+    else
+        full = LR"(\\?\)" + path;
+    if (full.back() != L'\\')
+        full += L'\\';
+    return true;
 }
 
-std::wstring Wide(const std::string& text)
+// The whole path of `name` in `directory`; empty when `name` is no portable
+// single path component.
+std::wstring PathIn(const Directory& directory, const std::string& name)
 {
-    if (text.empty())
-        return std::wstring();
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
+    return IsPortableName(name) ? directory.Path() + Widen(name) : std::wstring();
 }
 
 bool IsPlainDirectory(const std::wstring& path)
@@ -338,11 +341,13 @@ TargetCalls TargetCalls::System()
                                                                        : static_cast<std::int64_t>(available.QuadPart);
     };
     calls.mayOverwrite = [](const Directory& directory, const std::string& name) {
-        const std::wstring path = directory.Path() + Wide(name);
+        const std::wstring path = PathIn(directory, name);
+        if (path.empty())
+            return EINVAL;
         HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            return ErrnoOf(::GetLastError());
+            return LastErrorAsErrno();
         ::CloseHandle(handle);
         return 0;
     };
@@ -354,21 +359,14 @@ Directory::~Directory() = default;
 std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& error)
 {
     error = 0;
-    const std::wstring wide = Wide(path);
-    wchar_t full[32768];
-    const DWORD length = wide.empty() ? 0 : ::GetFullPathNameW(wide.c_str(), 32768, full, nullptr);
-    if (length == 0 || length >= 32768) {
+    std::wstring whole;
+    if (!LongFullPath(path, whole)) {
         error = ENOENT;
         return nullptr;
     }
-    std::wstring whole(full, length);
-    if (whole.rfind(L"\\\\", 0) != 0)
-        whole = L"\\\\?\\" + whole;
-    if (whole.back() != L'\\')
-        whole += L'\\';
     const DWORD attributes = ::GetFileAttributesW(whole.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error = attributes == INVALID_FILE_ATTRIBUTES ? ErrnoOf(::GetLastError()) : ENOTDIR;
+        error = attributes == INVALID_FILE_ATTRIBUTES ? LastErrorAsErrno() : ENOTDIR;
         return nullptr;
     }
     return std::shared_ptr<const Directory>(new Directory(std::move(whole)));
@@ -376,15 +374,19 @@ std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& e
 
 int Directory::MakeSubDirectory(const std::string& name) const
 {
-    return ::CreateDirectoryW((m_path + Wide(name)).c_str(), nullptr) ? 0 : ErrnoOf(::GetLastError());
+    const std::wstring path = PathIn(*this, name);
+    if (path.empty())
+        return EINVAL;
+    return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : LastErrorAsErrno();
 }
 
 std::shared_ptr<const Directory> Directory::OpenSubDirectory(const std::string& name, int& error) const
 {
     error = 0;
-    const std::wstring path = m_path + Wide(name);
-    if (!IsPlainDirectory(path)) {
-        error = ENOTDIR;
+    const std::wstring path = PathIn(*this, name);
+    // A junction or a symbolic link is not followed: it could lead anywhere.
+    if (path.empty() || !IsPlainDirectory(path)) {
+        error = path.empty() ? EINVAL : ENOTDIR;
         return nullptr;
     }
     return std::shared_ptr<const Directory>(new Directory(path + L'\\'));
@@ -399,30 +401,34 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
                     bool)
 {
     Discard();
+    const std::wstring finalPath = PathIn(*directory, name);
+    if (finalPath.empty())
+        return EINVAL;
     m_directory = std::move(directory);
     m_name = name;
     m_calls = &calls;
-    const std::wstring finalPath = m_directory->Path() + Wide(name);
     const DWORD attributes = ::GetFileAttributesW(finalPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
             return EISDIR;
         if (const int refused = calls.mayOverwrite(*m_directory, name))
             return refused;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // The bytes go to a hidden temporary beside the final name, created
+    // exclusively: a clash of names costs one more attempt, never a file.
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         m_temporary = TemporaryName(name);
-        HANDLE handle = ::CreateFileW((m_directory->Path() + Wide(m_temporary)).c_str(), GENERIC_WRITE, 0, nullptr,
+        HANDLE handle = ::CreateFileW((m_directory->Path() + Widen(m_temporary)).c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             m_handle = handle;
             return 0;
         }
-        if (::GetLastError() != ERROR_FILE_EXISTS)
-            break;
+        error = LastErrorAsErrno();
     }
     m_temporary.clear();
-    return ErrnoOf(::GetLastError());
+    return error;
 }
 
 int NewFile::Write(const char* data, std::size_t size)
@@ -430,8 +436,10 @@ int NewFile::Write(const char* data, std::size_t size)
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(size > (1u << 30) ? (1u << 30) : size);
         DWORD written = 0;
-        if (!::WriteFile(static_cast<HANDLE>(m_handle), data, chunk, &written, nullptr) || written == 0)
-            return ErrnoOf(::GetLastError());
+        if (!::WriteFile(static_cast<HANDLE>(m_handle), data, chunk, &written, nullptr))
+            return LastErrorAsErrno();
+        if (written == 0)
+            return ENOSPC;
         data += written;
         size -= written;
     }
@@ -440,14 +448,22 @@ int NewFile::Write(const char* data, std::size_t size)
 
 int NewFile::Commit()
 {
-    const std::wstring temporary = m_directory->Path() + Wide(m_temporary);
+    const std::wstring temporary = m_directory->Path() + Widen(m_temporary);
+    const std::wstring named = m_directory->Path() + Widen(m_name);
     const bool closed = ::CloseHandle(static_cast<HANDLE>(m_handle)) != 0;
     m_handle = nullptr;
-    int error = closed ? 0 : ErrnoOf(::GetLastError());
+    int error = closed ? 0 : LastErrorAsErrno();
     if (error == 0) {
         ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!::MoveFileExW(temporary.c_str(), (m_directory->Path() + Wide(m_name)).c_str(), MOVEFILE_REPLACE_EXISTING))
-            error = ErrnoOf(::GetLastError());
+        // A free name is taken without replacing; a file or link of that
+        // name (one that may be overwritten, as Create checked) is replaced
+        // in one step, the link itself. A directory is never replaced.
+        if (!::MoveFileExW(temporary.c_str(), named.c_str(), 0)) {
+            error = LastErrorAsErrno();
+            if (error == EEXIST)
+                error = ::MoveFileExW(temporary.c_str(), named.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0
+                                                                                                : LastErrorAsErrno();
+        }
     }
     if (error != 0)
         ::DeleteFileW(temporary.c_str());
@@ -461,13 +477,14 @@ void NewFile::Discard()
         return;
     ::CloseHandle(static_cast<HANDLE>(m_handle));
     m_handle = nullptr;
-    ::DeleteFileW((m_directory->Path() + Wide(m_temporary)).c_str());
+    ::DeleteFileW((m_directory->Path() + Widen(m_temporary)).c_str());
     m_temporary.clear();
 }
 
 ArchiveReader::ArchiveReader(std::FILE* archive)
-    : m_handle(archive ? reinterpret_cast<void*>(::_get_osfhandle(::_fileno(archive))) : nullptr)
 {
+    const intptr_t handle = archive ? ::_get_osfhandle(::_fileno(archive)) : -1;
+    m_handle = handle == -1 ? nullptr : reinterpret_cast<void*>(handle);
 }
 
 std::int64_t ArchiveReader::Size() const
@@ -480,6 +497,7 @@ std::int64_t ArchiveReader::Size() const
 
 bool ArchiveReader::ReadAt(char* buffer, std::size_t size, std::uint64_t offset) const
 {
+    // Each read names its offset, so several threads may read at once.
     while (size > 0) {
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(offset);

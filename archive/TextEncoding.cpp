@@ -100,18 +100,10 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out)
 
 std::string ArchiveNameToNative(std::string_view archiveName)
 {
-#ifdef _WIN32
-    return std::string(archiveName);
-#else
     return Cp1252ToUtf8(archiveName);
-#endif
 }
 
 std::string NativeToUtf8(std::string_view nativePath)
 {
-#ifdef _WIN32
-    return Cp1252ToUtf8(nativePath);
-#else
     return std::string(nativePath);
-#endif
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Archive names are 8-bit Windows-1252 text. On Linux they appear as UTF-8 on
-// disk, on screen and on the terminal; on Windows they go to the file
-// functions unchanged. These conversions are the only place that knows.
+// Archive names are 8-bit Windows-1252 text. Everywhere else (paths on disk,
+// the screen, the terminal) text is UTF-8, on every platform; NativeFile
+// hands paths to the system. These conversions are the only place that knows
+// the archive's encoding.
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // for invalid UTF-8 or a character that Windows-1252 cannot hold.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 
-// An archive name as the platform's file functions want it.
+// An archive name as a path component (UTF-8, as every path in the core).
 std::string ArchiveNameToNative(std::string_view archiveName);
 
-// A path from the platform's file functions as UTF-8 text for a message.
+// A path for a message. Paths are UTF-8 already: it is returned unchanged.
 std::string NativeToUtf8(std::string_view nativePath);

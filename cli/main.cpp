@@ -4,6 +4,40 @@
 #include "StandardOutput.h"
 #include "Vpry.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include "NativeFile.h"
+#endif
+
+namespace {
+
+#ifdef _WIN32
+// vpry takes and prints UTF-8 on every platform. Windows hands `argv` over in
+// the ANSI code page, which cannot hold most names: the wide command line is
+// read instead. The console shows what is printed as UTF-8.
+std::vector<std::string> Arguments(int, char**)
+{
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> args;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            args.push_back(Narrow(wide[i]));
+        LocalFree(wide);
+    }
+    return args;
+}
+#else
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
 #ifdef SIGPIPE
@@ -19,6 +53,5 @@ int main(int argc, char** argv)
 #endif
     vpry::FileDescriptorBuffer standardOutput(1);
     std::ostream out(&standardOutput);
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return vpry::Run(args, out, std::cerr);
+    return vpry::Run(Arguments(argc, argv), out, std::cerr);
 }

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, testing and looking at the
-# programs needs. Safe to run again: apt-get skips what is already there.
+# programs needs; with the argument "windows", those that cross-building for
+# Windows and testing under Wine need (scripts/test-windows.sh). Safe to run
+# again: apt-get skips what is already there.
 set -euo pipefail
 
+if [[ ${1:-} == windows ]]; then
+  packages=(
+    cmake ninja-build ccache
+    g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    googletest
+    wine wine64
+  )
+else
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
@@ -12,6 +22,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   tar time
 )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -168,7 +168,9 @@ TEST_F(ExtractionJobTest, ExistingFilesAreReplacedOnlyWhereTheyCouldBeWritten)
     fs::create_directories(target + "/R/DIR");
     WriteFileBytes(target + "/R/LOCKED", "locked by its owner");
     WriteFileBytes(target + "/R/SHARED", "old");
+#ifndef _WIN32  // Windows has no mode bits to keep
     ASSERT_EQ(::chmod((target + "/R/SHARED").c_str(), 0640), 0);
+#endif
     // The tests run as root, whom no mode bit stops: the seam plays the
     // owner who made LOCKED read-only.
     TargetCalls calls = TargetCalls::System();
@@ -182,9 +184,11 @@ TEST_F(ExtractionJobTest, ExistingFilesAreReplacedOnlyWhereTheyCouldBeWritten)
     EXPECT_EQ(Texts(result), (Strings{"Could not create file LOCKED", "Could not create file DIR"}));
     EXPECT_EQ(ReadFileBytes(target + "/R/LOCKED"), "locked by its owner");
     EXPECT_EQ(ReadFileBytes(target + "/R/SHARED"), "new");
+#ifndef _WIN32
     struct stat shared {};
     ASSERT_EQ(::stat((target + "/R/SHARED").c_str(), &shared), 0);
     EXPECT_EQ(shared.st_mode & 0777, 0640u);
+#endif
     EXPECT_EQ(Names(target + "/R"), (std::set<std::string>{"DIR", "LOCKED", "SHARED"}));  // no temporary
 }
 
@@ -222,16 +226,25 @@ public:
     void OnProgress(const ExtractionProgress& progress) override
     {
         EXPECT_EQ(fs::current_path(), m_startedIn);
-        if (progress.bytesDone > 0)
+        if (progress.bytesDone > 0 && !m_cancelledByFailure) {
+            m_cancelledByProgress = true;
             m_job.Cancel();
+        }
     }
     void OnFailure(const ExtractionFailure&) override
     {
         EXPECT_EQ(fs::current_path(), m_startedIn);
+        if (!m_cancelledByProgress)
+            m_cancelledByFailure = true;
         m_job.Cancel();
     }
+    // Progress comes every 100 ms: on a slow machine (or under Wine) it can
+    // come, and cancel, before the failure does.
+    bool CancelledByFailure() const { return m_cancelledByFailure; }
 
 private:
+    bool m_cancelledByProgress = false;
+    bool m_cancelledByFailure = false;
     ExtractionJob& m_job;
     const fs::path m_startedIn = fs::current_path();
 };
@@ -255,7 +268,7 @@ TEST_F(ExtractionJobTest, CancelLeavesWholeFilesOnlyAndTheCurrentDirectoryAlone)
         const DiskTree written = ReadDiskTree(target);
         EXPECT_EQ(written.files.size(), result.filesWritten);
         // In order, the failure of ".." is told before the next file starts.
-        if (workers == 1) {
+        if (workers == 1 && observer.CancelledByFailure()) {
             EXPECT_EQ(written.files.size(), 64u);
         }
         const std::string block = ReadFileBytes(dir / "archive.dat").substr(8192);

@@ -14,6 +14,7 @@
 #include "ArchiveFile.h"
 #include "DiskTree.h"
 #include "ExtractionJob.h"
+#include "PortableName.h"
 #include "RandomArchive.h"
 #include "TestSupport.h"
 #include "TextEncoding.h"
@@ -53,7 +54,13 @@ public:
 private:
     static bool Plain(const std::string& name)
     {
-        return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+        const bool plain =
+            !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+#ifdef _WIN32
+        return plain && IsPortableName(name);  // "a." would be "a" there
+#else
+        return plain;
+#endif
     }
     static std::string Join(const std::string& at, const std::string& name)
     {

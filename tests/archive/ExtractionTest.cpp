@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
@@ -292,7 +294,9 @@ TEST_F(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
     Open(Layout({Folder("R", {File("OLD", "new"), File("LINK", "data"), File("EMPTY")})}));
     WriteFileBytes(target + "/OLD", "old contents");
     WriteFileBytes(dir / "outside.txt", "keep");
+#ifndef _WIN32  // there a symbolic link needs a privilege
     fs::create_symlink("../outside.txt", target + "/LINK");
+#endif
     for (const char* name : {"OLD", "LINK", "EMPTY"})
         archive->ExtractFileByName(name);
     EXPECT_TRUE(messages.messages().empty());
@@ -351,6 +355,11 @@ TEST_F(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
 }
 
 // Files may grow to `limit` bytes only: a write beyond fails as on a full disk.
+#ifdef _WIN32
+struct FileSizeLimit {
+    explicit FileSizeLimit(unsigned long) {}  // Windows has no such limit: the tests skip
+};
+#else
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t limit) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
@@ -370,9 +379,11 @@ private:
     rlimit m_saved{};
     void (*m_signal)(int);
 };
+#endif
 
 TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
 {
+    SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
     const std::string big(100, 'b');
     Open(Layout({Folder("R", {File("NEW", big), File("OLD", big), File("SMALL", "small"), File("DIR", "x")})}));
     WriteFileBytes(target + "/OLD", "old");
@@ -421,6 +432,7 @@ TEST_F(ExtractionTest, HugeEntryIsCopiedWhole)
 
 TEST_F(ExtractionTest, ComesBackFromBelowThePathLengthLimit)
 {
+    SKIP_ON_WINDOWS("On Windows the current folder cannot lie below the path length limit");
     Open(Layout({Folder("ROOT", {Folder("SUB", {File("F", "f")})})}));
     // Deeper than any path the system accepts in one piece.
     const std::string step(200, 'd');

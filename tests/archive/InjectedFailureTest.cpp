@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <memory>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 
 #include "ArchiveBuilder.h"
@@ -32,6 +34,11 @@ using Strings = std::vector<std::string>;
 
 // Files may grow to `limit` bytes only: a write beyond fails as on a full
 // disk (EFBIG instead of ENOSPC; the program sees a short write either way).
+#ifdef _WIN32
+struct FullDiskAt {
+    explicit FullDiskAt(unsigned long) {}  // Windows has no such limit: the tests skip
+};
+#else
 class FullDiskAt {
 public:
     explicit FullDiskAt(rlim_t limit) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
@@ -53,6 +60,7 @@ private:
     rlimit m_saved{};
     void (*m_signal)(int);
 };
+#endif
 
 // Records messages and runs `onFirst` when the first one is shown, as a
 // user or another program could act while the box is up.
@@ -150,6 +158,7 @@ ArchiveBuilder TreeWithLargeFiles()
 
 TEST_F(InjectedFailure, FullDiskDuringAFolderTreeGoesOnAndKeepsWhatIsWhole)
 {
+    SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
     Open(TreeWithLargeFiles());
     {
         FullDiskAt full(50);
@@ -168,6 +177,7 @@ TEST_F(InjectedFailure, FullDiskDuringAFolderTreeGoesOnAndKeepsWhatIsWhole)
 
 TEST_F(InjectedFailure, FullDiskDuringAChunkedCopyRemovesThePartAndKeepsTheOldFile)
 {
+    SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
     WriteHugeArchive(archivePath);
     OpenWritten();
     {
@@ -254,6 +264,7 @@ TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStepAndComesB
 
 TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
 {
+    SKIP_ON_WINDOWS("On Windows a folder is worked in by its path: moved away, it is not followed");
     Open(TreeWithAFirstFailure());
     MessageHook hook([this] { fs::rename(target + "/R", target + "/MOVED"); });
     ExtractFolderTree(*archive, "R", "Could not create directory ");
@@ -269,6 +280,7 @@ TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
 
 TEST_F(InjectedFailure, StartFolderRemovedWritesNothingAnywhere)
 {
+    SKIP_ON_WINDOWS("Windows cannot remove a folder that a process stands in");
     Open(TreeWithAFirstFailure());
     struct stat start {};
     ASSERT_EQ(::stat(".", &start), 0);
@@ -294,17 +306,22 @@ TEST(UnreadableArchive, DocumentAndArchiveRefuseWithoutHanging)
     TempDir dir;
     ArchiveBuilder().Folder(0, "R", 88).End(44).End(88).WriteTo(dir / "good.dat");
     fs::create_directory(dir / "folder");
+    FifoGuard fifo(dir / "pipe");
+    std::vector<std::string> paths = {dir / "missing.dat", dir / "folder"};
+#ifdef _WIN32
+    paths.push_back("NUL");  // a device; Windows has no named pipes, and links need a privilege
+#else
     fs::create_symlink(dir / "nothing", dir / "dangling");
     fs::create_symlink(dir / "loop", dir / "loop");
-    FifoGuard fifo(dir / "pipe");
     ASSERT_TRUE(fifo.Ready());
+    paths.insert(paths.end(), {fifo.path(), dir / "dangling", dir / "loop", "/dev/zero"});
+#endif
     CVaultpryDoc doc;
     {
         MessageRecorder quiet;
         ASSERT_TRUE(doc.OnOpenDocument(dir / "good.dat"));
     }
-    for (const std::string& path :
-         {dir / "missing.dat", dir / "folder", fifo.path(), dir / "dangling", dir / "loop", std::string("/dev/zero")}) {
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         MessageRecorder recorder;
         EXPECT_FALSE(doc.OnOpenDocument(path));

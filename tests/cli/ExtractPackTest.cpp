@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
 #include "DiskTree.h"
@@ -30,7 +34,7 @@ void MakeSource(const fs::path& root)
 {
     MakeFile(root / "README.TXT", "hello\n");
     MakeFile(root / "EMPTY", "");
-    MakeFile(root / "D\xC3\x89J\xC3\x80" / "\xE2\x82\xAC.BIN", std::string("\0\x01\xFF\x80", 4));  // DÉJÀ/€.BIN
+    MakeFile(root / NativePath("D\xC3\x89J\xC3\x80/\xE2\x82\xAC.BIN"), std::string("\0\x01\xFF\x80", 4));  // DÉJÀ/€.BIN
     MakeFile(root / std::string(32, 'N') / "x", "thirty-two");
     fs::create_directories(root / "EMPTY DIR");
     std::string binary;
@@ -42,6 +46,17 @@ void MakeSource(const fs::path& root)
     for (int level = 2; level <= 10; ++level)
         deep /= "L" + std::to_string(level);
     MakeFile(deep / "DEEPEST", "level 10");
+}
+
+// A named pipe at `path`; on Windows, which has none, an ordinary file, and
+// the case that needs it skips.
+void MakeFifo(const fs::path& path)
+{
+#ifdef _WIN32
+    MakeFile(path, "");
+#else
+    ::mkfifo(path.c_str(), 0600);
+#endif
 }
 
 std::set<std::string> Names(const fs::path& folder)
@@ -83,21 +98,33 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
     const struct {
         const char* what;
         std::function<void(const fs::path& src)> make;
-        std::string message;  // the source folder's path follows "src"
+        std::string message;        // the source folder's path follows "src"
+        bool windowsToo = true;     // false: Windows cannot make such a tree
     } cases[] = {
         {"long name", [](const fs::path& s) { MakeFile(s / std::string(33, 'n'), ""); },
          "Name longer than 32 bytes in Windows-1252: {src}/" + std::string(33, 'n')},
-        {"long in 1252 only", [](const fs::path& s) { MakeFile(s / "sub" / (std::string(31, 'n') + "\xE2\x82\xAC\xE2\x82\xAC"), ""); },
+        {"long in 1252 only", [](const fs::path& s) { MakeFile(s / "sub" / NativePath(std::string(31, 'n') + "\xE2\x82\xAC\xE2\x82\xAC"), ""); },
          "Name longer than 32 bytes in Windows-1252: {src}/sub/" + std::string(31, 'n') + "\xE2\x82\xAC\xE2\x82\xAC"},
-        {"backslash", [](const fs::path& s) { MakeFile(s / "a\\b", ""); }, "Name holds a backslash: {src}/a\\b"},
-        {"colon", [](const fs::path& s) { fs::create_directories(s / "C:"); }, "Name holds a colon: {src}/C:"},
-        {"tab", [](const fs::path& s) { MakeFile(s / "a\tb", ""); }, "Name holds a control character: {src}/a\\tb"},
+        {"backslash", [](const fs::path& s) { MakeFile(s / "a\\b", ""); }, "Name holds a backslash: {src}/a\\b", false},
+        {"colon", [](const fs::path& s) { fs::create_directories(s / "C:"); }, "Name holds a colon: {src}/C:", false},
+        {"tab", [](const fs::path& s) { MakeFile(s / "a\tb", ""); }, "Name holds a control character: {src}/a\\tb", false},
         {"newline in a folder name", [](const fs::path& s) { fs::create_directories(s / "x\ny"); },
-         "Name holds a control character: {src}/x\\ny"},
-        {"not 1252", [](const fs::path& s) { MakeFile(s / "\xE6\x97\xA5", "x"); },
+         "Name holds a control character: {src}/x\\ny", false},
+        {"not 1252", [](const fs::path& s) { MakeFile(s / NativePath("\xE6\x97\xA5"), "x"); },
          "Name cannot be written in Windows-1252: {src}/\xE6\x97\xA5"},
         {"not UTF-8", [](const fs::path& s) { MakeFile(s / "\xFF", "x"); },
-         "Name cannot be written in Windows-1252: {src}/\\377"},  // not UTF-8: escaped
+         "Name cannot be written in Windows-1252: {src}/\\377", false},  // not UTF-8: escaped
+        // Names Windows would not hold as written: kept out of every archive.
+        {"device", [](const fs::path& s) { MakeFile(s / "sub" / "Nul.dat", ""); },
+         "Name Windows cannot hold: {src}/sub/Nul.dat", false},
+        {"device folder", [](const fs::path& s) { fs::create_directories(s / "com7"); },
+         "Name Windows cannot hold: {src}/com7", false},
+        {"trailing dot", [](const fs::path& s) { MakeFile(s / "trail.", ""); }, "Name Windows cannot hold: {src}/trail.",
+         false},
+        {"trailing space", [](const fs::path& s) { MakeFile(s / "trail ", ""); },
+         "Name Windows cannot hold: {src}/trail ", false},
+        {"question mark", [](const fs::path& s) { MakeFile(s / "why?", ""); }, "Name Windows cannot hold: {src}/why?",
+         false},
         {"too deep",
          [](const fs::path& s) {
              fs::path deep = s;
@@ -107,9 +134,9 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
          },
          "Folders nested deeper than 10 levels: {src}/L/L/L/L/L/L/L/L/L/L"},
         {"symlink", [](const fs::path& s) { fs::create_directories(s / "d"), fs::create_symlink("d", s / "link"); },
-         "Symbolic link: {src}/link"},
-        {"fifo", [](const fs::path& s) { fs::create_directories(s), mkfifo((s / "pipe").c_str(), 0600); },
-         "Not a regular file or folder: {src}/pipe"},
+         "Symbolic link: {src}/link", false},
+        {"fifo", [](const fs::path& s) { fs::create_directories(s), MakeFifo(s / "pipe"); },
+         "Not a regular file or folder: {src}/pipe", false},
         {"2 GiB",
          [](const fs::path& s) {
              MakeFile(s / "a", "");
@@ -120,14 +147,21 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
          "The archive would reach 2 GiB (2^31 bytes), more than the format can address."},
     };
     for (const auto& c : cases) {
+#ifdef _WIN32
+        if (!c.windowsToo)
+            continue;
+#endif
         SCOPED_TRACE(c.what);
         TempDir dir;
         const fs::path src = dir.path() / "src";
         MakeFile(src / "ok.txt", "fine");
         c.make(src);
         std::string expected = c.message;
+        // The path after {src} is written with slashes; the message has the
+        // system's separators.
         if (const auto at = expected.find("{src}"); at != std::string::npos)
-            expected.replace(at, 5, src.string());
+            expected = expected.substr(0, at) +
+                       Utf8Path(NativePath(Utf8Path(src) + expected.substr(at + 5)).make_preferred());
         const Result pack = RunVpry({"pack", src.string(), "-o", dir / "a.dat"});
         EXPECT_EQ(pack.status, 1);
         EXPECT_EQ(pack.err, "vpry pack: " + expected + "\n");
@@ -140,14 +174,20 @@ TEST(VpryPack, NeverReplacesAnExistingFile)
     TempDir dir;
     MakeFile(dir.path() / "src" / "f", "x");
     WriteFileBytes(dir / "a.dat", "precious");
+    std::vector<std::string> taken = {"a.dat"};
+#ifndef _WIN32  // there a symbolic link needs a privilege
     fs::create_symlink("nowhere", dir / "dangling");
-    for (const char* name : {"a.dat", "dangling"}) {
+    taken.push_back("dangling");
+#endif
+    std::set<std::string> names(taken.begin(), taken.end());
+    names.insert("src");
+    for (const std::string& name : taken) {
         const Result pack = RunVpry({"pack", dir / "src", "-o", dir / name});
         EXPECT_EQ(pack.status, 1);
         EXPECT_EQ(pack.err, "vpry pack: Archive exists already: " + (dir / name) + "\n");
     }
     EXPECT_EQ(ReadFileBytes(dir / "a.dat"), "precious");
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "dangling", "src"}));
+    EXPECT_EQ(Names(dir.path()), names);
 
     const Result missingFolder = RunVpry({"pack", dir / "src", "-o", dir / "no/such/a.dat"});
     EXPECT_EQ(missingFolder.status, 1);
@@ -156,7 +196,7 @@ TEST(VpryPack, NeverReplacesAnExistingFile)
     EXPECT_EQ(notAFolder.err, "vpry pack: Not a folder: " + (dir / "a.dat") + "\n");
     const Result root = RunVpry({"pack", "/", "-o", dir / "b.dat"});
     EXPECT_EQ(root.err, "vpry pack: Name is empty: /\n");
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "dangling", "src"}));
+    EXPECT_EQ(Names(dir.path()), names);
 }
 
 class VpryExtract : public testing::Test {
@@ -166,7 +206,7 @@ protected:
         MakeFile(dir.path() / "src" / "VAULT" / "README.TXT", "readme");
         MakeFile(dir.path() / "src" / "VAULT" / "DATA" / "MAPS" / "A.MAP", "a");
         MakeFile(dir.path() / "src" / "VAULT" / "DATA" / "MAPS2" / "B.MAP", "b");
-        MakeFile(dir.path() / "src" / "VAULT" / "DATA" / "\xC3\x89T\xC3\x89" / "C.MAP", "c");
+        MakeFile(dir.path() / "src" / "VAULT" / "DATA" / NativePath("\xC3\x89T\xC3\x89") / "C.MAP", "c");
         ASSERT_EQ(RunVpry({"pack", dir / "src/VAULT", "-o", archive}).status, 0);
         fs::create_directory(target);
     }

@@ -31,18 +31,24 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
     TempDir dir;
     fs::create_directory(dir / "folder");
     fs::create_directory(dir / "out");
-    fs::create_symlink(dir / "nothing", dir / "dangling");
-    fs::create_symlink(dir / "loop", dir / "loop");
     FifoGuard fifo(dir / "pipe");
-    ASSERT_TRUE(fifo.Ready());
-    const std::pair<std::string, std::string> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {dir / "missing.dat", "No such file or directory"},
         {dir / "folder", "Is a directory"},
-        {fifo.path(), "Not a regular file"},
-        {dir / "dangling", "No such file or directory"},
-        {dir / "loop", "Too many levels of symbolic links"},
-        {"/dev/zero", "Not a regular file"},
     };
+#ifdef _WIN32
+    cases.push_back({"NUL", "Not a regular file"});  // a device; Windows has no named pipes, and links need a privilege
+#else
+    fs::create_symlink(dir / "nothing", dir / "dangling");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    ASSERT_TRUE(fifo.Ready());
+    cases.insert(cases.end(), {
+                                  {fifo.path(), "Not a regular file"},
+                                  {dir / "dangling", "No such file or directory"},
+                                  {dir / "loop", "Too many levels of symbolic links"},
+                                  {"/dev/zero", "Not a regular file"},
+                              });
+#endif
     for (const auto& [path, reason] : cases) {
         for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
                  {"list", path}, {"tree", path}, {"extract", path, "-C", dir / "out"}}) {
@@ -105,6 +111,7 @@ private:
 
 TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
 {
+    SKIP_ON_WINDOWS("Windows cannot remove a folder while the extraction has a file open in it");
     TempDir dir;
     // R holds CUT (its bytes lie beyond the end: the first message), X, and
     // SUB with Y.

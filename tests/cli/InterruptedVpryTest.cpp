@@ -9,14 +9,34 @@
 #include <filesystem>
 #include <thread>
 
+#include "ArchiveBuilder.h"
+#include "DiskTree.h"
+#include "TestSupport.h"
+
+#ifdef _WIN32
+
+namespace {
+
+constexpr const char* kLacking = "Windows has no fork, no such signals and no file size limits";
+
+TEST(InterruptedVpry, SizeLimitIsAWriteFailureWithItsMessage)
+{
+    GTEST_SKIP() << kLacking;
+}
+
+TEST(InterruptedVpry, CtrlCCancelsWithWholeFilesAndSigkillLeavesNoPart)
+{
+    GTEST_SKIP() << kLacking;
+}
+
+}  // namespace
+
+#else
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "ArchiveBuilder.h"
-#include "DiskTree.h"
-#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -153,3 +173,5 @@ TEST(InterruptedVpry, CtrlCCancelsWithWholeFilesAndSigkillLeavesNoPart)
 }
 
 }  // namespace
+
+#endif

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "NativeFile.h"
+
 ArchiveBuilder& ArchiveBuilder::Record(std::uint64_t at, const std::string& name, std::uint8_t type,
                                        std::uint32_t size, std::uint32_t offset)
 {
@@ -33,7 +35,7 @@ void ArchiveBuilder::WriteTo(const std::string& path) const
 
 void WriteFileBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     ASSERT_TRUE(out.good()) << "could not write " << path;
@@ -41,6 +43,6 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
 
 std::string ReadFileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

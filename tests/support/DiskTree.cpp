@@ -3,20 +3,22 @@
 #include <filesystem>
 
 #include "ArchiveBuilder.h"
+#include "NativeFile.h"
 
 namespace fs = std::filesystem;
 
 DiskTree ReadDiskTree(const std::string& folder)
 {
     DiskTree tree;
-    const fs::path base(folder);
+    const fs::path base = NativePath(folder);
     for (auto it = fs::recursive_directory_iterator(base); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string relative = it->path().lexically_relative(base).string();
+        // Forward slashes on every platform, as the tests write the paths.
+        const std::string relative = it->path().lexically_relative(base).generic_u8string();
         const auto status = it->symlink_status();
         if (fs::is_directory(status))
             tree.directories.insert(relative);
         else if (fs::is_regular_file(status))
-            tree.files[relative] = ReadFileBytes(it->path().string());
+            tree.files[relative] = ReadFileBytes(Utf8Path(it->path()));
         else
             tree.files[relative] = "<special>";
     }

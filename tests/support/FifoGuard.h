@@ -8,6 +8,20 @@
 #include <string>
 #include <thread>
 
+#ifdef _WIN32
+// Windows has no named pipes in the file system: never Ready(), so the tests
+// that need one skip there.
+class FifoGuard {
+public:
+    explicit FifoGuard(std::string path) : m_path(std::move(path)) {}
+    bool Ready() const { return false; }
+    const std::string& path() const { return m_path; }
+    bool Opened() { return false; }
+
+private:
+    std::string m_path;
+};
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,3 +70,4 @@ private:
     std::atomic<bool> m_opened{false};
     std::thread m_writer;
 };
+#endif

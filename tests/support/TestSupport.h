@@ -5,6 +5,15 @@
 #include <vector>
 
 #include "Message.h"
+#include "NativeFile.h"
+
+// Skips the running test on Windows, which lacks what it needs: `reason`
+// says what. For use in a test's body (the test must include gtest).
+#ifdef _WIN32
+#define SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define SKIP_ON_WINDOWS(reason) static_cast<void>(0)
+#endif
 
 // A fresh folder under the system's temporary folder, removed with the
 // object. The current directory is restored on destruction too, so a test
@@ -17,7 +26,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    // The UTF-8 path of `name` (UTF-8) in the folder.
+    std::string operator/(const std::string& name) const { return Utf8Path(m_path / NativePath(name)); }
 
 private:
     std::filesystem::path m_path;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Cross-builds the core, vpry and their tests for 64-bit Windows with
+# mingw-w64 into build-windows/ (vpry itself: build-windows/cli/vpry.exe) and
+# runs the tests under Wine. The Qt programs are left out: Debian packages no
+# Qt for Windows. Usage: scripts/test-windows.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(mkdir -p "${1:-$root/build-windows}" && cd "${1:-$root/build-windows}" && pwd)
+bash "$root/scripts/install-deps.sh" windows
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${launcher[@]}")
+
+# Wine keeps its own Windows in a prefix of this build; it needs no display
+# for console programs. No Mono or Gecko: nothing here is .NET or HTML.
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  echo "== Wine prefix in $WINEPREFIX"
+  wineboot --init >/dev/null 2>&1
+  wineserver --wait
+fi
+
+gtest_prefix=$build/googletest
+if [[ ! -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
+  echo "== GoogleTest for Windows, from Debian's source"
+  cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja "${toolchain[@]}" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >/dev/null
+  cmake --build "$build/googletest-build" -j "$(nproc)" --target install >/dev/null
+fi
+
+echo "== the core, vpry and their tests for Windows"
+cmake -S "$root" -B "$build" -G Ninja "${toolchain[@]}" -DVAULTPRY_GUI=OFF \
+  -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+echo "== the tests under Wine"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+

@@ -1,0 +1,89 @@
+// Putting a finished archive in place: never over an existing file, also on
+// file systems without unnamed files and hard links (FAT, exFAT, some FUSE
+// file systems), played through the writer's placement calls.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "ArchiveBuilder.h"
+#include "ArchiveWriter.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.insert(item.path().filename().u8string());
+    return names;
+}
+
+class PackPlacement : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir.path() / "src" / "SUB");
+        WriteFileBytes(dir / "src/SUB/F", "file");
+        std::string error;
+        ASSERT_TRUE(PackFolder(dir / "src", dir / "expected.dat", error)) << error;
+        expected = ReadFileBytes(dir / "expected.dat");
+        fs::remove(dir.path() / "expected.dat");
+    }
+
+    // The system's calls on a file system like FAT: no unnamed files, and
+    // hard links refused.
+    static PlacementCalls WithoutHardLinks()
+    {
+        PlacementCalls calls = PlacementCalls::System();
+        calls.createUnnamed = [](const std::string&) { return nullptr; };
+        calls.link = [](const std::string&, const std::string&) { return EPERM; };
+        return calls;
+    }
+
+    TempDir dir;
+    const std::string archive = dir / "a.dat";
+    std::string expected;
+    std::string error;
+};
+
+TEST_F(PackPlacement, WithoutHardLinksTheArchiveIsRenamedIntoPlace)
+{
+    ASSERT_TRUE(PackFolder(dir / "src", archive, error, WithoutHardLinks())) << error;
+    EXPECT_EQ(ReadFileBytes(archive), expected);
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "src"}));  // no temporary left
+}
+
+TEST_F(PackPlacement, AFileThatAppearsMeanwhileIsKept)
+{
+    // Another program creates the archive's name while the archive is written.
+    for (const int linkError : {EEXIST, EPERM}) {
+        SCOPED_TRACE(linkError);
+        PlacementCalls calls = WithoutHardLinks();
+        calls.link = [&](const std::string&, const std::string& to) {
+            WriteFileBytes(to, "theirs");
+            return linkError;
+        };
+        EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
+        EXPECT_EQ(error, "Archive exists already: " + archive);
+        EXPECT_EQ(ReadFileBytes(archive), "theirs");
+        EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "src"}));
+        fs::remove(dir.path() / "a.dat");
+    }
+}
+
+TEST_F(PackPlacement, AFailedRenameNamesItsCauseAndLeavesNothing)
+{
+    PlacementCalls calls = WithoutHardLinks();
+    calls.rename = [](const std::string&, const std::string&) { return EIO; };
+    EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
+    EXPECT_EQ(error, "Could not write archive " + archive + ": " + std::strerror(EIO));
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"src"});
+}
+
+}  // namespace
