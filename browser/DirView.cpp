@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
@@ -9,12 +11,10 @@
 #include "Directories.h"
 #include "ExtractDialog.h"
 #include "Extraction.h"
-#include "FilesView.h"
 #include "FolderTreeModel.h"
 #include "Message.h"
 #include "Pictures.h"
 #include "TextEncoding.h"
-#include "VaultpryApp.h"
 #include "VaultpryDoc.h"
 #include "framework/WaitCursor.h"
 
@@ -78,9 +78,7 @@ void CDirView::RefillTree()
     m_pModel->BeginRebuild();
     QModelIndex top;
     if (m_pArchive) {
-        // The archive's file name is a native path component.
-        const QString label = QString::fromStdString(NativeToUtf8(m_pArchive->GetArchiveName())).toUpper();
-        top = m_pModel->AppendItem(QModelIndex(), label, ArchiveImage);
+        top = m_pModel->AppendItem(QModelIndex(), TopItemLabel(m_pArchive->GetArchiveName()), ArchiveImage);
         if (const CArchiveFolder* root = m_pArchive->GetRootFolder())
             AddFolderItems(root, top);
     }
@@ -91,9 +89,22 @@ void CDirView::RefillTree()
         expand(m_pModel->index(0, 0));
 }
 
+QString CDirView::TopItemLabel(const std::string& archiveName)
+{
+    // Only a-z change, byte by byte, before the native name becomes text:
+    // capitals by other rules (ß to SS) would name a directory that
+    // extracting the top item does not make.
+    std::string upper = archiveName;
+    for (char& byte : upper) {
+        if (byte >= 'a' && byte <= 'z')
+            byte = static_cast<char>(byte - 'a' + 'A');
+    }
+    return QString::fromStdString(NativeToUtf8(upper));
+}
+
 void CDirView::AddFolderItems(const CArchiveFolder* folder, const QModelIndex& parentItem)
 {
-    const QModelIndex item = m_pModel->AppendItem(parentItem, ArchiveTextToQString(folder->m_strName), ClosedFolderImage);
+    const QModelIndex item = m_pModel->AppendItem(parentItem, ArchiveTextToQString(folder->GetName()), ClosedFolderImage);
     // The loader nests folders at most ten deep, which bounds the recursion.
     for (const CArchiveFolder* sub : folder->m_subFolders)
         AddFolderItems(sub, item);
@@ -104,19 +115,13 @@ QString CDirView::GetItemText(const QModelIndex& item) const
     return m_pModel->GetItemText(item);
 }
 
-CFilesView* CDirView::FilesView() const
-{
-    return m_pDocument ? dynamic_cast<CFilesView*>(m_pDocument->m_pFilesView) : nullptr;
-}
-
 void CDirView::OnSelChanged()
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
     m_selectedItem = selected.first();
-    if (CFilesView* files = FilesView())
-        files->ShowFolder(GetItemText(m_selectedItem));
+    emit FolderChosen(GetItemText(m_selectedItem));
 }
 
 QItemSelectionModel::SelectionFlags CDirView::selectionCommand(const QModelIndex& index, const QEvent* event) const
@@ -133,6 +138,46 @@ void CDirView::focusInEvent(QFocusEvent* event)
 {
     QTreeView::focusInEvent(event);
     emit FocusEntered();
+}
+
+bool CDirView::SelectParentItem()
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || !selected.first().parent().isValid())
+        return false;
+    selectionModel()->setCurrentIndex(selected.first().parent(), QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+void CDirView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        SelectParentItem();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CDirView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTreeView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    // The tree scrolls sideways by whole columns only, and its one column is
+    // as wide as the deepest label: a deep label could stay out of sight.
+    // The label is the item's rectangle (which starts after the indentation)
+    // as wide as its picture and text.
+    const QRect item = visualRect(index);
+    const int labelWidth = sizeHintForIndex(index).width();
+    const int viewportWidth = viewport()->width();
+    QScrollBar* bar = horizontalScrollBar();
+    int shift = 0;
+    if (item.left() + labelWidth > viewportWidth)
+        shift = item.left() + labelWidth - viewportWidth;
+    if (item.left() - shift < 0)
+        shift = item.left();  // the label's start matters most
+    if (shift != 0)
+        bar->setValue(bar->value() + shift);
 }
 
 bool CDirView::SelectChildItem(const QString& name)
@@ -160,7 +205,7 @@ void CDirView::OnExtract()
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty() || !m_askExtractFolder)
         return;
-    const std::optional<QString> target = m_askExtractFolder(ExtractFolderProposal());
+    const std::optional<QString> target = m_askExtractFolder(m_proposeExtractFolder ? m_proposeExtractFolder() : QString());
     if (!target)
         return;
 

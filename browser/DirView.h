@@ -8,9 +8,10 @@
 //
 // Wiring: construct it with the document; it registers itself as the
 // document's m_pDirView at once and unregisters when destroyed, so the
-// document must outlive it. It reaches the file list through the document's
-// m_pFilesView (a CFilesView). The document hands it each new archive
-// (SetArchive) and has it rebuild (RefillTree).
+// document must outlive it. The document hands it each new archive
+// (SetArchive) and has it rebuild (RefillTree). It knows no other pane: it
+// tells which folder was chosen (FolderChosen), and the main window shows
+// that folder in the file list.
 //
 // Commands: the main window calls OnExtract when this pane is the active
 // one; FocusEntered tells it when the pane takes the keyboard focus.
@@ -23,7 +24,6 @@
 
 class CArchiveFile;
 class CArchiveFolder;
-class CFilesView;
 class CFolderTreeModel;
 class CVaultpryDoc;
 
@@ -45,8 +45,8 @@ public:
     // below it, collapsed. Nothing is selected afterwards.
     void RefillTree() override;
 
-    // The Extract command: asks for the target folder (proposing the
-    // application's extraction folder), enters it, extracts the selected
+    // The Extract command: asks for the target folder (proposing what
+    // m_proposeExtractFolder gives), enters it, extracts the selected
     // item's folder tree there and returns to the current directory. Does
     // nothing without an open archive or a selected item. Messages go
     // through AfxMessageBox.
@@ -57,6 +57,17 @@ public:
     // that folder in the list. False, with nothing changed, when there is
     // no selected item or no such child.
     bool SelectChildItem(const QString& name);
+    // Selects the parent of the selected item (never above the top item).
+    // False, with nothing changed, when there is none.
+    bool SelectParentItem();
+
+    // Scrolls as the tree does, then sideways as far as needed to show the
+    // item's picture and label, however deep the item lies.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    // The top item's label: the archive's file name with a-z in capitals and
+    // every other character as it is.
+    static QString TopItemLabel(const std::string& archiveName);
 
     // The text of a tree item; empty for an invalid index.
     QString GetItemText(const QModelIndex& item) const;
@@ -70,9 +81,15 @@ public:
     // The Extract dialog step; by default CExtractDialog over this pane's
     // window. Tests replace it.
     FolderPrompt m_askExtractFolder;
+    // What the Extract dialog proposes; none proposes an empty folder. The
+    // main window hands in the application's extraction folder.
+    FolderProposal m_proposeExtractFolder;
 
 signals:
     void FocusEntered();
+    // The selection moved to an item: `name` is its text (a folder's name,
+    // or the top item's label).
+    void FolderChosen(const QString& name);
 
 protected:
     // Sets up the control: styles, pictures, model, registration with the
@@ -86,10 +103,9 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    CFilesView* FilesView() const;
-
     CVaultpryDoc* m_pDocument;
     CImageList m_imageList;
     CFolderTreeModel* m_pModel = nullptr;

@@ -1,5 +1,8 @@
 #include "FileListModel.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 const char* const kHeaders[CFileListModel::ColumnCount] = {"Name", "Size", "Type"};
@@ -21,6 +24,7 @@ void CFileListModel::BeginFill()
     beginResetModel();
     m_filling = true;
     m_rows.clear();
+    m_shown.clear();
 }
 
 int CFileListModel::SetListItem(int row, int subItem, const QString& text, int image)
@@ -44,9 +48,21 @@ int CFileListModel::SetListItem(int row, int subItem, const QString& text, int i
     return 1;
 }
 
+void CFileListModel::SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size)
+{
+    Q_ASSERT(m_filling);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return;
+    Row& existing = m_rows[static_cast<size_t>(row)];
+    existing.kind = kind;
+    existing.archiveName = std::move(archiveName);
+    existing.size = size;
+}
+
 void CFileListModel::EndFill()
 {
     m_filling = false;
+    m_shown = ShownOrder();
     endResetModel();
 }
 
@@ -56,16 +72,126 @@ void CFileListModel::DeleteAllItems()
     EndFill();
 }
 
+std::vector<int> CFileListModel::ShownOrder() const
+{
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (!m_filter.isEmpty()) {
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [this](int row) {
+                                       return !m_rows[static_cast<size_t>(row)].cells[NameColumn].contains(
+                                           m_filter, Qt::CaseInsensitive);
+                                   }),
+                    order.end());
+    }
+    if (m_sortColumn < 0 || m_sortColumn >= ColumnCount)
+        return order;
+
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    if (m_sortColumn == NameColumn) {
+        // Folded once per row: comparing folded texts is what makes 100,000
+        // names sort in a fraction of a second.
+        std::vector<QString> keys(m_rows.size());
+        for (const int row : order)
+            keys[static_cast<size_t>(row)] = m_rows[static_cast<size_t>(row)].cells[NameColumn].toCaseFolded();
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const Row& rowA = m_rows[static_cast<size_t>(a)];
+            const Row& rowB = m_rows[static_cast<size_t>(b)];
+            if (rowA.kind != rowB.kind)
+                return rowA.kind == FolderRow;
+            const int byKey = QString::compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
+            const int byName = byKey != 0 ? byKey : QString::compare(rowA.cells[NameColumn], rowB.cells[NameColumn]);
+            return descending ? byName > 0 : byName < 0;
+        });
+    } else if (m_sortColumn == SizeColumn) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const Row& rowA = m_rows[static_cast<size_t>(a)];
+            const Row& rowB = m_rows[static_cast<size_t>(b)];
+            if (rowA.kind != rowB.kind)
+                return rowA.kind == FolderRow;
+            return descending ? rowA.size > rowB.size : rowA.size < rowB.size;
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int byType = QString::compare(m_rows[static_cast<size_t>(a)].cells[TypeColumn],
+                                                m_rows[static_cast<size_t>(b)].cells[TypeColumn]);
+            return descending ? byType > 0 : byType < 0;
+        });
+    }
+    return order;
+}
+
+void CFileListModel::Rearrange()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> shown = ShownOrder();
+    std::vector<int> newRowOf(m_rows.size(), -1);
+    for (size_t i = 0; i < shown.size(); ++i)
+        newRowOf[static_cast<size_t>(shown[i])] = static_cast<int>(i);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const int row = newRowOf[static_cast<size_t>(m_shown[static_cast<size_t>(index.row())])];
+        after.append(row >= 0 ? createIndex(row, index.column()) : QModelIndex());
+    }
+    m_shown = std::move(shown);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void CFileListModel::Sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column >= 0 && column < ColumnCount ? column : -1;
+    m_sortOrder = order;
+    Rearrange();
+}
+
+void CFileListModel::SetFilter(const QString& text)
+{
+    if (text == m_filter)
+        return;
+    m_filter = text;
+    Rearrange();
+}
+
+const CFileListModel::Row* CFileListModel::ShownRow(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_shown.size()))
+        return nullptr;
+    return &m_rows[static_cast<size_t>(m_shown[static_cast<size_t>(row)])];
+}
+
 QString CFileListModel::GetItemText(int row, int subItem) const
 {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || subItem < 0 || subItem >= ColumnCount)
+    const Row* shown = ShownRow(row);
+    if (!shown || subItem < 0 || subItem >= ColumnCount)
         return QString();
-    return m_rows[static_cast<size_t>(row)].cells[subItem];
+    return shown->cells[subItem];
+}
+
+QString CFileListModel::GetFillText(int fillRow, int subItem) const
+{
+    if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()) || subItem < 0 || subItem >= ColumnCount)
+        return QString();
+    return m_rows[static_cast<size_t>(fillRow)].cells[subItem];
+}
+
+CFileListModel::RowKind CFileListModel::GetKind(int row) const
+{
+    const Row* shown = ShownRow(row);
+    return shown ? shown->kind : FileRow;
+}
+
+std::string CFileListModel::GetArchiveName(int row) const
+{
+    const Row* shown = ShownRow(row);
+    return shown ? shown->archiveName : std::string();
 }
 
 int CFileListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
 }
 
 int CFileListModel::columnCount(const QModelIndex& parent) const
@@ -75,18 +201,24 @@ int CFileListModel::columnCount(const QModelIndex& parent) const
 
 QVariant CFileListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()))
+    const Row* row = index.isValid() ? ShownRow(index.row()) : nullptr;
+    if (!row)
         return QVariant();
-    const Row& row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells[index.column()];
+        return row->cells[index.column()];
     case Qt::DecorationRole:
-        if (index.column() == NameColumn && row.image >= 0 && row.image < static_cast<int>(m_icons.size()))
-            return m_icons[static_cast<size_t>(row.image)];
+        if (index.column() == NameColumn && row->image >= 0 && row->image < static_cast<int>(m_icons.size()))
+            return m_icons[static_cast<size_t>(row->image)];
         return QVariant();
     case Qt::TextAlignmentRole:
         return static_cast<int>(kAlignments[index.column()] | Qt::AlignVCenter);
+    case KindRole:
+        return static_cast<int>(row->kind);
+    case ArchiveNameRole:
+        return QByteArray::fromStdString(row->archiveName);
+    case SizeRole:
+        return static_cast<quint32>(row->size);
     default:
         return QVariant();
     }

@@ -1,11 +1,20 @@
 #pragma once
-// The rows of the file list: three text cells ("Name", "Size", "Type") and
-// one picture per row, nothing else; what the program needs of a row later is
-// read back from its texts. Filled whole between BeginFill and EndFill, which
-// views see as one reset; a row costs about 40 bytes plus its texts.
+// The rows of the file list: three text cells ("Name", "Size", "Type"), one
+// picture, and what the program needs of a row later, kept as data beside
+// the texts: the row's kind, its name as the archive holds it and a file's
+// size (KindRole, ArchiveNameRole, SizeRole). Nothing is ever read back from
+// the displayed texts.
+//
+// Filled whole between BeginFill and EndFill, which views see as one reset;
+// a row costs about 80 bytes plus its texts. The rows keep their fill order
+// (the archive's); Sort and SetFilter only change which rows are shown and
+// in what order (one layout change each, selections follow their rows), so
+// every row index of the public interface is a shown row.
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QString>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/ImageList.h"
@@ -14,6 +23,12 @@ class CFileListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, ColumnCount = 3 };
+    enum Role {
+        KindRole = Qt::UserRole,  // int: a RowKind
+        ArchiveNameRole,          // QByteArray: the name's Windows-1252 bytes
+        SizeRole,                 // quint32: a file's size in bytes (0 for a folder)
+    };
+    enum RowKind { FolderRow = 0, FileRow = 1 };
 
     explicit CFileListModel(QObject* parent = nullptr);
 
@@ -27,15 +42,39 @@ public:
     // sub-item sets that cell of the existing row. `image` -1 leaves the
     // row's picture alone. Returns the new row's index for sub-item 0 and 1
     // for another cell; -1 (sub-item 0) or 0 for a row or sub-item out of
-    // range. Inserting anywhere but at the end costs O(rows).
+    // range. Inserting anywhere but at the end costs O(rows). Rows are
+    // counted in fill order here.
     int SetListItem(int row, int subItem, const QString& text, int image);
+    // The data of row `row` (fill order) of the fill under way.
+    void SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size);
+    // Ends the fill and shows the rows in the current order and filter.
     void EndFill();
     // Room for `rows` rows in the fill under way.
     void Reserve(size_t rows) { m_rows.reserve(rows); }
     // Removes every row (one reset).
     void DeleteAllItems();
 
+    // Shows the rows ordered by `column` (folders before files for the name
+    // and the size; by the type text for the type), ties in archive order;
+    // column -1 shows the archive order. O(n log n) with case-insensitive
+    // name comparisons.
+    void Sort(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int GetSortColumn() const { return m_sortColumn; }
+    Qt::SortOrder GetSortOrder() const { return m_sortOrder; }
+
+    // Shows only the rows whose name contains `text`, ignoring case; an
+    // empty text shows every row. O(n).
+    void SetFilter(const QString& text);
+    const QString& GetFilter() const { return m_filter; }
+    // Every row, shown or not.
+    int GetTotalRowCount() const { return static_cast<int>(m_rows.size()); }
+
     QString GetItemText(int row, int subItem) const;
+    // The text of row `fillRow` counted in fill order, shown or not.
+    QString GetFillText(int fillRow, int subItem) const;
+    RowKind GetKind(int row) const;
+    // The name's Windows-1252 bytes; empty for a row out of range.
+    std::string GetArchiveName(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,10 +84,23 @@ public:
 private:
     struct Row {
         QString cells[ColumnCount];
+        std::string archiveName;
+        std::uint32_t size = 0;
+        RowKind kind = FileRow;
         int image = -1;
     };
 
-    std::vector<Row> m_rows;
+    const Row* ShownRow(int row) const;
+    // Which rows show, in which order, from m_rows, the sort and the filter.
+    std::vector<int> ShownOrder() const;
+    // Replaces m_shown, moving persistent indexes (selections) with their rows.
+    void Rearrange();
+
+    std::vector<Row> m_rows;    // fill order
+    std::vector<int> m_shown;   // indices into m_rows, as shown
     std::vector<QIcon> m_icons;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QString m_filter;
     bool m_filling = false;
 };

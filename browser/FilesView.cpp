@@ -1,20 +1,23 @@
 #include "FilesView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
-#include <cstring>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
-#include "DirView.h"
 #include "Directories.h"
 #include "ExtractDialog.h"
 #include "Extraction.h"
 #include "FileListModel.h"
+#include "FolderContents.h"
 #include "Message.h"
 #include "Pictures.h"
-#include "VaultpryApp.h"
 #include "VaultpryDoc.h"
 
 namespace {
@@ -25,6 +28,18 @@ struct ColumnSetup {
     int width;
 };
 constexpr ColumnSetup kColumns[CFileListModel::ColumnCount] = {{125}, {60}, {100}};
+
+// A size text as wide as any of `length` characters can be: every digit
+// the widest digit of the font.
+QString WidestSizeText(const QFontMetrics& metrics, int length)
+{
+    QChar widestDigit = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(digit);
+    }
+    return QString(std::max(0, length - 2), widestDigit) + QStringLiteral("KB");
+}
 
 }  // namespace
 
@@ -48,8 +63,9 @@ int CFilesView::OnCreate()
     m_largeImages.AddMasked(Pictures::LoadBitmap(Pictures::kLargeListImages), Pictures::ListMaskColour());
     m_smallImages.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
 
-    // A flat report: no expanders, several rows selectable, no editing, no
-    // sorting; the selection stays visible when the focus leaves.
+    // A flat report: no expanders, several rows selectable, no editing; the
+    // selection stays visible when the focus leaves. Sorting is the header's
+    // own three-step cycle, not the view's.
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -69,11 +85,13 @@ int CFilesView::OnCreate()
     m_pModel->SetImageList(m_smallImages);
     setModel(m_pModel);
 
-    header()->setSectionsClickable(false);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     for (int column = 0; column < CFileListModel::ColumnCount; ++column)
         header()->resizeSection(column, kColumns[column].width);
+    connect(header(), &QHeaderView::sectionClicked, this, &CFilesView::OnHeaderClicked);
     return 0;
 }
 
@@ -85,24 +103,6 @@ void CFilesView::SetArchive(CArchiveFile* archive)
 void CFilesView::DeleteAllItems()
 {
     m_pModel->DeleteAllItems();
-}
-
-CDirView* CFilesView::DirView() const
-{
-    return m_pDocument ? dynamic_cast<CDirView*>(m_pDocument->m_pDirView) : nullptr;
-}
-
-void CFilesView::CollectSubFolders(const CArchiveFolder* folder, const std::string& name,
-                                   std::vector<std::string>& names)
-{
-    if (folder->m_strName.find(name) != std::string::npos) {
-        for (const CArchiveFolder* sub : folder->m_subFolders)
-            names.push_back(sub->m_strName);
-        return;
-    }
-    // The loader nests folders at most ten deep, which bounds the recursion.
-    for (const CArchiveFolder* sub : folder->m_subFolders)
-        CollectSubFolders(sub, name, names);
 }
 
 QString CFilesView::SizeText(std::uint32_t size)
@@ -128,109 +128,83 @@ int CFilesView::SetListItem(int item, int subItem, const QString& text, int imag
 
 void CFilesView::ShowFolder(QString name)
 {
-    m_widestNameRows.clear();
-    std::vector<std::string> folders;
-    std::vector<const CArchiveEntry*> files;
+    FolderContents contents;
     std::string folderName;
-    if (m_pArchive && QStringToArchiveText(name, folderName)) {
-        if (const CArchiveFolder* root = m_pArchive->GetRootFolder())
-            CollectSubFolders(root, folderName, folders);
-        for (const CArchiveEntry& entry : m_pArchive->m_entries) {
-            if (IsEntryInFolder(entry, folderName))
-                files.push_back(&entry);
-        }
-    }
+    if (m_pArchive && QStringToArchiveText(name, folderName))
+        contents = ListFolderContents(*m_pArchive, folderName);
 
-    NameWidthEstimate estimate(font());
     m_pModel->BeginFill();
-    m_pModel->Reserve(folders.size() + files.size());
+    m_pModel->Reserve(contents.subFolders.size() + contents.files.size());
     int row = 0;
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : contents.subFolders) {
         SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(folder), FolderImage);
         SetListItem(row, CFileListModel::TypeColumn, kFolderType, -1);
-        estimate.Add(row, folder);
+        m_pModel->SetItemData(row, CFileListModel::FolderRow, folder, 0);
         ++row;
     }
-    for (const CArchiveEntry* entry : files) {
-        SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(entry->m_strName), FileImage);
-        SetListItem(row, CFileListModel::SizeColumn, SizeText(entry->m_size), -1);
-        estimate.Add(row, entry->m_strName);
+    for (const CArchiveEntry* entry : contents.files) {
+        SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(entry->GetName()), FileImage);
+        SetListItem(row, CFileListModel::SizeColumn, SizeText(entry->GetSize()), -1);
+        m_pModel->SetItemData(row, CFileListModel::FileRow, entry->GetName(), entry->GetSize());
         ++row;
     }
     m_pModel->EndFill();
-    m_widestNameRows = estimate.Candidates();
-    SizeNameColumn();
+    SizeColumnsToContents();
 }
 
-void CFilesView::SizeNameColumn()
+void CFilesView::SizeColumnsToContents()
 {
-    // The widest name over all rows (the header's own sizing samples only
-    // some of them): the rows whose estimate comes near the widest are
-    // measured exactly. The header text sets the least width.
+    // Over every row, shown or filtered out, so that narrowing the list
+    // never cuts a name. Every name is measured: an estimate from single
+    // characters misses kerning and rounding and has cut names before.
     const QFontMetrics metrics(font());
-    int widestRow = -1;
-    int widest = -1;
-    for (const int row : m_widestNameRows) {
-        const int width = metrics.horizontalAdvance(m_pModel->GetItemText(row, CFileListModel::NameColumn));
-        if (width > widest) {
-            widest = width;
-            widestRow = row;
-        }
+    const int rows = m_pModel->GetTotalRowCount();
+    int widestName = 0;
+    int longestSize = 0;
+    for (int row = 0; row < rows; ++row) {
+        widestName = std::max(widestName, metrics.horizontalAdvance(m_pModel->GetFillText(row, CFileListModel::NameColumn)));
+        longestSize = std::max(longestSize, static_cast<int>(m_pModel->GetFillText(row, CFileListModel::SizeColumn).size()));
     }
-    int columnWidth = header()->sectionSizeHint(CFileListModel::NameColumn);
-    if (widestRow >= 0)
-        columnWidth = std::max(columnWidth, sizeHintForIndex(m_pModel->index(widestRow, 0)).width());
-    header()->resizeSection(CFileListModel::NameColumn, columnWidth);
-}
-
-CFilesView::NameWidthEstimate::NameWidthEstimate(const QFont& font)
-{
-    // Names are Windows-1252, so 256 advances describe every name; kerning
-    // and shaping are what the estimate leaves out.
-    const QFontMetrics metrics(font);
-    for (int byte = 0; byte < 256; ++byte) {
-        m_advance[static_cast<size_t>(byte)] =
-            metrics.horizontalAdvance(ArchiveTextToQString(std::string(1, static_cast<char>(byte))));
+    // What a cell adds to its text (picture, margins), from a shown cell.
+    auto padding = [&](int column) {
+        const QModelIndex sample = m_pModel->index(0, column);
+        if (!sample.isValid())
+            return -1;
+        return sizeHintForIndex(sample).width() - metrics.horizontalAdvance(m_pModel->GetItemText(0, column));
+    };
+    if (rows == 0)
+        return;
+    const int namePadding = padding(CFileListModel::NameColumn);
+    if (namePadding >= 0) {
+        header()->resizeSection(CFileListModel::NameColumn,
+                                std::max(header()->sectionSizeHint(CFileListModel::NameColumn), widestName + namePadding));
     }
-    m_tolerance = std::max(4, metrics.averageCharWidth());
-}
-
-void CFilesView::NameWidthEstimate::Add(int row, const std::string& name)
-{
-    int width = 0;
-    for (const char byte : name)
-        width += m_advance[static_cast<unsigned char>(byte)];
-    if (width > m_widest)
-        m_widest = width;
-    if (width + m_tolerance >= m_widest)
-        m_near.emplace_back(width, row);
-    // Keep the candidate list short when estimates keep rising.
-    if (m_near.size() > 16 * kMeasured)
-        Prune();
-}
-
-void CFilesView::NameWidthEstimate::Prune()
-{
-    const int least = m_widest - m_tolerance;
-    m_near.erase(std::remove_if(m_near.begin(), m_near.end(),
-                                [least](const std::pair<int, int>& item) { return item.first < least; }),
-                 m_near.end());
-    // Many names of nearly one width (numbered files) need only the widest
-    // estimates measured.
-    if (m_near.size() > kMeasured) {
-        std::nth_element(m_near.begin(), m_near.begin() + kMeasured, m_near.end(),
-                         [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first > b.first; });
-        m_near.resize(kMeasured);
+    // The size column only ever widens: cut sizes cannot be read.
+    const int sizePadding = padding(CFileListModel::SizeColumn);
+    if (sizePadding >= 0 && longestSize > 0) {
+        const int needed = metrics.horizontalAdvance(WidestSizeText(metrics, longestSize)) + sizePadding;
+        if (needed > header()->sectionSize(CFileListModel::SizeColumn))
+            header()->resizeSection(CFileListModel::SizeColumn, needed);
     }
 }
 
-std::vector<int> CFilesView::NameWidthEstimate::Candidates()
+void CFilesView::SetFilter(const QString& text)
 {
-    Prune();
-    std::vector<int> rows;
-    for (const auto& item : m_near)
-        rows.push_back(item.second);
-    return rows;
+    m_pModel->SetFilter(text);
+}
+
+void CFilesView::OnHeaderClicked(int column)
+{
+    // Ascending, descending, then the archive's order again.
+    if (m_pModel->GetSortColumn() != column)
+        m_pModel->Sort(column, Qt::AscendingOrder);
+    else if (m_pModel->GetSortOrder() == Qt::AscendingOrder)
+        m_pModel->Sort(column, Qt::DescendingOrder);
+    else
+        m_pModel->Sort(-1);
+    const int sorted = m_pModel->GetSortColumn();
+    header()->setSortIndicatorShown(sorted >= 0);
+    header()->setSortIndicator(sorted, m_pModel->GetSortOrder());
 }
 
 void CFilesView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -246,25 +220,77 @@ void CFilesView::mouseDoubleClickEvent(QMouseEvent* event)
 void CFilesView::OnLButtonDblClk(const QPoint& point)
 {
     const QModelIndex hit = indexAt(point);
-    if (!hit.isValid())
-        return;
-    if (m_pModel->GetItemText(hit.row(), CFileListModel::TypeColumn) != kFolderType)
-        return;
-    const QString name = m_pModel->GetItemText(hit.row(), CFileListModel::NameColumn);
-    // The tree follows when the folder is a child of its selected item, and
-    // its selection change fills the list. Otherwise (the row came from
-    // another folder whose name contains the selected one) the tree stays
-    // and the list moves into the folder on its own.
-    CDirView* tree = DirView();
-    if (tree && tree->SelectChildItem(name))
-        return;
-    ShowFolder(name);
+    if (hit.isValid())
+        OpenFolderRow(hit.row());
+}
+
+void CFilesView::OpenFolderRow(int row)
+{
+    // The main window moves the tree there when it can; otherwise (the row
+    // came from another folder whose name contains the selected one) the
+    // list moves into the folder on its own.
+    if (row >= 0 && m_pModel->GetKind(row) == CFileListModel::FolderRow)
+        emit FolderRowOpened(m_pModel->GetItemText(row, CFileListModel::NameColumn));
+}
+
+void CFilesView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OpenFolderRow(currentIndex().isValid() ? currentIndex().row() : -1);
+            return;
+        case Qt::Key_Backspace:
+            emit ParentRequested();
+            return;
+        default:
+            break;
+        }
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void CFilesView::focusInEvent(QFocusEvent* event)
 {
+    // The view makes the first row current when the focus arrives with no
+    // current row, so the first Down would skip it; a list control with no
+    // focused item selects the first row on the first Down.
+    const bool hadCurrent = currentIndex().isValid();
     QTreeView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid() && !selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     emit FocusEntered();
+}
+
+QMenu* CFilesView::CreateContextMenu()
+{
+    auto* menu = new QMenu(this);
+    const bool anySelected = selectionModel()->hasSelection();
+    QAction* extract = menu->addAction(QStringLiteral("&Extract..."), this, &CFilesView::OnExtract);
+    QAction* copy = menu->addAction(QStringLiteral("&Copy name"), this, &CFilesView::CopySelectedNames);
+    extract->setEnabled(anySelected);
+    copy->setEnabled(anySelected);
+    return menu;
+}
+
+void CFilesView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void CFilesView::CopySelectedNames()
+{
+    QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList names;
+    for (const QModelIndex& index : selected)
+        names.append(m_pModel->GetItemText(index.row(), CFileListModel::NameColumn));
+    if (!names.isEmpty())
+        QApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
 }
 
 void CFilesView::OnExtract()
@@ -274,7 +300,7 @@ void CFilesView::OnExtract()
     QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
     if (selected.isEmpty())
         return;
-    const std::optional<QString> target = m_askExtractFolder(ExtractFolderProposal());
+    const std::optional<QString> target = m_askExtractFolder(m_proposeExtractFolder ? m_proposeExtractFolder() : QString());
     if (!target)
         return;
 
@@ -294,14 +320,10 @@ void CFilesView::OnExtract()
     std::vector<std::string> folderNames;
     std::vector<std::string> fileNames;
     for (const QModelIndex& index : selected) {
-        // Rows hold only texts: the name and kind are read back from them.
-        std::string name;
-        if (!QStringToArchiveText(m_pModel->GetItemText(index.row(), CFileListModel::NameColumn), name))
-            continue;  // cannot happen for a text that came from the archive
-        if (m_pModel->GetItemText(index.row(), CFileListModel::TypeColumn) == kFolderType)
-            folderNames.push_back(name);
+        if (m_pModel->GetKind(index.row()) == CFileListModel::FolderRow)
+            folderNames.push_back(m_pModel->GetArchiveName(index.row()));
         else
-            fileNames.push_back(name);
+            fileNames.push_back(m_pModel->GetArchiveName(index.row()));
     }
     for (const std::string& folder : folderNames)
         ExtractFolderTree(*m_pArchive, folder, "Could not create directory ");

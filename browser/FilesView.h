@@ -2,35 +2,36 @@
 // The file list pane: what lies in the folder selected in the tree, as a
 // report with the columns "Name", "Size" and "Type". Sub-folder rows ("File
 // Folder", folder picture) come first, then file rows (size in whole KB,
-// document picture); folders in tree order, files in archive order, never
-// sorted. Several rows can be selected (Ctrl, Shift) and stay highlighted
-// without the focus. Double-clicking a folder row moves into that folder in
-// the tree and the list; the Extract command extracts the selected rows.
+// document picture); folders in tree order, files in archive order until the
+// user sorts. Several rows can be selected (Ctrl, Shift) and stay
+// highlighted without the focus.
+//
+// The user can also: click a column header to sort by it (again: the other
+// way round; a third time: back to the archive order), narrow the rows to
+// the names containing a text (SetFilter), open a folder row with a
+// double-click or Enter, go to the parent folder with Backspace, and use a
+// context menu (Extract..., Copy name).
 //
 // Wiring: construct it with the document; it registers itself as the
 // document's m_pFilesView at once and unregisters when destroyed, so the
-// document must outlive it. It reaches the tree through the document's
-// m_pDirView (a CDirView). The document hands it each new archive
-// (SetArchive) and empties it (DeleteAllItems); the tree fills it
-// (ShowFolder).
+// document must outlive it. The document hands it each new archive
+// (SetArchive) and empties it (DeleteAllItems). It knows no other pane: the
+// main window shows folders in it (ShowFolder) and listens to its signals.
 //
 // Commands: the main window calls OnExtract when this pane is the active
 // one (it is at start); FocusEntered tells it when the pane takes the focus.
 #include <QTreeView>
-#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "FolderPrompt.h"
 #include "ViewInterfaces.h"
 #include "framework/ImageList.h"
 
 class CArchiveFile;
-class CArchiveFolder;
-class CDirView;
 class CFileListModel;
 class CVaultpryDoc;
+class QMenu;
 
 class CFilesView : public QTreeView, public IFilesView {
     Q_OBJECT
@@ -46,28 +47,36 @@ public:
     // Empties the list (one model reset).
     void DeleteAllItems() override;
 
-    // Fills the list for the folder name `name` (containment, not equality,
-    // byte-wise and case-sensitive): the sub-folders of every folder whose
-    // name contains `name` (a qualifying folder hides qualifying folders
-    // below it), then every file whose folder path's last component contains
-    // it (IsEntryInFolder). Walks the whole folder tree and entry list; one
-    // model reset. A name no archive can hold gives an empty list.
+    // Fills the list with what ListFolderContents gives for the folder name
+    // `name` in one model reset, in the order and filter the user chose.
+    // Then sizes the "Name" column to its widest name and widens the "Size"
+    // column to its widest size. A name no archive can hold gives an empty
+    // list.
     void ShowFolder(QString name);
-
-    // Appends to `names` the sub-folder names of `folder` when its name
-    // contains `name`, or else those found the same way in its sub-folders.
-    static void CollectSubFolders(const CArchiveFolder* folder, const std::string& name,
-                                  std::vector<std::string>& names);
 
     // Whole kibibytes, remainder dropped, followed by "KB": 1023 -> "0KB".
     static QString SizeText(std::uint32_t size);
 
-    // The Extract command: asks for the target folder (proposing the
-    // application's extraction folder), enters it, extracts the selected
+    // Shows only the rows whose name contains `text`, ignoring case.
+    void SetFilter(const QString& text);
+
+    // The header click: sorts by `column`, ascending when it was not the
+    // sort column, then descending, then back to the archive order.
+    void OnHeaderClicked(int column);
+
+    // The Extract command: asks for the target folder (proposing what
+    // m_proposeExtractFolder gives), enters it, extracts the selected
     // folder rows (as directories) and then the selected file rows, each
     // group in row order, and returns. Does nothing without an open archive
     // or a selected row. Messages go through AfxMessageBox.
     void OnExtract();
+
+    // The context menu of the rows: "Extract..." (OnExtract) and "Copy name"
+    // (the selected rows' names, one per line, to the clipboard); both
+    // greyed with nothing selected. The caller owns the menu.
+    QMenu* CreateContextMenu();
+    // Puts the selected rows' names, one per line, on the clipboard.
+    void CopySelectedNames();
 
     CFileListModel* GetListModel() const { return m_pModel; }
 
@@ -78,9 +87,16 @@ public:
     // The Extract dialog step; by default CExtractDialog over this pane's
     // window. Tests replace it.
     FolderPrompt m_askExtractFolder;
+    // What the Extract dialog proposes; none proposes an empty folder. The
+    // main window hands in the application's extraction folder.
+    FolderProposal m_proposeExtractFolder;
 
 signals:
     void FocusEntered();
+    // A folder row was opened (double-click, Enter): `name` as displayed.
+    void FolderRowOpened(const QString& name);
+    // Backspace: the user wants the parent of the folder shown.
+    void ParentRequested();
 
 protected:
     // Sets up the control: report columns, pictures, model, registration
@@ -92,30 +108,14 @@ protected:
     void OnLButtonDblClk(const QPoint& point);
 
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    // Which rows may hold the widest name, from per-character advances, so
-    // that only those are measured exactly.
-    class NameWidthEstimate {
-    public:
-        explicit NameWidthEstimate(const QFont& font);
-        void Add(int row, const std::string& name);
-        std::vector<int> Candidates();
-
-    private:
-        void Prune();
-        static constexpr size_t kMeasured = 256;
-        std::array<int, 256> m_advance{};
-        int m_tolerance = 4;
-        int m_widest = -1;
-        std::vector<std::pair<int, int>> m_near;  // estimate, row
-    };
-
-    CDirView* DirView() const;
-    void SizeNameColumn();
+    void OpenFolderRow(int row);
+    void SizeColumnsToContents();
 
     CVaultpryDoc* m_pDocument;
     CFileListModel* m_pModel = nullptr;
-    std::vector<int> m_widestNameRows;  // rows to measure for the name column
 };

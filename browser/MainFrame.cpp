@@ -1,8 +1,15 @@
 #include "MainFrame.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -13,16 +20,26 @@
 #include "CommandStrings.h"
 #include "DirView.h"
 #include "FilesView.h"
+#include "FileListModel.h"
 #include "ToolbarPictures.h"
+#include "VaultpryApp.h"
 #include "VaultpryDoc.h"
 #include "framework/CommandIds.h"
 #include "framework/KeyIndicators.h"
+#include "framework/Profile.h"
 #include "framework/SingleDocTemplate.h"
 #include "framework/WinApp.h"
 
 namespace {
 
 constexpr int kTreeWidth = 175;
+
+// What the window keeps between runs, beside the application's own values.
+const QString kWindowSection = QStringLiteral("Window");
+const QString kWidthEntry = QStringLiteral("Width");
+const QString kHeightEntry = QStringLiteral("Height");
+const QString kTreeWidthEntry = QStringLiteral("TreeWidth");
+const char* const kColumnEntries[CFileListModel::ColumnCount] = {"NameWidth", "SizeWidth", "TypeWidth"};
 
 }  // namespace
 
@@ -31,9 +48,11 @@ CMainFrame::CMainFrame(CVaultpryDoc& document, QWidget* parent) : QMainWindow(pa
     // The caption never names the open archive.
     setWindowTitle(QStringLiteral("Vaultpry"));
     setWindowIcon(pictures::AppIcon());
+    setAcceptDrops(true);
     resize(780, 500);
     OnCreate();
     OnCreateClient();
+    RestoreLayout();
     UpdateCommandUI();
 }
 
@@ -113,9 +132,30 @@ bool CMainFrame::OnCreateClient()
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     m_pDirView = new CDirView(&m_document, m_splitter);
-    m_pFilesView = new CFilesView(&m_document, m_splitter);
+    // The right pane: the list, and below it the filter field, closed
+    // until Ctrl+F.
+    auto* listPane = new QWidget(m_splitter);
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(2);
+    m_pFilesView = new CFilesView(&m_document, listPane);
+    m_filterEdit = new QLineEdit(listPane);
+    m_filterEdit->setObjectName(QStringLiteral("FilterEdit"));
+    m_filterEdit->setPlaceholderText(QStringLiteral("Filter names"));
+    m_filterEdit->setClearButtonEnabled(true);
+    m_filterEdit->hide();
+    listLayout->addWidget(m_pFilesView);
+    listLayout->addWidget(m_filterEdit);
+    connect(m_filterEdit, &QLineEdit::textChanged, m_pFilesView, &CFilesView::SetFilter);
+    connect(m_filterEdit, &QLineEdit::returnPressed, m_pFilesView, [this] { m_pFilesView->setFocus(); });
+    auto* filterAction = new QAction(this);
+    filterAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    filterAction->setShortcutContext(Qt::WindowShortcut);
+    connect(filterAction, &QAction::triggered, this, &CMainFrame::ShowFilter);
+    addAction(filterAction);
+
     m_splitter->addWidget(m_pDirView);
-    m_splitter->addWidget(m_pFilesView);
+    m_splitter->addWidget(listPane);
     // The tree keeps its width when the window grows; the list takes the rest.
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -124,9 +164,111 @@ bool CMainFrame::OnCreateClient()
 
     connect(m_pDirView, &CDirView::FocusEntered, this, [this] { SetActiveView(m_pDirView); });
     connect(m_pFilesView, &CFilesView::FocusEntered, this, [this] { SetActiveView(m_pFilesView); });
+    ConnectPanes(m_pDirView, m_pFilesView);
+    for (FolderProposal* proposal : {&m_pDirView->m_proposeExtractFolder, &m_pFilesView->m_proposeExtractFolder})
+        *proposal = [] { return ExtractFolderProposal(); };
     SetActiveView(m_pFilesView);
     m_pFilesView->setFocus();
     return true;
+}
+
+void CMainFrame::ConnectPanes(CDirView* tree, CFilesView* list)
+{
+    connect(tree, &CDirView::FolderChosen, list, &CFilesView::ShowFolder);
+    connect(list, &CFilesView::FolderRowOpened, tree, [tree, list](const QString& name) {
+        // The tree's selection change fills the list; a folder that is no
+        // child of the tree's selection is shown by the list alone.
+        if (!tree->SelectChildItem(name))
+            list->ShowFolder(name);
+    });
+    connect(list, &CFilesView::ParentRequested, tree, &CDirView::SelectParentItem);
+}
+
+void CMainFrame::ShowFilter()
+{
+    m_filterEdit->show();
+    m_filterEdit->setFocus(Qt::ShortcutFocusReason);
+    m_filterEdit->selectAll();
+}
+
+void CMainFrame::HideFilter()
+{
+    m_filterEdit->clear();
+    m_filterEdit->hide();
+    m_pFilesView->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::RestoreLayout()
+{
+    // Values that cannot be right (hand-edited, or from a larger screen)
+    // are left out rather than trusted.
+    const QSize available = screen() ? screen()->availableGeometry().size() : QSize(4096, 4096);
+    const int width = GetProfileInt(kWindowSection, kWidthEntry, 0);
+    const int height = GetProfileInt(kWindowSection, kHeightEntry, 0);
+    if (width >= 200 && height >= 150)
+        resize(std::min(width, available.width()), std::min(height, available.height()));
+    const int treeWidth = GetProfileInt(kWindowSection, kTreeWidthEntry, 0);
+    if (treeWidth > 0 && treeWidth < this->width())
+        m_splitter->setSizes({treeWidth, std::max(1, this->width() - treeWidth)});
+    for (int column = 0; column < CFileListModel::ColumnCount; ++column) {
+        const int columnWidth = GetProfileInt(kWindowSection, QLatin1String(kColumnEntries[column]), 0);
+        if (columnWidth >= 10 && columnWidth <= 4000)
+            m_pFilesView->header()->resizeSection(column, columnWidth);
+    }
+}
+
+void CMainFrame::SaveLayout() const
+{
+    if (isMaximized() || isFullScreen()) {
+        WriteProfileInt(kWindowSection, kWidthEntry, normalGeometry().width());
+        WriteProfileInt(kWindowSection, kHeightEntry, normalGeometry().height());
+    } else {
+        WriteProfileInt(kWindowSection, kWidthEntry, width());
+        WriteProfileInt(kWindowSection, kHeightEntry, height());
+    }
+    WriteProfileInt(kWindowSection, kTreeWidthEntry, m_splitter->sizes().value(0));
+    for (int column = 0; column < CFileListModel::ColumnCount; ++column)
+        WriteProfileInt(kWindowSection, QLatin1String(kColumnEntries[column]), m_pFilesView->header()->sectionSize(column));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// The one local file a drag carries, or empty.
+QString DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return QString();
+    return data->urls().first().toLocalFile();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    CWinApp* app = CWinApp::GetCurrent();
+    if (path.isEmpty() || !app)
+        return;
+    event->acceptProposedAction();
+    // Opened once the drag is over, so that a message box of the open does
+    // not run inside the drag's own event handling.
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    QTimer::singleShot(0, app, [nativePath] {
+        if (CWinApp* current = CWinApp::GetCurrent())
+            current->OpenDocumentFile(nativePath);
+    });
 }
 
 void CMainFrame::SetActiveView(QWidget* view)
@@ -266,6 +408,7 @@ void CMainFrame::UpdateRecentFileMenu()
         action->deleteLater();
     }
     m_recentActions.clear();
+    m_recentPlaceholder = nullptr;
 
     CWinApp* app = CWinApp::GetCurrent();
     const CRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
@@ -274,6 +417,7 @@ void CMainFrame::UpdateRecentFileMenu()
         QAction* placeholder = MakeCommandAction(QStringLiteral("Recent File"), cmd::ID_FILE_MRU_FILE1);
         placeholder->setData(cmd::ID_FILE_MRU_FILE1);
         placeholder->setEnabled(false);
+        m_recentPlaceholder = placeholder;
         m_fileMenu->insertAction(m_recentAfter, placeholder);
         m_menuActions.emplace(cmd::ID_FILE_MRU_FILE1, placeholder);
         m_recentActions.push_back(placeholder);
@@ -293,7 +437,7 @@ void CMainFrame::UpdateCommandUI()
 {
     UpdateRecentFileMenu();
     for (const auto& [id, action] : m_menuActions) {
-        if (id == cmd::ID_FILE_MRU_FILE1 && action->text() == QLatin1String("Recent File"))
+        if (action == m_recentPlaceholder)
             continue;  // the placeholder stays greyed
         action->setEnabled(OnCmdMsg(id, true));
     }
@@ -381,6 +525,17 @@ bool CMainFrame::event(QEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_filterEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            HideFilter();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            m_pFilesView->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());

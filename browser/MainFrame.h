@@ -10,6 +10,13 @@
 // the application object. Items whose command nobody takes are greyed and
 // their keys do nothing.
 //
+// The panes know nothing of each other: the window shows the folder the tree
+// chose in the list, and moves the tree when the list opens a folder row or
+// asks for the parent (ConnectPanes). Ctrl+F opens a filter field below the
+// list that narrows it as the user types (Escape closes it). An archive
+// dropped on the window is opened. The window's size, the splitter and the
+// list's column widths are kept in the profile, section "Window".
+//
 // Lifetime: made by the document template for the document it is given,
 // which must outlive it; it owns its bars, splitter and panes.
 #include <map>
@@ -25,6 +32,7 @@ class CFilesView;
 class CVaultpryDoc;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSplitter;
 class QTimer;
@@ -55,6 +63,18 @@ public:
     QToolBar* GetToolBar() const { return m_toolBar; }
     QLabel* GetMessageLine() const { return m_messageLine; }
     QLabel* GetIndicator(int indicatorId) const;
+    QLineEdit* GetFilterEdit() const { return m_filterEdit; }
+
+    // The wiring between the panes: the tree's chosen folder fills the list;
+    // a folder row opened in the list selects that child in the tree (or,
+    // when the tree has no such child, fills the list for it); the list's
+    // Backspace selects the tree's parent item.
+    static void ConnectPanes(CDirView* tree, CFilesView* list);
+
+    // Opens the filter field below the list and gives it the focus.
+    void ShowFilter();
+    // Empties and closes the filter field; the list shows every row again.
+    void HideFilter();
 
     // The menu item of command `id` (for a recent file, its current entry);
     // null when the menus have none.
@@ -80,6 +100,9 @@ protected:
     bool OnCreateClient();
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();
@@ -88,6 +111,8 @@ private:
     QAction* MakeCommandAction(const QString& text, int id);
     void UpdateRecentFileMenu();
     void ActivateOtherPane();
+    void RestoreLayout();
+    void SaveLayout() const;
 
     CVaultpryDoc& m_document;
     // Owned through Qt's parent chain; they live as long as the window.
@@ -98,6 +123,8 @@ private:
     CDirView* m_pDirView = nullptr;
     CFilesView* m_pFilesView = nullptr;
     QWidget* m_pActiveView = nullptr;
+    QLineEdit* m_filterEdit = nullptr;
+    QAction* m_recentPlaceholder = nullptr;  // the greyed place of an empty recent list
 
     QLabel* m_messageLine = nullptr;
     std::map<int, QLabel*> m_indicators;

@@ -8,10 +8,11 @@ QString MessageBoxCaption()
     return QStringLiteral("Vaultpry");
 }
 
-void ShowGuiMessageBox(const std::string& text, MessageIcon icon)
+void ShowGuiMessageBox(const std::string& text, MessageIcon)
 {
-    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    MessageBoxCaption(), QString::fromStdString(text), QMessageBox::Ok,
+    // A box with only OK always carries the exclamation icon, whether the
+    // caller names it or not.
+    QMessageBox box(QMessageBox::Warning, MessageBoxCaption(), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     // Plain text: archive and folder names may contain '<' and must show as typed.
     box.setTextFormat(Qt::PlainText);

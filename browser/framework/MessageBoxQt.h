@@ -1,7 +1,7 @@
 #pragma once
 // The browser's way of showing AfxMessageBox: a modal box with one OK button,
-// the application title "Vaultpry" as caption, and the exclamation icon when
-// the caller asks for it. Install once, after the QApplication exists.
+// the application title "Vaultpry" as caption, and the exclamation icon (the
+// only icon a box with one OK button shows). Install once, after the QApplication exists.
 #include <QString>
 
 #include "Message.h"

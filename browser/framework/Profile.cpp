@@ -50,3 +50,15 @@ bool WriteProfileString(const QString& section, const QString& entry, const QStr
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
+
+int GetProfileInt(const QString& section, const QString& entry, int defaultValue)
+{
+    bool ok = false;
+    const int value = GetProfileString(section, entry).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+bool WriteProfileInt(const QString& section, const QString& entry, int value)
+{
+    return WriteProfileString(section, entry, QString::number(value));
+}

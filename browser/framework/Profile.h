@@ -20,3 +20,11 @@ QString GetProfileString(const QString& section, const QString& entry, const QSt
 
 // Stores `value` as `entry` of `section`; false when it could not be written.
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+
+// The value `entry` of `section` as a whole number, or `defaultValue` when it
+// is absent or not a number.
+int GetProfileInt(const QString& section, const QString& entry, int defaultValue);
+
+// Stores the number `value` as `entry` of `section`; false when it could not
+// be written.
+bool WriteProfileInt(const QString& section, const QString& entry, int value);

@@ -1,5 +1,6 @@
 #include "SingleDocTemplate.h"
 
+#include "MessageFold.h"
 #include "WaitCursor.h"
 
 CSingleDocTemplate::CSingleDocTemplate(DocumentFactory makeDocument, FrameFactory makeFrame)
@@ -35,12 +36,22 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* path)
     if (!MakeDocumentAndFrame(frameCreated))
         return nullptr;
 
+    if (path && !frameCreated && !path->empty() && m_pDocument->GetPathName() == *path) {
+        m_pFrame->raise();
+        m_pFrame->activateWindow();
+        return m_pDocument.get();
+    }
+
     bool ok;
     if (!path) {
         ok = m_pDocument->OnNewDocument();
     } else {
-        CWaitCursor wait;
-        ok = m_pDocument->OnOpenDocument(*path);
+        CMessageFold fold;
+        {
+            CWaitCursor wait;
+            ok = m_pDocument->OnOpenDocument(*path);
+        }
+        fold.Show();
     }
     if (!ok && frameCreated)
         m_pFrame.reset();  // the window was made for this document only

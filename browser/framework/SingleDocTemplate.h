@@ -29,7 +29,13 @@ public:
     // native `path` (OnOpenDocument) under the wait cursor. Returns the
     // document, or null when it failed after the document's own message.
     // A failure leaves an existing document as it was; a window made for
-    // this call is destroyed again.
+    // this call is destroyed again. The file the document was opened from
+    // (the same path) is not opened again: its window comes to the front
+    // and the document is returned as it is.
+    //
+    // Messages of one open are shown once it is over, each text once: a
+    // text shown more than once reads "TEXT (N times)", so a damaged file
+    // cannot bury the user in boxes.
     CDocument* OpenDocumentFile(const std::string* path);
 
     CDocument* GetDocument() const { return m_pDocument.get(); }

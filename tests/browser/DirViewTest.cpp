@@ -114,8 +114,7 @@ TEST_F(DirViewTest, AnArchiveWithoutFoldersOrThatFailedToOpenShowsTheTopItemAlon
 
 TEST_F(DirViewTest, ExtractWritesTheSelectedFolderTreeIntoTheTargetAndComesBack)
 {
-    auto app = std::make_unique<CVaultpryApp>();
-    app->m_strExtractDir = "/stored/folder";
+    proposal = "/stored/folder";
     std::filesystem::create_directory(dir / "out");
     answer = QString::fromStdString(dir / "out");
     SelectInTree(TreeItem({"DATA", "MAPS"}));
@@ -124,7 +123,6 @@ TEST_F(DirViewTest, ExtractWritesTheSelectedFolderTreeIntoTheTargetAndComesBack)
     dirView->OnExtract();
 
     EXPECT_EQ(proposals, std::vector<QString>{"/stored/folder"});
-    EXPECT_EQ(app->m_strExtractDir, "/stored/folder");
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_TRUE(messages.messages().empty());
     // Every file whose folder contains the name: those of MAPS2 too.

@@ -162,8 +162,7 @@ protected:
 
 TEST_F(FilesViewExtractTest, SelectedFoldersBecomeDirectoriesAndSelectedFilesAreWrittenBesideThem)
 {
-    auto app = std::make_unique<CVaultpryApp>();
-    app->m_strExtractDir = "stored";
+    proposal = "stored";
     SelectInTree(TreeItem({"DATA", "MAPS"}));
     SelectRows({4, 1, 2});  // m2.map, OLD, m1.map
     const auto before = std::filesystem::current_path();
@@ -171,7 +170,6 @@ TEST_F(FilesViewExtractTest, SelectedFoldersBecomeDirectoriesAndSelectedFilesAre
     filesView->OnExtract();
 
     EXPECT_EQ(proposals, std::vector<QString>{"stored"});
-    EXPECT_EQ(app->m_strExtractDir, "stored");
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{

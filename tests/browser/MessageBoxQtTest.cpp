@@ -1,5 +1,5 @@
 // The browser's message box: modal, captioned "Vaultpry", one OK button,
-// the exclamation icon only when asked for, text shown as written.
+// always the exclamation icon, text shown as written.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -42,7 +42,7 @@ TEST(MessageBoxQtTest, ModalBoxWithOneOkButtonCaptionedWithTheApplicationTitle)
     const SeenBox plain = ShowAndRead("Could not open file /tmp/<a>&b.dat", MessageIcon::None);
     EXPECT_EQ(plain.caption, QStringLiteral("Vaultpry"));
     EXPECT_EQ(plain.text, QStringLiteral("Could not open file /tmp/<a>&b.dat"));
-    EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(plain.icon, QMessageBox::Warning);  // an OK-only box shows it unasked
     EXPECT_EQ(plain.buttons, 1);
     EXPECT_TRUE(plain.modal);
 

@@ -10,7 +10,8 @@
 //     SOUND/  DATA/INNER/    DATA/snd.wav         shared.txt "from sound"
 //     Café€/  ü.txt                                (Windows-1252 names)
 //
-// Every Extract dialog is answered from `answer` (nothing: Cancel) and the
+// The panes are wired as the main window wires them. Every Extract dialog
+// proposes `proposal`, is answered from `answer` (nothing: Cancel), and the
 // proposals it was given are kept; messages are recorded.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "FileListModel.h"
 #include "FilesView.h"
 #include "FolderTreeModel.h"
+#include "MainFrame.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
@@ -58,6 +60,9 @@ protected:
         filesView = new CFilesView(&doc, &window);
         dirView->setGeometry(0, 0, 250, 500);
         filesView->setGeometry(250, 0, 450, 500);
+        CMainFrame::ConnectPanes(dirView, filesView);
+        for (FolderProposal* propose : {&dirView->m_proposeExtractFolder, &filesView->m_proposeExtractFolder})
+            *propose = [this] { return proposal; };
         for (FolderPrompt* prompt : {&dirView->m_askExtractFolder, &filesView->m_askExtractFolder}) {
             *prompt = [this](const QString& proposal) {
                 proposals.push_back(proposal);
@@ -117,6 +122,7 @@ protected:
     QWidget window;
     CDirView* dirView = nullptr;
     CFilesView* filesView = nullptr;
+    QString proposal;
     std::optional<QString> answer;
     std::vector<QString> proposals;
 };

@@ -1,0 +1,28 @@
+#include "FolderContents.h"
+
+#include "ArchiveFile.h"
+#include "Extraction.h"
+
+void CollectSubFolders(const CArchiveFolder* folder, const std::string& folderName, std::vector<std::string>& names)
+{
+    if (folder->GetName().find(folderName) != std::string::npos) {
+        for (const CArchiveFolder* sub : folder->m_subFolders)
+            names.push_back(sub->GetName());
+        return;
+    }
+    // The loader nests folders at most ten deep, which bounds the recursion.
+    for (const CArchiveFolder* sub : folder->m_subFolders)
+        CollectSubFolders(sub, folderName, names);
+}
+
+FolderContents ListFolderContents(const CArchiveFile& archive, const std::string& folderName)
+{
+    FolderContents contents;
+    if (const CArchiveFolder* root = archive.GetRootFolder())
+        CollectSubFolders(root, folderName, contents.subFolders);
+    for (const CArchiveEntry& entry : archive.m_entries) {
+        if (IsEntryInFolder(entry, folderName))
+            contents.files.push_back(&entry);
+    }
+    return contents;
+}
