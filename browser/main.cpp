@@ -1,11 +1,17 @@
 // Vaultpry: the archive browser. Usage: Vaultpry [ARCHIVE]
 #include <QApplication>
+#include <csignal>
 
 #include "VaultpryApp.h"
 #include "framework/MessageBoxQt.h"
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A file-size limit is then a failed write, reported with its message,
+    // instead of ending the program with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication application(argc, argv);
     // Every message of the browser and its core is a modal box from now on.
     InstallGuiMessageBoxHandler();
