@@ -174,9 +174,8 @@ bool CMainFrame::OnCreateClient()
 
     connect(m_pDirView, &CDirView::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
     connect(m_pFilesView, &CFilesView::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
-    const auto nothingSelected = [this] { ShowExtractionNote(QStringLiteral("Nothing selected to extract.")); };
-    connect(m_pDirView, &CDirView::NothingToExtract, this, nothingSelected);
-    connect(m_pFilesView, &CFilesView::NothingToExtract, this, nothingSelected);
+    connect(m_pDirView, &CDirView::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
+    connect(m_pFilesView, &CFilesView::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
     connect(m_pDirView, &CDirView::FocusEntered, this, [this] { SetActiveView(m_pDirView); });
     connect(m_pFilesView, &CFilesView::FocusEntered, this, [this] { SetActiveView(m_pFilesView); });
     ConnectPanes(m_pDirView, m_pFilesView);
@@ -206,9 +205,17 @@ void CMainFrame::ShowExtractionNote(const QString& text, const QString& folder)
         note += QStringLiteral(" &nbsp;<a href=\"%1\">Open folder</a>")
                     .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped());
     }
+    m_statusBar->clearMessage();
     m_extractionNote->setText(note);
     m_extractionNote->setToolTip(folder);
     m_extractionNote->show();
+}
+
+void CMainFrame::ShowNothingToExtract()
+{
+    // A passing remark: it covers the message line and the note for a few
+    // seconds, then they show again.
+    m_statusBar->showMessage(QStringLiteral("Nothing selected to extract."), 5000);
 }
 
 void CMainFrame::ShowFilter()

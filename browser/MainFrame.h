@@ -78,7 +78,9 @@ public:
     // Puts `text` into the status bar's extraction note, followed by an
     // "Open folder" link to `folder` when one is given. The link opens the
     // folder with the desktop's file manager (QDesktopServices).
-    void ShowExtractionNote(const QString& text, const QString& folder = QString());
+    void ShowExtractionNote(const QString& text, const QString& folder);
+    // Says "Nothing selected to extract." in the status bar for a few seconds.
+    void ShowNothingToExtract();
 
     // Opens the filter field below the list and gives it the focus.
     void ShowFilter();

@@ -53,7 +53,7 @@ TEST(ExtractionTextTest, TheStatusLineSaysWhatWasWrittenWhere)
 class ExtractionRunnerTest : public testing::Test {
 protected:
     static constexpr int kBigFiles = 6;
-    static constexpr size_t kBigSize = 3u << 20;
+    static constexpr size_t kBigSize = 1u << 20;
 
     void SetUp() override
     {

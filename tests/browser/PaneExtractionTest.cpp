@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QUrl>
 #include <filesystem>
 
@@ -77,8 +78,8 @@ TEST_F(PaneExtractionTest, AnExtractionTellsWhatItWroteWhere)
     SelectInTree(TreeItem({"DATA", "MAPS2"}));
     dirView->OnExtract();  // OLD/old.map and m2.map
     ASSERT_EQ(treeSpy.count(), 1);
-    EXPECT_EQ(treeSpy.at(0).at(0).toString(), "Extracted 2 files (1.0 KB) to " + out);
-    EXPECT_EQ(treeSpy.at(0).at(1).toString(), out);
+    EXPECT_EQ(treeSpy.at(0).at(0).toString().toStdString(), "Extracted 2 files (1.0 KB) to " + out.toStdString());
+    EXPECT_EQ(treeSpy.at(0).at(1).toString().toStdString(), out.toStdString());
 
     // A relative target is shown as the full folder it named.
     std::filesystem::current_path(dir.path());
@@ -86,7 +87,7 @@ TEST_F(PaneExtractionTest, AnExtractionTellsWhatItWroteWhere)
     SelectRows({1});  // m2.map
     filesView->OnExtract();
     ASSERT_EQ(listSpy.count(), 1);
-    EXPECT_EQ(listSpy.at(0).at(0).toString(), "Extracted 1 file (1.0 KB) to " + out);
+    EXPECT_EQ(listSpy.at(0).at(0).toString().toStdString(), "Extracted 1 file (1.0 KB) to " + out.toStdString());
 
     // A target that cannot be opened has its message and no status line.
     answer = QString::fromStdString(dir / "missing");
@@ -167,8 +168,7 @@ TEST_F(ExtractionStatusTest, TheStatusBarSaysWhatWasExtractedWhereAndOpensThatFo
     // Ctrl+E with nothing selected says so, and asks for no folder.
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
     EXPECT_TRUE(extractedBy.empty());
-    EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text(), "Nothing selected to extract.");
+    EXPECT_EQ(frame()->statusBar()->currentMessage().toStdString(), "Nothing selected to extract.");
 
     TempDir target;
     const QString folder = QString::fromStdString(target.path().string());
@@ -180,7 +180,9 @@ TEST_F(ExtractionStatusTest, TheStatusBarSaysWhatWasExtractedWhereAndOpensThatFo
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
     ASSERT_EQ(extractedBy, std::vector<std::string>{"list"});
     const QString summary = "Extracted 2 files (8 bytes) to " + folder;
+    EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().startsWith(summary.toHtmlEscaped())) << note->text().toStdString();
+    EXPECT_TRUE(frame()->statusBar()->currentMessage().isEmpty());
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
