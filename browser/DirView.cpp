@@ -1,8 +1,12 @@
 #include "DirView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "ArchiveFile.h"
@@ -153,6 +157,30 @@ void CDirView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+QMenu* CDirView::CreateContextMenu()
+{
+    auto* menu = new QMenu(this);
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    const QString label = selected.isEmpty() ? QString() : GetItemText(selected.first());
+    QAction* extract = menu->addAction(QStringLiteral("&Extract..."), this, &CDirView::OnExtract);
+    QAction* copy = menu->addAction(QStringLiteral("&Copy name"), this,
+                                    [label] { QApplication::clipboard()->setText(label); });
+    extract->setEnabled(!selected.isEmpty());
+    copy->setEnabled(!selected.isEmpty());
+    return menu;
+}
+
+void CDirView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The item under the pointer is what the menu is about.
+    const QModelIndex item = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (item.isValid())
+        selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void CDirView::scrollTo(const QModelIndex& index, ScrollHint hint)

@@ -4,7 +4,9 @@
 // listing order (closed folder picture, open folder while selected).
 // Selecting an item shows the folder of that name in the file list pane;
 // the Extract command extracts the selected item's folder with everything
-// below it.
+// below it. Backspace selects the parent item; the context menu offers
+// Extract... and Copy name. A selected item deep in the tree is scrolled
+// into view sideways too.
 //
 // Wiring: construct it with the document; it registers itself as the
 // document's m_pDirView at once and unregisters when destroyed, so the
@@ -27,6 +29,7 @@ class CArchiveFile;
 class CArchiveFolder;
 class CFolderTreeModel;
 class CVaultpryDoc;
+class QMenu;
 
 class CDirView : public QTreeView, public IDirView {
     Q_OBJECT
@@ -62,6 +65,11 @@ public:
     // Selects the parent of the selected item (never above the top item).
     // False, with nothing changed, when there is none.
     bool SelectParentItem();
+
+    // The context menu of the selected item: "Extract..." (OnExtract) and
+    // "Copy name" (its label to the clipboard); both greyed with nothing
+    // selected. The caller owns the menu.
+    QMenu* CreateContextMenu();
 
     // Scrolls as the tree does, then sideways as far as needed to show the
     // item's picture and label, however deep the item lies.
@@ -112,6 +120,7 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CVaultpryDoc* m_pDocument;

@@ -177,6 +177,14 @@ QString CFileListModel::GetFillText(int fillRow, int subItem) const
     return m_rows[static_cast<size_t>(fillRow)].cells[subItem];
 }
 
+const std::string& CFileListModel::GetFillArchiveName(int fillRow) const
+{
+    static const std::string none;
+    if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))
+        return none;
+    return m_rows[static_cast<size_t>(fillRow)].archiveName;
+}
+
 CFileListModel::RowKind CFileListModel::GetKind(int row) const
 {
     const Row* shown = ShownRow(row);

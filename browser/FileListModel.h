@@ -6,7 +6,7 @@
 // the displayed texts.
 //
 // Filled whole between BeginFill and EndFill, which views see as one reset;
-// a row costs about 80 bytes plus its texts. The rows keep their fill order
+// a row costs about 130 bytes plus its texts. The rows keep their fill order
 // (the archive's); Sort and SetFilter only change which rows are shown and
 // in what order (one layout change each, selections follow their rows), so
 // every row index of the public interface is a shown row.
@@ -72,6 +72,8 @@ public:
     QString GetItemText(int row, int subItem) const;
     // The text of row `fillRow` counted in fill order, shown or not.
     QString GetFillText(int fillRow, int subItem) const;
+    // The archive name of row `fillRow` in fill order; valid until the next fill.
+    const std::string& GetFillArchiveName(int fillRow) const;
     RowKind GetKind(int row) const;
     // The name's Windows-1252 bytes; empty for a row out of range.
     std::string GetArchiveName(int row) const;

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
@@ -18,6 +19,7 @@
 #include "FolderContents.h"
 #include "Pictures.h"
 #include "VaultpryDoc.h"
+#include "WidestNameMeter.h"
 
 namespace {
 
@@ -27,18 +29,6 @@ struct ColumnSetup {
     int width;
 };
 constexpr ColumnSetup kColumns[CFileListModel::ColumnCount] = {{125}, {60}, {100}};
-
-// A size text as wide as any of `length` characters can be: every digit
-// the widest digit of the font.
-QString WidestSizeText(const QFontMetrics& metrics, int length)
-{
-    QChar widestDigit = QLatin1Char('0');
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widestDigit))
-            widestDigit = QLatin1Char(digit);
-    }
-    return QString(std::max(0, length - 2), widestDigit) + QStringLiteral("KB");
-}
 
 }  // namespace
 
@@ -157,34 +147,43 @@ void CFilesView::ShowFolder(QString name)
 void CFilesView::SizeColumnsToContents()
 {
     // Over every row, shown or filtered out, so that narrowing the list
-    // never cuts a name. Every name is measured: an estimate from single
-    // characters misses kerning and rounding and has cut names before.
-    const QFontMetrics metrics(font());
+    // never cuts a name. Widths are fractional, as the cells lay their
+    // texts out, and rounded up once at the end.
+    const QFontMetricsF metrics(font());
     const int rows = m_pModel->GetTotalRowCount();
-    int widestName = 0;
-    int longestSize = 0;
+    if (rows == 0)
+        return;
+    // Names and sizes alike: kerning between digits makes one size text
+    // wider than another of the same length.
+    CWidestNameMeter names(font());
+    CWidestNameMeter sizes(font());
+    std::vector<std::string> sizeTexts(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        widestName = std::max(widestName, metrics.horizontalAdvance(m_pModel->GetFillText(row, CFileListModel::NameColumn)));
-        longestSize = std::max(longestSize, static_cast<int>(m_pModel->GetFillText(row, CFileListModel::SizeColumn).size()));
+        names.Add(m_pModel->GetFillArchiveName(row));
+        sizeTexts[static_cast<size_t>(row)] = m_pModel->GetFillText(row, CFileListModel::SizeColumn).toStdString();
+        sizes.Add(sizeTexts[static_cast<size_t>(row)]);
     }
+    const qreal widestName = names.Widest();
+    const qreal widestSize = sizes.Widest();
+
     // What a cell adds to its text (picture, margins), from a shown cell.
     auto padding = [&](int column) {
         const QModelIndex sample = m_pModel->index(0, column);
         if (!sample.isValid())
             return -1;
-        return sizeHintForIndex(sample).width() - metrics.horizontalAdvance(m_pModel->GetItemText(0, column));
+        return sizeHintForIndex(sample).width() -
+               static_cast<int>(std::ceil(metrics.horizontalAdvance(m_pModel->GetItemText(0, column))));
     };
-    if (rows == 0)
-        return;
     const int namePadding = padding(CFileListModel::NameColumn);
     if (namePadding >= 0) {
+        const int needed = static_cast<int>(std::ceil(widestName)) + namePadding;
         header()->resizeSection(CFileListModel::NameColumn,
-                                std::max(header()->sectionSizeHint(CFileListModel::NameColumn), widestName + namePadding));
+                                std::max(header()->sectionSizeHint(CFileListModel::NameColumn), needed));
     }
     // The size column only ever widens: cut sizes cannot be read.
     const int sizePadding = padding(CFileListModel::SizeColumn);
-    if (sizePadding >= 0 && longestSize > 0) {
-        const int needed = metrics.horizontalAdvance(WidestSizeText(metrics, longestSize)) + sizePadding;
+    if (sizePadding >= 0 && widestSize > 0) {
+        const int needed = static_cast<int>(std::ceil(widestSize)) + sizePadding;
         if (needed > header()->sectionSize(CFileListModel::SizeColumn))
             header()->resizeSection(CFileListModel::SizeColumn, needed);
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QGridLayout>
 
 CFolderDialog::CFolderDialog(QString* pPath, QWidget* parent) : QFileDialog(parent), m_pPath(pPath)
@@ -53,6 +54,11 @@ void CFolderDialog::accept()
     // The file dialog would return the sub-folder selected in its list (or
     // typed into the hidden name box); the chooser's answer is the folder
     // it is showing.
+    // Above the roots the dialog shows "Computer", which is no folder (its
+    // directory() would be the current directory): nothing to hand back.
+    const auto* folders = findChild<QFileSystemModel*>();
+    if (folders && folders->rootPath().isEmpty())
+        return;
     const QString shown = QDir::cleanPath(directory().absolutePath());
     if (m_pPath)
         *m_pPath = QDir::toNativeSeparators(shown);

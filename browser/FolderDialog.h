@@ -5,7 +5,8 @@
 //
 // Select returns the folder the dialog is showing, never a sub-folder merely
 // selected in its list: a full native path without a trailing separator,
-// except at a root ("/"). The dialog does not move the process's current
+// except at a root ("/"). Select does nothing while the dialog shows
+// "Computer" (the list of roots), which is no folder. The dialog does not move the process's current
 // directory. It opens in the folder a chooser showed last in this run, at
 // first in the current directory.
 #include <QFileDialog>

@@ -8,21 +8,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "CommandStrings.h"
 #include "DirView.h"
-#include "FilesView.h"
 #include "FileListModel.h"
+#include "FilesView.h"
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
 #include "VaultpryDoc.h"
@@ -42,6 +42,14 @@ const QString kWidthEntry = QStringLiteral("Width");
 const QString kHeightEntry = QStringLiteral("Height");
 const QString kTreeWidthEntry = QStringLiteral("TreeWidth");
 const char* const kColumnEntries[CFileListModel::ColumnCount] = {"NameWidth", "SizeWidth", "TypeWidth"};
+
+// The one local file a drag carries, or empty.
+QString DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return QString();
+    return data->urls().first().toLocalFile();
+}
 
 }  // namespace
 
@@ -270,18 +278,6 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     SaveLayout();
     QMainWindow::closeEvent(event);
 }
-
-namespace {
-
-// The one local file a drag carries, or empty.
-QString DraggedFile(const QMimeData* data)
-{
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
-        return QString();
-    return data->urls().first().toLocalFile();
-}
-
-}  // namespace
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {

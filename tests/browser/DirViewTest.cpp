@@ -1,6 +1,10 @@
 // The folder tree pane: building the tree, selecting, extracting a folder.
 #include <QAbstractItemModelTester>
 #include <QIcon>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include "PaneFixture.h"
@@ -41,6 +45,44 @@ TEST_F(DirViewTest, OpeningShowsTheArchiveNameInCapitalsExpandedAboveTheCollapse
     EXPECT_FALSE(dirView->selectionModel()->hasSelection());
     EXPECT_FALSE(dirView->m_selectedItem.isValid());
     EXPECT_EQ(list().rowCount(), 0);
+}
+
+TEST(DirViewLabel, TheTopItemChangesOnlyAToZIntoCapitals)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Demo.dat", "DEMO.DAT"},
+        {"caf\xC3\xA9_stra\xC3\x9F" "e.dat", "CAF\xC3\xA9_STRA\xC3\x9F" "E.DAT"},  // café_straße.dat
+        {"mixed-Case_09.PAK", "MIXED-CASE_09.PAK"},
+    };
+    for (const auto& [name, label] : cases)
+        EXPECT_EQ(CDirView::TopItemLabel(name), QString::fromUtf8(label)) << name;
+}
+
+TEST_F(DirViewTest, ADeepSelectedLabelIsScrolledIntoViewSideways)
+{
+    // Ten folders deep with long names in a narrow pane.
+    std::vector<ArchiveNode> level = {FileNode("f.txt", "f")};
+    for (int depth = 9; depth >= 0; --depth)
+        level = {FolderNode("A_LONG_FOLDER_NAME_" + std::to_string(depth), level)};
+    WriteFileBytes(dir / "deep.dat", BuildArchiveBytes(level));
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "deep.dat"));
+    dirView->setGeometry(0, 0, 160, 300);
+    QModelIndex deepest = tree().index(0, 0);
+    while (tree().rowCount(deepest) > 0)
+        deepest = tree().index(0, 0, deepest);
+    dirView->setFocus();
+    SelectInTree(deepest);
+    QApplication::processEvents();
+    const QRect label(dirView->visualRect(deepest).topLeft(), dirView->sizeHintForIndex(deepest));
+    EXPECT_GT(dirView->horizontalScrollBar()->value(), 0);
+    // The label is wider than the pane: its start is what shows.
+    EXPECT_GE(label.left(), 0);
+    EXPECT_LT(label.left(), dirView->viewport()->width() / 2);
+
+    // Back at the top item, the view scrolls back to the left edge.
+    SelectInTree(tree().index(0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(dirView->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(DirViewTest, FoldersShowTheOpenFolderWhileSelectedAndTheTopItemThePage)
@@ -186,6 +228,22 @@ TEST_F(DirViewTest, ExtractDoesNothingWhenCancelledWithNothingSelectedOrWithoutA
     lonely.OnExtract();
     EXPECT_FALSE(asked);
     EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(DirViewTest, ContextMenuExtractsAndCopiesTheSelectedFolder)
+{
+    std::unique_ptr<QMenu> empty(dirView->CreateContextMenu());
+    ASSERT_EQ(empty->actions().size(), 2);
+    EXPECT_FALSE(empty->actions().at(0)->isEnabled());
+
+    SelectInTree(TreeItem({"DATA", "Caf\xC3\xA9\xE2\x82\xAC"}));
+    std::unique_ptr<QMenu> menu(dirView->CreateContextMenu());
+    EXPECT_EQ(menu->actions().at(0)->text(), "&Extract...");
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Caf\xC3\xA9\xE2\x82\xAC"));
+    proposal = QStringLiteral("/proposed");
+    menu->actions().at(0)->trigger();  // the Extract command, answered with Cancel
+    EXPECT_EQ(proposals, std::vector<QString>{"/proposed"});
 }
 
 TEST_F(DirViewTest, RegistersWithTheDocumentForItsLifetime)

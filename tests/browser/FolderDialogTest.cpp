@@ -120,6 +120,26 @@ TEST_F(FolderDialogTest, TheRootKeepsItsSeparator)
     EXPECT_EQ(result, "/");
 }
 
+TEST_F(FolderDialogTest, SelectAtComputerReturnsNothingAndKeepsTheChooserOpen)
+{
+    // Above the root the chooser shows "Computer", which is no folder: the
+    // current directory must not come back in its place.
+    chooser->setDirectory(QStringLiteral("/"));
+    chooser->open();
+    auto* up = chooser->findChild<QAbstractButton*>(QStringLiteral("toParentButton"));
+    ASSERT_NE(up, nullptr);
+    QTest::mouseClick(up, Qt::LeftButton);
+    ASSERT_FALSE(List()->rootIndex().isValid());
+    QTest::mouseClick(Button(QDialogButtonBox::Open), Qt::LeftButton);
+    EXPECT_EQ(result, "untouched");
+    EXPECT_TRUE(chooser->isVisible());
+
+    // Back in a folder, Select answers again.
+    chooser->setDirectory(QString::fromStdString(dir / "outer"));
+    QTest::mouseClick(Button(QDialogButtonBox::Open), Qt::LeftButton);
+    EXPECT_EQ(result, QString::fromStdString(dir / "outer"));
+}
+
 TEST_F(FolderDialogTest, CancelLeavesTheResultAlone)
 {
     chooser->open();

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "TestSupport.h"
+#include "framework/MessageFold.h"
 #include "framework/SingleDocTemplate.h"
 
 namespace {
@@ -20,6 +22,8 @@ public:
     bool OnOpenDocument(const std::string& path) override
     {
         calls.push_back("open " + path);
+        for (const std::string& message : messagesToShow)
+            AfxMessageBox(message);
         if (path.rfind("good", 0) != 0)
             return false;
         m_strPathName = path;
@@ -33,6 +37,7 @@ public:
     void Serialize(std::FILE*, bool) override { calls.push_back("serialize"); }
 
     std::vector<std::string> calls;
+    std::vector<std::string> messagesToShow;  // shown by every open
 };
 
 struct Counts {
@@ -67,6 +72,47 @@ TEST(SingleDocTemplateTest, OneDocumentAndOneWindowServeEveryOpen)
     EXPECT_EQ(counts.frames, 1);
     auto& document = static_cast<FakeDocument&>(*docTemplate.GetDocument());
     EXPECT_EQ(document.calls, (std::vector<std::string>{"open good1", "open good2", "new"}));
+}
+
+TEST(SingleDocTemplateTest, TheFileAlreadyOpenIsNotOpenedAgain)
+{
+    Counts counts;
+    CSingleDocTemplate docTemplate = MakeTemplate(counts);
+    const std::string first = "good1", second = "good2";
+    CDocument* document = docTemplate.OpenDocumentFile(&first);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(docTemplate.OpenDocumentFile(&first), document);
+    ASSERT_NE(docTemplate.OpenDocumentFile(&second), nullptr);
+    EXPECT_EQ(docTemplate.OpenDocumentFile(&first), document);
+    EXPECT_EQ(static_cast<FakeDocument*>(document)->calls,
+              (std::vector<std::string>{"open good1", "open good2", "open good1"}));
+}
+
+TEST(SingleDocTemplateTest, EachMessageTextOfAnOpenIsShownOnceWithItsCount)
+{
+    Counts counts;
+    CSingleDocTemplate docTemplate = MakeTemplate(counts);
+    ASSERT_NE(docTemplate.OpenDocumentFile(nullptr), nullptr);
+    auto& document = static_cast<FakeDocument&>(*docTemplate.GetDocument());
+    document.messagesToShow = {"Unknown file type encountered.", "Other.", "Unknown file type encountered.",
+                               "Unknown file type encountered."};
+    MessageRecorder messages;
+    const std::string path = "good.dat";
+    docTemplate.OpenDocumentFile(&path);
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Unknown file type encountered. (3 times)", "Other."}));
+
+    // The next open counts afresh; a single message reads as it is.
+    messages.clear();
+    document.messagesToShow = {"Unknown file type encountered."};
+    const std::string other = "bad.dat";
+    docTemplate.OpenDocumentFile(&other);
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Unknown file type encountered."});
+
+    // Outside an open nothing is held back.
+    messages.clear();
+    AfxMessageBox("after");
+    AfxMessageBox("after");
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{"after", "after"}));
 }
 
 TEST(SingleDocTemplateTest, AFailedFirstOpenTakesItsWindowAlongButALaterOneKeepsIt)

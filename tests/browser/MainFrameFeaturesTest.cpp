@@ -1,0 +1,162 @@
+// The main window beyond the classic one, driven as a user would: a file
+// that is no archive, opening the open archive again, dropping an archive,
+// the filter field, the keyboard after F6, and the layout kept between runs.
+#include "MainWindowFixture.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSplitter>
+#include <QUrl>
+
+#include "FileListModel.h"
+#include "framework/CommandIds.h"
+#include "framework/Profile.h"
+
+namespace {
+
+using MainFrameFeaturesTest = MainWindowFixture;
+
+void SelectTreeItem(CDirView* tree, const QModelIndex& item)
+{
+    tree->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+}
+
+TEST_F(MainFrameFeaturesTest, AFileThatIsNoArchiveGivesOneBoxWithTheCount)
+{
+    // A text file: every 44 bytes read as a record of an unknown type.
+    const std::string text = dir / "README";
+    WriteFileBytes(text, std::string(44 * 130, 'x'));
+    ASSERT_TRUE(Start({demoPath}));
+    openAnswer = Native(text);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages().front().rfind("Unknown file type encountered.", 0), 0u) << messages.messages().front();
+    EXPECT_EQ(doc()->m_pArchive->GetArchiveName(), "README");
+}
+
+TEST_F(MainFrameFeaturesTest, OpeningTheArchiveAlreadyOpenChangesNothing)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    const CArchiveFile* archive = doc()->m_pArchive.get();
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    SelectTreeItem(dirView(), dirView()->GetTreeModel()->index(0, 0, top));
+    const int rows = filesView()->model()->rowCount();
+    ASSERT_GT(rows, 0);
+
+    openAnswer = Native(demoPath);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(doc()->m_pArchive.get(), archive);
+    EXPECT_EQ(filesView()->model()->rowCount(), rows);
+    EXPECT_TRUE(dirView()->selectionModel()->hasSelection());
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(MainFrameFeaturesTest, AnArchiveDroppedOnTheWindowIsOpened)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Native(otherPath))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &drop);
+    ASSERT_TRUE(WaitUntil([&] { return doc()->m_pArchive->GetArchiveName() == "Other.dat"; }));
+    EXPECT_EQ(dirView()->GetItemText(dirView()->GetTreeModel()->index(0, 0)), QStringLiteral("OTHER.DAT"));
+
+    // Text, or several files, is not taken.
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(Native(otherPath)), QUrl::fromLocalFile(Native(demoPath))});
+    QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QApplication::sendEvent(frame(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(MainFrameFeaturesTest, CtrlFOpensAFilterThatNarrowsTheListAndEscapeClosesIt)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    SelectTreeItem(dirView(), dirView()->GetTreeModel()->index(0, 0, top));  // VAULT: MAPS, readme.txt
+    ASSERT_EQ(filesView()->model()->rowCount(), 2);
+    QLineEdit* filter = frame()->GetFilterEdit();
+    EXPECT_FALSE(filter->isVisible());
+
+    Press(QKeySequence(Qt::CTRL | Qt::Key_F));
+    ASSERT_TRUE(filter->isVisible());
+    EXPECT_TRUE(filter->hasFocus());
+    QTest::keyClicks(filter, QStringLiteral("READ"));
+    ASSERT_EQ(filesView()->model()->rowCount(), 1);
+    EXPECT_EQ(filesView()->model()->index(0, 0).data().toString(), QStringLiteral("readme.txt"));
+    EXPECT_TRUE(messages.messages().empty());
+
+    // Down goes into the narrowed list, with its first row.
+    QTest::keyClick(filter, Qt::Key_Down);
+    EXPECT_TRUE(filesView()->hasFocus());
+
+    Press(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QTest::keyClick(filter, Qt::Key_Escape);
+    EXPECT_FALSE(filter->isVisible());
+    EXPECT_TRUE(filesView()->hasFocus());
+    EXPECT_EQ(filesView()->model()->rowCount(), 2);
+}
+
+TEST_F(MainFrameFeaturesTest, TheFirstDownAfterF6SelectsTheFirstRow)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    const QModelIndex vault = dirView()->GetTreeModel()->index(0, 0, top);
+    dirView()->setFocus();
+    SelectTreeItem(dirView(), vault);
+    ASSERT_EQ(frame()->GetActiveView(), dirView());
+    Press(QKeySequence(Qt::Key_F6));
+    ASSERT_TRUE(filesView()->hasFocus());
+    Press(QKeySequence(Qt::Key_Down));
+    QModelIndexList selected = filesView()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
+    Press(QKeySequence(Qt::Key_Down));
+    selected = filesView()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 1);
+}
+
+TEST_F(MainFrameFeaturesTest, WindowSizeSplitterAndColumnWidthsAreKeptBetweenRuns)
+{
+    WriteProfileString(QStringLiteral("Settings"), QStringLiteral("ExtractDir"), QStringLiteral("/kept"));
+    ASSERT_TRUE(Start());
+    frame()->resize(700, 450);
+    frame()->GetSplitter()->setSizes({230, 470});
+    const int treeWidth = frame()->GetSplitter()->sizes().value(0);
+    QHeaderView* header = filesView()->header();
+    header->resizeSection(CFileListModel::NameColumn, 150);
+    header->resizeSection(CFileListModel::SizeColumn, 90);
+    header->resizeSection(CFileListModel::TypeColumn, 70);
+    frame()->close();
+    app->ExitInstance();
+    app.reset();
+
+    EXPECT_EQ(GetProfileString(QStringLiteral("Window"), QStringLiteral("Width")), QStringLiteral("700"));
+    EXPECT_EQ(GetProfileString(QStringLiteral("Settings"), QStringLiteral("ExtractDir")), QStringLiteral("/kept"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame()->size(), QSize(700, 450));
+    EXPECT_EQ(frame()->GetSplitter()->sizes().value(0), treeWidth);
+    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::NameColumn), 150);
+    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::SizeColumn), 90);
+    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::TypeColumn), 70);
+    EXPECT_EQ(app->m_strExtractDir, QStringLiteral("/kept"));
+}
+
+TEST_F(MainFrameFeaturesTest, ValuesThatCannotBeRightAreIgnored)
+{
+    SetRegistryKey(QStringLiteral("Brenwick"));
+    for (const char* entry : {"Width", "Height", "TreeWidth", "NameWidth", "SizeWidth", "TypeWidth"})
+        WriteProfileString(QStringLiteral("Window"), QLatin1String(entry), QStringLiteral("-5"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(frame()->size(), QSize(780, 500));
+    EXPECT_EQ(frame()->GetSplitter()->sizes().value(0), 175);
+    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::SizeColumn), 60);
+}
+
+}  // namespace
