@@ -15,8 +15,6 @@
 #include "ArchiveEntry.h"
 #include "ArchiveFolder.h"
 
-class CExtractionIndex;
-
 class CArchiveFile {
 public:
     explicit CArchiveFile(const std::string& path);
@@ -37,20 +35,14 @@ public:
 
     // Copies the first entry named `name` (ignoring case) into the current
     // directory under the entry's own name, or shows
-    // "Could not find file " + name + ".".
+    // "Could not find file " + name + ".". (Extraction.h: for the panes.)
     void ExtractFileByName(const std::string& name);
-
-    // Copies `size` bytes at `offset` of the archive into the file
-    // `destination` (an archive name, relative to the current directory).
-    void ExtractTo(const std::string& destination, std::uint32_t size, std::uint32_t offset);
 
     bool m_bOpen = false;
     std::string m_strArchivePath;       // native path; empty when closed
     std::FILE* m_pFile = nullptr;       // read-only, open from the load until Close
     std::deque<CArchiveEntry> m_entries;  // every file record, in reading order
     CArchiveFolder* m_pRoot = nullptr;
-    // Lookups for extraction, made on first use (GetExtractionIndex).
-    std::shared_ptr<const CExtractionIndex> m_pExtractionIndex;
 
 private:
     void Load();

@@ -15,6 +15,11 @@
 #include "PackTree.h"
 #include "TextEncoding.h"
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 using ArchiveFormat::kRecordSize;
 
@@ -196,6 +201,41 @@ std::FILE* CreateTemporary(const fs::path& destination, std::string& temporary)
     return nullptr;
 }
 
+// Linux: a file without a name in the folder of `destination`, or null where
+// the file system cannot make one. An interrupted or killed pack then
+// leaves nothing behind, and a size limit needs no cleaning up either.
+std::FILE* CreateUnnamed(const fs::path& destination)
+{
+#ifdef __linux__
+    const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file)
+        ::close(fd);
+    return file;
+#else
+    (void)destination;
+    return nullptr;
+#endif
+}
+
+// Names the unnamed `file` `destination`, which must be free: linkat never
+// replaces. Through /proc, which needs no privilege.
+bool NameUnnamed(std::FILE* file, const std::string& destination, const std::string& shown, std::string& error)
+{
+#ifdef __linux__
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file));
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    error = errno == EEXIST ? "Archive exists already: " + shown : "Could not write archive " + shown + ": " + Reason();
+#else
+    (void)file, (void)destination, (void)shown, (void)error;
+#endif
+    return false;
+}
+
 // Moves `temporary` to `destination` unless something is there already.
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& destination, const std::string& shown,
                            std::string& error)
@@ -246,10 +286,13 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
         return false;
     }
 
-    // A temporary beside the archive, so that the final move stays within
-    // one file system.
+    // Unnamed until whole where the system can; else a temporary beside the
+    // archive, so that the final move stays within one file system.
     std::string temporary;
-    FilePtr out(CreateTemporary(fs::path(archivePath), temporary));
+    FilePtr out(CreateUnnamed(fs::path(archivePath)));
+    const bool unnamed = out != nullptr;
+    if (!unnamed)
+        out.reset(CreateTemporary(fs::path(archivePath), temporary));
     if (!out) {
         error = "Could not write archive " + shownArchive + ": " + Reason();
         return false;
@@ -264,6 +307,13 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
     if (written && std::fflush(out.get()) != 0) {
         error = "Could not write archive " + shownArchive + ": " + Reason();
         written = false;
+    }
+    if (unnamed) {
+        // Named while still open; closing afterwards loses nothing, as the
+        // flush above handed every byte over.
+        written = written && NameUnnamed(out.get(), archivePath, shownArchive, error);
+        std::fclose(out.release());
+        return written;
     }
     if (std::fclose(out.release()) != 0 && written) {
         error = "Could not write archive " + shownArchive + ": " + Reason();

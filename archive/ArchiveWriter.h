@@ -6,7 +6,8 @@
 #include <string>
 
 // Packs the folder `sourceDir` into the new file `archivePath`. The archive
-// is written to a temporary file beside `archivePath` and moved into place
+// is written as a file without a name (Linux, where the file system can;
+// elsewhere a temporary file beside `archivePath`) and named or moved into place
 // only when complete, never over an existing file. File data are streamed
 // through a small buffer. False with `error` naming the cause when the tree
 // cannot be packed (see ScanPackTree), `archivePath` exists already, the

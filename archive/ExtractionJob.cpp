@@ -1,13 +1,479 @@
 #include "ExtractionJob.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "ArchiveFile.h"
+#include "TextEncoding.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Failure = ExtractionFailure;
+using Kind = ExtractionStep::Kind;
+
+// Each worker copies through one buffer of this size: a small file in one
+// read and one write, a large one in pieces, between which a cancel is seen.
+constexpr std::size_t kChunk = 1u << 20;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+// One decimal below 10 of a unit ("1.2 GB"), whole units above ("300 MB").
+std::string FormatSize(std::uint64_t bytes, bool roundUp)
+{
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    constexpr std::size_t kLast = sizeof units / sizeof *units - 1;
+    if (bytes < 1024)
+        return std::to_string(bytes) + " bytes";
+    std::size_t unit = 0;
+    long double value = static_cast<long double>(bytes) / 1024;
+    while (value >= 1024 && unit < kLast) {
+        value /= 1024;
+        ++unit;
+    }
+    bool tenths = value < 10;
+    long double shown = tenths ? value * 10 : value;
+    shown = roundUp ? std::ceil(shown) : std::floor(shown);
+    if (!tenths && shown >= 1024 && unit < kLast) {
+        ++unit;  // 1023.5 MB rounded up is 1.0 GB
+        shown = 10;
+        tenths = true;
+    } else if (tenths && shown >= 100) {
+        shown /= 10;  // 9.96 rounded up is 10
+        tenths = false;
+    }
+    const auto whole = static_cast<unsigned long long>(shown);
+    if (tenths)
+        return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + " " + units[unit];
+    return std::to_string(whole) + " " + units[unit];
+}
+
+// What became of one step, written by the one worker that carries it out and
+// read by the thread that reports, once `settled` is seen.
+struct StepOutcome {
+    std::atomic<bool> settled{false};
+    bool usable = true;  // MakeDirectory: the directory was made and entered
+    std::vector<Failure> failures;
+    std::size_t delivered = 0;  // failures told already
+};
+
+// A skipped step is one inside a directory that could not be made or entered.
+bool InUnusableDirectory(const ExtractionPlan& plan, const StepOutcome* outcomes, std::size_t index)
+{
+    const std::int64_t directory = plan.steps[index].directory;
+    return directory != ExtractionStep::kInTarget && !outcomes[directory].usable;
+}
+
+}  // namespace
+
+std::string ExtractionFailure::Text() const
+{
+    const std::string shown = Cp1252ToUtf8(name);
+    switch (kind) {
+    case Kind::DirectoryNotCreated:
+        return creationFailureText + shown;
+    case Kind::DirectoryNotEntered:
+        return "Could not change to directory " + shown;
+    case Kind::FileNotFound:
+        return "Could not find file " + shown + ".";
+    case Kind::FileNotCreated:
+        return "Could not create file " + shown;
+    case Kind::FileNotRead:
+        return "Could not read file " + shown;
+    case Kind::FileNotWritten:
+        return "Could not write file " + shown;
+    }
+    return shown;
+}
+
+std::string NotEnoughSpaceText(std::uint64_t needed, std::uint64_t available)
+{
+    return "Not enough disk space: the extraction needs " + FormatSize(needed, true) + ", " +
+           FormatSize(available, false) + " are free.";
+}
+
+// One run of a job: the state its workers share.
+class JobRun {
+public:
+    JobRun(const CArchiveFile& archive, const ExtractionPlan& plan, const TargetCalls& calls,
+           const std::atomic<bool>& cancel)
+        : m_archive(archive), m_plan(plan), m_calls(calls), m_cancel(cancel), m_reader(archive.m_pFile),
+          m_archiveSize(m_reader.Size()), m_outcomes(new StepOutcome[plan.steps.size()])
+    {
+    }
+
+    // Steps in plan order on this thread, each told before the next starts.
+    void RunInOrder(const std::shared_ptr<const Directory>& target, ExtractionObserver* observer,
+                    ExtractionResult& result);
+    // Directories spread over `workers` threads; told in plan order here.
+    void RunInParallel(const std::shared_ptr<const Directory>& target, unsigned workers,
+                       ExtractionObserver* observer, ExtractionResult& result);
+
+    // One of the two above, with progress at the start and at the end.
+    void Run(const std::shared_ptr<const Directory>& target, unsigned workers, ExtractionObserver* observer,
+             ExtractionResult& result)
+    {
+        auto last = Clock::now();
+        ReportProgress(observer, last, true);
+        if (workers == 1)
+            RunInOrder(target, observer, result);
+        else
+            RunInParallel(target, workers, observer, result);
+        m_currentEntry.store(-1);
+        ReportProgress(observer, last, true);
+        result.filesWritten = m_filesWritten.load();
+        result.bytesWritten = m_bytesWritten.load();
+    }
+
+private:
+    // A directory whose steps are ready to run: the target, or one made by a
+    // MakeDirectory step (then entered by the worker that takes it).
+    struct Task {
+        std::int64_t makeStep;  // kInTarget for the target
+        std::shared_ptr<const Directory> directory;  // the target, or the parent to enter from
+    };
+
+    bool Cancelled() const { return m_cancel.load(std::memory_order_relaxed); }
+
+    // Carries out a step inside `directory` (a MakeDirectory step makes its
+    // directory; entering it is Enter()).
+    void Execute(std::size_t index, const std::shared_ptr<const Directory>& directory, std::vector<char>& buffer);
+    void WriteEntry(std::uint32_t position, const std::shared_ptr<const Directory>& directory,
+                    std::vector<char>& buffer, std::vector<Failure>& failures);
+    std::shared_ptr<const Directory> Enter(std::size_t makeStep, const Directory& parent);
+
+    void Settle(std::size_t index);
+    void Worker();
+    void Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result);
+    void ReportProgress(ExtractionObserver* observer, Clock::time_point& last, bool force);
+
+    const CArchiveFile& m_archive;
+    const ExtractionPlan& m_plan;
+    const TargetCalls& m_calls;
+    const std::atomic<bool>& m_cancel;
+    ArchiveReader m_reader;
+    std::int64_t m_archiveSize;
+    std::unique_ptr<StepOutcome[]> m_outcomes;
+
+    std::atomic<std::uint64_t> m_filesDone{0};
+    std::atomic<std::uint64_t> m_bytesDone{0};
+    std::atomic<std::uint64_t> m_filesWritten{0};
+    std::atomic<std::uint64_t> m_bytesWritten{0};
+    std::atomic<std::int64_t> m_currentEntry{-1};
+
+    // Parallel runs: the steps of each directory, the ready directories.
+    std::vector<std::vector<std::uint32_t>> m_stepsIn;  // [0]: the target's; then one per MakeDirectory
+    std::vector<std::int64_t> m_groupOf;                // MakeDirectory step -> index in m_stepsIn
+    std::mutex m_mutex;
+    std::condition_variable m_taskReady;
+    std::condition_variable m_settled;
+    std::deque<Task> m_tasks;
+    std::size_t m_busy = 0;
+    bool m_finished = false;
+    std::atomic<std::int64_t> m_waitingFor{-1};
+
+    // Runs in order: where each failure is told at once.
+    struct InOrder {
+        ExtractionObserver* observer;
+        ExtractionResult* result;
+        Clock::time_point lastProgress;
+    };
+    InOrder* m_inOrder = nullptr;
+};
+
+void JobRun::Settle(std::size_t index)
+{
+    m_outcomes[index].settled.store(true);
+    // The reporting thread checks and sleeps under the mutex: taking it here
+    // before the wake-up means it either saw the flag or hears the wake-up.
+    if (m_waitingFor.load() == static_cast<std::int64_t>(index)) {
+        { std::lock_guard<std::mutex> lock(m_mutex); }
+        m_settled.notify_one();
+    }
+}
+
+std::shared_ptr<const Directory> JobRun::Enter(std::size_t makeStep, const Directory& parent)
+{
+    int error = 0;
+    auto entered = parent.OpenSubDirectory(ArchiveNameToNative(m_plan.steps[makeStep].name), error);
+    if (!entered) {
+        m_outcomes[makeStep].usable = false;
+        m_outcomes[makeStep].failures.push_back({Failure::Kind::DirectoryNotEntered, m_plan.steps[makeStep].name, {}});
+    }
+    return entered;
+}
+
+void JobRun::WriteEntry(std::uint32_t position, const std::shared_ptr<const Directory>& directory,
+                        std::vector<char>& buffer, std::vector<Failure>& failures)
+{
+    const CArchiveEntry& entry = m_archive.m_entries[position];
+    const std::uint32_t size = entry.GetSize();
+    const std::uint64_t offset = entry.GetOffset();
+    m_currentEntry.store(position, std::memory_order_relaxed);
+    std::uint64_t counted = 0;
+    auto fail = [&](Failure::Kind kind) {
+        failures.push_back({kind, entry.GetName(), {}});
+        m_bytesDone += size - counted;
+        ++m_filesDone;
+    };
+
+    const std::string name = entry.GetName();
+    if (!IsSingleComponentName(name))
+        return fail(Failure::Kind::FileNotCreated);
+    // An entry that claims more bytes than the archive holds is found out
+    // before anything is created; a shorter read later finds the rest.
+    if (m_archiveSize >= 0 && offset + size > static_cast<std::uint64_t>(m_archiveSize))
+        return fail(Failure::Kind::FileNotRead);
+    NewFile file;
+    if (file.Create(directory, ArchiveNameToNative(name), m_calls) != 0)
+        return fail(Failure::Kind::FileNotCreated);
+    std::uint64_t done = 0;
+    while (done < size) {
+        if (done > 0 && Cancelled())
+            return;  // `file` is dropped whole; the job reports the cancel
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - done));
+        if (!m_reader.ReadAt(buffer.data(), piece, offset + done))
+            return fail(Failure::Kind::FileNotRead);
+        if (file.Write(buffer.data(), piece) != 0)
+            return fail(Failure::Kind::FileNotWritten);
+        done += piece;
+        counted += piece;
+        m_bytesDone += piece;
+    }
+    if (file.Commit() != 0)
+        return fail(Failure::Kind::FileNotWritten);
+    ++m_filesDone;
+    ++m_filesWritten;
+    m_bytesWritten += size;
+}
+
+void JobRun::Execute(std::size_t index, const std::shared_ptr<const Directory>& directory, std::vector<char>& buffer)
+{
+    const ExtractionStep& step = m_plan.steps[index];
+    StepOutcome& outcome = m_outcomes[index];
+    switch (step.kind) {
+    case Kind::MakeDirectory:
+        if (directory->MakeSubDirectory(ArchiveNameToNative(step.name)) != 0) {
+            outcome.usable = false;
+            outcome.failures.push_back({Failure::Kind::DirectoryNotCreated, step.name, m_plan.creationFailureText});
+        }
+        break;
+    case Kind::WriteFiles:
+        for (const std::uint32_t position : *step.entries) {
+            if (Cancelled())
+                break;
+            WriteEntry(position, directory, buffer, outcome.failures);
+            if (m_inOrder) {
+                Deliver(index, m_inOrder->observer, *m_inOrder->result);
+                ReportProgress(m_inOrder->observer, m_inOrder->lastProgress, false);
+            }
+        }
+        break;
+    case Kind::FolderNameUnusable:
+        outcome.usable = false;
+        outcome.failures.push_back({Failure::Kind::DirectoryNotCreated, step.name, m_plan.creationFailureText});
+        break;
+    case Kind::FileNotFound:
+        outcome.failures.push_back({Failure::Kind::FileNotFound, step.name, {}});
+        break;
+    }
+}
+
+void JobRun::Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result)
+{
+    StepOutcome& outcome = m_outcomes[index];
+    for (; outcome.delivered < outcome.failures.size(); ++outcome.delivered) {
+        result.failures.push_back(outcome.failures[outcome.delivered]);
+        if (observer)
+            observer->OnFailure(outcome.failures[outcome.delivered]);
+    }
+}
+
+void JobRun::ReportProgress(ExtractionObserver* observer, Clock::time_point& last, bool force)
+{
+    if (!observer)
+        return;
+    const auto now = Clock::now();
+    if (!force && now - last < kProgressInterval)
+        return;
+    last = now;
+    ExtractionProgress progress;
+    progress.filesDone = m_filesDone.load();
+    progress.filesTotal = m_plan.files;
+    progress.bytesDone = m_bytesDone.load();
+    progress.bytesTotal = m_plan.bytes;
+    const std::int64_t current = m_currentEntry.load();
+    if (current >= 0)
+        progress.currentName = m_archive.m_entries[static_cast<std::size_t>(current)].GetName();
+    observer->OnProgress(progress);
+}
+
+
+void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, ExtractionObserver* observer,
+                        ExtractionResult& result)
+{
+    // The open directories, by the step that made them. Each is let go after
+    // the last step inside it, so only the directories on the way down from
+    // the target stay open (the plan is depth first).
+    const std::size_t count = m_plan.steps.size();
+    std::vector<std::size_t> lastUse(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_plan.steps[i].directory != ExtractionStep::kInTarget)
+            lastUse[static_cast<std::size_t>(m_plan.steps[i].directory)] = i;
+    }
+    std::vector<std::shared_ptr<const Directory>> open(count);
+    std::vector<char> buffer(kChunk);
+    InOrder inOrder{observer, &result, Clock::now()};
+    m_inOrder = &inOrder;  // each file's failure is told before the next file
+    for (std::size_t i = 0; i < count && !Cancelled(); ++i) {
+        const std::int64_t in = m_plan.steps[i].directory;
+        if (InUnusableDirectory(m_plan, m_outcomes.get(), i)) {
+            m_outcomes[i].usable = false;
+        } else {
+            const auto& directory = in == ExtractionStep::kInTarget ? target : open[static_cast<std::size_t>(in)];
+            Execute(i, directory, buffer);
+            if (m_plan.steps[i].kind == Kind::MakeDirectory && m_outcomes[i].usable)
+                open[i] = Enter(i, *directory);
+            Deliver(i, observer, result);
+        }
+        if (in != ExtractionStep::kInTarget && lastUse[static_cast<std::size_t>(in)] == i)
+            open[static_cast<std::size_t>(in)].reset();
+        ReportProgress(observer, inOrder.lastProgress, false);
+    }
+}
+
+void JobRun::Worker()
+{
+    std::vector<char> buffer(kChunk);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_taskReady.wait(lock, [this] { return !m_tasks.empty() || m_busy == 0; });
+        if (m_tasks.empty())
+            break;  // nothing queued and nobody who could queue more
+        Task task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        ++m_busy;
+        lock.unlock();
+
+        std::shared_ptr<const Directory> directory;
+        std::size_t group = 0;
+        if (task.makeStep == ExtractionStep::kInTarget) {
+            directory = task.directory;
+        } else if (!Cancelled()) {
+            const auto makeStep = static_cast<std::size_t>(task.makeStep);
+            directory = Enter(makeStep, *task.directory);
+            group = static_cast<std::size_t>(m_groupOf[makeStep]);
+            Settle(makeStep);
+        }
+        std::vector<Task> made;
+        if (directory) {
+            for (const std::uint32_t index : m_stepsIn[group]) {
+                if (Cancelled())
+                    break;
+                Execute(index, directory, buffer);
+                if (m_plan.steps[index].kind == Kind::MakeDirectory && m_outcomes[index].usable)
+                    made.push_back({static_cast<std::int64_t>(index), directory});  // settled once entered
+                else
+                    Settle(index);
+            }
+        }
+
+        lock.lock();
+        for (Task& next : made)
+            m_tasks.push_back(std::move(next));
+        --m_busy;
+        if (m_busy == 0 && m_tasks.empty()) {
+            m_finished = true;
+            m_settled.notify_all();
+            m_taskReady.notify_all();  // everyone may stop now
+        } else if (made.size() == 1) {
+            m_taskReady.notify_one();  // this worker takes one itself
+        } else if (made.size() > 1) {
+            m_taskReady.notify_all();
+        }
+    }
+}
+
+void JobRun::RunInParallel(const std::shared_ptr<const Directory>& target, unsigned workers,
+                           ExtractionObserver* observer, ExtractionResult& result)
+{
+    const std::size_t count = m_plan.steps.size();
+    m_groupOf.assign(count, -1);
+    m_stepsIn.emplace_back();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ExtractionStep& step = m_plan.steps[i];
+        const std::size_t group =
+            step.directory == ExtractionStep::kInTarget ? 0 : static_cast<std::size_t>(m_groupOf[step.directory]);
+        m_stepsIn[group].push_back(static_cast<std::uint32_t>(i));
+        if (step.kind == Kind::MakeDirectory) {
+            m_groupOf[i] = static_cast<std::int64_t>(m_stepsIn.size());
+            m_stepsIn.emplace_back();
+        }
+    }
+    m_tasks.push_back({ExtractionStep::kInTarget, target});
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < workers; ++i)
+        threads.emplace_back(&JobRun::Worker, this);
+
+    auto last = Clock::now();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (InUnusableDirectory(m_plan, m_outcomes.get(), i)) {
+            m_outcomes[i].usable = false;
+            continue;
+        }
+        if (!m_outcomes[i].settled.load(std::memory_order_seq_cst)) {
+            m_waitingFor.store(static_cast<std::int64_t>(i));
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_outcomes[i].settled.load(std::memory_order_seq_cst) && !m_finished) {
+                m_settled.wait_for(lock, kProgressInterval);
+                lock.unlock();
+                ReportProgress(observer, last, false);
+                lock.lock();
+            }
+        }
+        if (!m_outcomes[i].settled.load()) {
+            // Cancelled before this step started; later ones may have run.
+            m_outcomes[i].usable = false;
+            continue;
+        }
+        Deliver(i, observer, result);
+        ReportProgress(observer, last, false);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 ExtractionJob::ExtractionJob(const CArchiveFile& archive, ExtractionPlan plan, std::string target, TargetCalls calls)
     : m_archive(archive), m_plan(std::move(plan)), m_target(std::move(target)), m_calls(std::move(calls))
 {
 }
 
-ExtractionResult ExtractionJob::Run(ExtractionObserver*)
+ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
 {
     ExtractionResult result;
-    result.targetUnusable = true;  // not yet carried out
+    int error = 0;
+    const std::shared_ptr<const Directory> target = Directory::Open(m_target, error);
+    if (!target) {
+        result.targetUnusable = true;
+        return result;
+    }
+    // Weighed before anything is written: a plan that does not fit writes
+    // nothing at all, rather than fill the disk and fail half way.
+    const std::int64_t available = m_calls.freeBytes(*target);
+    if (available >= 0 && m_plan.bytes > static_cast<std::uint64_t>(available)) {
+        result.notEnoughSpace = true;
+        result.bytesNeeded = m_plan.bytes;
+        result.bytesFree = static_cast<std::uint64_t>(available);
+        return result;
+    }
+
+    JobRun run(m_archive, m_plan, m_calls, m_cancel);
+    const unsigned workers = m_workers != 0 ? m_workers : std::max(1u, std::thread::hardware_concurrency());
+    run.Run(target, workers, observer, result);
+    result.cancelled = m_cancel.load();
     return result;
 }

@@ -1,10 +1,334 @@
 #include "ExtractionPlan.h"
 
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "ArchiveFile.h"
 
-ExtractionPlan PlanExtraction(const CArchiveFile&, const ExtractionSelection& selection)
+namespace {
+
+using Positions = std::vector<std::uint32_t>;
+using SharedPositions = std::shared_ptr<const Positions>;
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// The distinct last path components of the archive's entries (from the last
+// backslash, included), each with the positions of its entries.
+struct Components {
+    std::vector<std::string> texts;
+    std::vector<Positions> entries;  // ascending
+};
+
+Components CollectComponents(const CArchiveFile& archive)
+{
+    Components components;
+    std::unordered_map<std::string, std::size_t> idOf;
+    std::string lastPath;
+    bool haveLast = false;
+    std::size_t lastId = 0;
+    bool lastHasComponent = false;
+    std::uint32_t position = 0;
+    for (const CArchiveEntry& entry : archive.m_entries) {
+        // Entries of one listing follow each other with the same path.
+        const std::string& path = entry.GetPath();  // a copy, when GetPath() returns one
+        if (!haveLast || path != lastPath) {
+            haveLast = true;
+            lastPath = path;
+            const auto backslash = path.rfind('\\');
+            lastHasComponent = backslash != std::string::npos;
+            if (lastHasComponent) {
+                const auto [it, added] = idOf.emplace(path.substr(backslash), components.texts.size());
+                if (added) {
+                    components.texts.push_back(it->first);
+                    components.entries.emplace_back();
+                }
+                lastId = it->second;
+            }
+        }
+        if (lastHasComponent)
+            components.entries[lastId].push_back(position);
+        ++position;
+    }
+    return components;
+}
+
+// What the walk knows of a directory it plans into: the names its steps
+// have taken so far, each as a directory (true) or a file (false). A
+// directory the plan makes starts empty; the target is taken to start empty,
+// which changes nothing (see WalkFolder).
+using Occupied = std::unordered_map<std::string, bool>;
+
+// Plans the folder-by-folder walk. The walk decides as it goes whether a
+// directory will be made: in a directory the job makes itself, a name is
+// taken only by the steps before it, so the plan knows. That matters because
+// the sub-folders of a folder found by name are visited once per walk, at
+// its first directory actually made.
+class PlanBuilder {
+public:
+    PlanBuilder(const CArchiveFile& archive, const ExtractionSelection& selection, ExtractionPlan& plan)
+        : m_archive(archive), m_plan(plan)
+    {
+        if (CArchiveFolder* root = archive.GetRootFolder())
+            IndexFolders(root);
+        std::vector<std::string> names;
+        for (const auto& folder : m_firstFolder)
+            names.push_back(folder.first);
+        names.insert(names.end(), selection.folders.begin(), selection.folders.end());
+        MatchComponents(names);
+        FindFilesByName(selection.files);
+    }
+
+    // The directory `folderName` in the target, its files, and, depth first,
+    // the sub-folders of the first folder of each name. A walk of its own:
+    // folders an earlier selected folder visited are visited again.
+    void ExtractFolderTree(const std::string& folderName)
+    {
+        std::unordered_set<const CArchiveFolder*> visited;
+        std::deque<Frame> frames;  // a deque keeps references to frames valid as it grows
+        WalkFolder(folderName, ExtractionStep::kInTarget, m_targetOccupied, visited, frames);
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            if (!frame.subFolders || frame.next == frame.subFolders->size()) {
+                frames.pop_back();
+                continue;
+            }
+            const CArchiveFolder* sub = (*frame.subFolders)[frame.next++];
+            WalkFolder(sub->GetName(), frame.directory, frame.occupied, visited, frames);
+        }
+    }
+
+    // The first entry named `name` ignoring ASCII case, into the target.
+    void ExtractFileByName(const std::string& name)
+    {
+        ExtractionStep step;
+        step.directory = ExtractionStep::kInTarget;
+        const std::int64_t position = m_fileNamed.at(AsciiLower(name));
+        if (position < 0) {
+            step.kind = ExtractionStep::Kind::FileNotFound;
+            step.name = name;
+            m_plan.steps.push_back(std::move(step));
+            return;
+        }
+        const CArchiveEntry& entry = m_archive.m_entries[static_cast<std::size_t>(position)];
+        step.kind = ExtractionStep::Kind::WriteFiles;
+        step.name = entry.GetName();
+        step.entries = std::make_shared<const Positions>(1, static_cast<std::uint32_t>(position));
+        m_plan.files += 1;
+        m_plan.bytes += entry.GetSize();
+        m_plan.steps.push_back(std::move(step));
+    }
+
+private:
+    // A directory the walk has made and still has sub-folders to visit in.
+    struct Frame {
+        std::int64_t directory;
+        Occupied occupied;
+        const std::vector<CArchiveFolder*>* subFolders;  // null: none to visit
+        std::size_t next = 0;
+    };
+
+    // Plans the directory `folderName` inside `directory` (whose names are
+    // `occupied`) and its files; when the directory will be made, pushes a
+    // frame for the sub-folders to visit in it.
+    void WalkFolder(const std::string& folderName, std::int64_t directory, Occupied& occupied,
+                    std::unordered_set<const CArchiveFolder*>& visited, std::deque<Frame>& frames)
+    {
+        ExtractionStep step;
+        step.directory = directory;
+        step.name = folderName;
+        if (!IsSingleComponentName(folderName)) {
+            step.kind = ExtractionStep::Kind::FolderNameUnusable;
+            m_plan.steps.push_back(std::move(step));
+            return;
+        }
+        step.kind = ExtractionStep::Kind::MakeDirectory;
+        m_plan.steps.push_back(std::move(step));
+        // A name taken by an earlier step makes the job's mkdir fail; then
+        // nothing below it is planned, and the folder is not visited here.
+        // (In the target, a name taken before the job fails the same way at
+        // run time; as it ends the walk of that selected folder, no later
+        // step depends on it.)
+        if (!occupied.emplace(folderName, true).second)
+            return;
+        const auto made = static_cast<std::int64_t>(m_plan.steps.size() - 1);
+        Frame frame{made, {}, nullptr, 0};
+        ExtractFolderFiles(folderName, made, frame.occupied);
+        const auto first = m_firstFolder.find(folderName);
+        if (first != m_firstFolder.end() && visited.insert(first->second).second)
+            frame.subFolders = &first->second->m_subFolders;
+        frames.push_back(std::move(frame));
+    }
+
+    // One step for every entry that passes IsEntryInFolder with `folderName`,
+    // into `directory`; their names join `occupied` (a file over a
+    // directory fails, so that name stays a directory's).
+    void ExtractFolderFiles(const std::string& folderName, std::int64_t directory, Occupied& occupied)
+    {
+        const SharedPositions entries = FilesOf(folderName);
+        if (entries->empty())
+            return;
+        for (const std::uint32_t position : *entries) {
+            const CArchiveEntry& entry = m_archive.m_entries[position];
+            const std::string& name = entry.GetName();
+            if (IsSingleComponentName(name))
+                occupied.emplace(name, false);
+        }
+        ExtractionStep step;
+        step.kind = ExtractionStep::Kind::WriteFiles;
+        step.directory = directory;
+        step.name = folderName;
+        step.entries = entries;
+        m_plan.files += entries->size();
+        m_plan.bytes += m_bytesOf.at(entries.get());
+        m_plan.steps.push_back(std::move(step));
+    }
+
+    void IndexFolders(CArchiveFolder* root)
+    {
+        // Depth first, a folder before its sub-folders: the first folder of
+        // a name is the one a search from the root stops at.
+        std::vector<CArchiveFolder*> pending = {root};
+        while (!pending.empty()) {
+            CArchiveFolder* next = pending.back();
+            pending.pop_back();
+            m_firstFolder.emplace(next->GetName(), next);
+            pending.insert(pending.end(), next->m_subFolders.rbegin(), next->m_subFolders.rend());
+        }
+    }
+
+    // For each name the walk can visit (every folder name, every selected
+    // one): the components that hold it. Each substring of each distinct
+    // component, of a length some name has, is looked up among the names:
+    // never each name in each path.
+    void MatchComponents(const std::vector<std::string>& names)
+    {
+        m_components = CollectComponents(m_archive);
+        std::set<std::size_t> lengths;
+        for (const std::string& name : names) {
+            m_componentsOf.emplace(name, std::vector<std::size_t>());
+            lengths.insert(name.size());
+        }
+        std::unordered_map<std::string_view, std::vector<std::size_t>*> byView;
+        for (auto& named : m_componentsOf)
+            byView.emplace(named.first, &named.second);
+        for (std::size_t id = 0; id < m_components.texts.size(); ++id) {
+            const std::string_view text = m_components.texts[id];
+            for (const std::size_t length : lengths) {
+                if (length > text.size())
+                    break;
+                // The empty name occurs in every component, once.
+                const std::size_t starts = length == 0 ? 1 : text.size() - length + 1;
+                for (std::size_t at = 0; at < starts; ++at) {
+                    const auto found = byView.find(text.substr(at, length));
+                    if (found != byView.end() && (found->second->empty() || found->second->back() != id))
+                        found->second->push_back(id);
+                }
+            }
+        }
+    }
+
+    // The positions of the entries in `folderName`, ascending; made once per
+    // name and shared by every step that writes them.
+    SharedPositions FilesOf(const std::string& folderName)
+    {
+        auto& cached = m_filesOf[folderName];
+        if (cached)
+            return cached;
+        auto positions = std::make_shared<Positions>();
+        const auto ids = m_componentsOf.find(folderName);
+        if (ids != m_componentsOf.end()) {
+            for (const std::size_t id : ids->second) {
+                const Positions& more = m_components.entries[id];
+                positions->insert(positions->end(), more.begin(), more.end());
+            }
+            if (ids->second.size() > 1)
+                std::sort(positions->begin(), positions->end());
+        }
+        std::uint64_t bytes = 0;
+        for (const std::uint32_t position : *positions)
+            bytes += m_archive.m_entries[position].GetSize();
+        m_bytesOf[positions.get()] = bytes;
+        cached = std::move(positions);
+        return cached;
+    }
+
+    // One pass over the entries for all file names asked for.
+    void FindFilesByName(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            m_fileNamed.emplace(AsciiLower(name), -1);
+        std::size_t left = m_fileNamed.size();
+        std::int64_t position = 0;
+        for (const CArchiveEntry& entry : m_archive.m_entries) {
+            if (left == 0)
+                break;
+            const auto found = m_fileNamed.find(AsciiLower(entry.GetName()));
+            if (found != m_fileNamed.end() && found->second < 0) {
+                found->second = position;
+                --left;
+            }
+            ++position;
+        }
+    }
+
+    const CArchiveFile& m_archive;
+    ExtractionPlan& m_plan;
+    Occupied m_targetOccupied;
+    std::unordered_map<std::string, CArchiveFolder*> m_firstFolder;
+    Components m_components;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_componentsOf;
+    std::unordered_map<std::string, SharedPositions> m_filesOf;
+    std::unordered_map<const Positions*, std::uint64_t> m_bytesOf;
+    std::unordered_map<std::string, std::int64_t> m_fileNamed;  // key: ASCII lower case
+};
+
+}  // namespace
+
+ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelection& selection)
 {
     ExtractionPlan plan;
     plan.creationFailureText = selection.creationFailureText;
+    PlanBuilder builder(archive, selection, plan);
+    for (const std::string& folder : selection.folders)
+        builder.ExtractFolderTree(folder);
+    for (const std::string& file : selection.files)
+        builder.ExtractFileByName(file);
     return plan;
+}
+
+bool IsSingleComponentName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+}
+
+bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)
+{
+    const std::string& path = entry.GetPath();
+    const auto lastComponent = path.rfind('\\');
+    return lastComponent != std::string::npos && path.find(folderName, lastComponent) != std::string::npos;
+}
+
+CArchiveFolder* FindFolderByName(CArchiveFolder* start, const std::string& name)
+{
+    if (!start)
+        return nullptr;
+    if (start->GetName() == name)
+        return start;
+    for (CArchiveFolder* sub : start->m_subFolders) {
+        if (CArchiveFolder* found = FindFolderByName(sub, name))
+            return found;
+    }
+    return nullptr;
 }

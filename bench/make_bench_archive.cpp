@@ -2,11 +2,14 @@
 // for the benchmarks. Nothing is kept in memory but one folder's names.
 //
 //   make_bench_archive --files N --folders F [--big-folder K] [--size BYTES]
-//                      --archive OUT [--tar OUT]
+//                      [--siblings] --archive OUT [--tar OUT]
 //
 // The tree: root BENCH, under it groups G000.., under each group leaf folders
 // F00000..; the N files are spread evenly over the F leaf folders. With
 // --big-folder, one more folder BIG under the root holds K files of its own.
+// With --siblings, the F leaf folders lie directly under the root, named with
+// 32 bytes that share a 27-byte prefix (the case a pairwise folder test
+// takes minutes for).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -97,9 +100,12 @@ int main(int argc, char** argv)
     const std::uint64_t size = Arg(argc, argv, "--size", 64);
     const char* archivePath = StringArg(argc, argv, "--archive");
     const char* tarPath = StringArg(argc, argv, "--tar");
+    bool siblings = false;
+    for (int i = 1; i < argc; ++i)
+        siblings = siblings || std::strcmp(argv[i], "--siblings") == 0;
     if (!archivePath || leaves == 0) {
         std::fprintf(stderr, "usage: make_bench_archive --files N --folders F [--big-folder K] [--size B] "
-                             "--archive OUT [--tar OUT]\n");
+                             "[--siblings] --archive OUT [--tar OUT]\n");
         return 2;
     }
 
@@ -107,14 +113,20 @@ int main(int argc, char** argv)
     Folder root{"BENCH", "BENCH", {}, 0, 0, 0};
     const std::uint64_t perGroup = 100;
     std::uint64_t fileNumber = 0;
-    for (std::uint64_t leaf = 0; leaf < leaves; ++leaf) {
+    for (std::uint64_t leaf = 0; leaf < leaves && siblings; ++leaf) {
+        char name[48];
+        std::snprintf(name, sizeof name, "SIBLING-FOLDER-WITH-PREFIX-%05llu", static_cast<unsigned long long>(leaf));
+        const std::uint64_t count = files / leaves + (leaf < files % leaves ? 1 : 0);
+        root.subFolders.push_back({name, root.tarPath + "/" + name, {}, count, 0, 0});
+    }
+    for (std::uint64_t leaf = 0; leaf < leaves && !siblings; ++leaf) {
         if (leaf % perGroup == 0) {
-            char name[16];
+            char name[48];
             std::snprintf(name, sizeof name, "G%03llu", static_cast<unsigned long long>(leaf / perGroup));
             root.subFolders.push_back({name, root.tarPath + "/" + name, {}, 0, 0, 0});
         }
         Folder& group = root.subFolders.back();
-        char name[16];
+        char name[48];
         std::snprintf(name, sizeof name, "F%05llu", static_cast<unsigned long long>(leaf));
         const std::uint64_t count = files / leaves + (leaf < files % leaves ? 1 : 0);
         group.subFolders.push_back({name, group.tarPath + "/" + name, {}, count, 0, 0});

@@ -33,6 +33,7 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --files 200000 --folders 2000 --size 16 --archive "$work/list.dat" --tar "$work/list.tar"
 "$make_archive" --files 100000 --folders 5000 --size 64 --archive "$work/extract.dat" --tar "$work/extract.tar"
 "$make_archive" --files 900000 --folders 10000 --big-folder 100000 --size 1 --archive "$work/million.dat"
+"$make_archive" --files 16000 --folders 16000 --siblings --size 1 --archive "$work/siblings.dat"
 
 list_ms=$(median_ms "$vpry" list "$work/list.dat")
 tar_list_ms=$(median_ms tar -tf "$work/list.tar")
@@ -41,6 +42,7 @@ fresh_out() { rm -rf "$work/out"; mkdir "$work/out"; sync; }
 prepare=fresh_out
 extract_ms=$(median_ms "$vpry" extract "$work/extract.dat" -C "$work/out")
 tar_extract_ms=$(median_ms tar -xf "$work/extract.tar" -C "$work/out")
+siblings_ms=$(median_ms "$vpry" extract "$work/siblings.dat" -C "$work/out")
 prepare=true
 rm -rf "$work/out"
 
@@ -52,7 +54,8 @@ echo
 echo "| measure | vpry / Vaultpry | reference | ratio | target |"
 echo "|---|---|---|---|---|"
 echo "| list 200,000 files | ${list_ms} ms | tar -tf: ${tar_list_ms} ms | $(ratio "$list_ms" "$tar_list_ms") | at most 0.5x (aim 0.2x) |"
-echo "| extract 100,000 files in 5,000 folders | ${extract_ms} ms | tar -x: ${tar_extract_ms} ms | $(ratio "$extract_ms" "$tar_extract_ms") | at most 1.2x (aim 1.0x) |"
+echo "| extract 100,000 files in 5,000 folders | ${extract_ms} ms | tar -x: ${tar_extract_ms} ms | $(ratio "$extract_ms" "$tar_extract_ms") | at most 0.6x |"
+echo "| extract 16,000 sibling folders, 32-byte names sharing a prefix | ${siblings_ms} ms | | | well under 1 s |"
 echo "| peak memory opening 1,000,000 entries | $((peak_kb / 1024)) MB | | | under 200 MB |"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG

@@ -1,9 +1,8 @@
 // vpry extract: the file list's Extract command with the named folders and
 // files as its selection.
 #include "ArchiveFile.h"
-#include "Directories.h"
-#include "Extraction.h"
-#include "Message.h"
+#include "ExtractionJob.h"
+#include "ExtractionReport.h"
 #include "TextEncoding.h"
 #include "Vpry.h"
 
@@ -15,25 +14,6 @@ struct ExtractRequest {
     std::string target;
     std::vector<std::string> folders;  // Windows-1252, in the order given
     std::vector<std::string> files;
-};
-
-// Counts the messages shown while it lives; each still goes to the handler
-// that was installed before.
-class MessageCounter {
-public:
-    MessageCounter()
-        : m_previous(SetMessageBoxHandler([this](const std::string& text, MessageIcon icon) {
-              ++m_count;
-              m_previous(text, icon);
-          }))
-    {
-    }
-    ~MessageCounter() { SetMessageBoxHandler(std::move(m_previous)); }
-    int count() const { return m_count; }
-
-private:
-    int m_count = 0;
-    MessageBoxHandler m_previous;
 };
 
 // Fills `request`; on a usage error returns false with `problem` set.
@@ -94,28 +74,37 @@ int Extract(const std::vector<std::string>& args, std::ostream&, std::ostream& e
         return kExitUsage;
     }
 
-    MessageCounter messages;
     CArchiveFile archive(request.archive);
     if (!archive.m_bOpen)
         return kExitFailed;
 
-    SavedDirectory saved;
-    saved.Save();
-    if (!EnterDirectory(request.target)) {
-        AfxMessageBox("Could not create directory " + NativeToUtf8(request.target));
-        return kExitFailed;
-    }
-    if (request.folders.empty() && request.files.empty()) {
+    ExtractionSelection selection;
+    selection.folders = request.folders;
+    selection.files = request.files;
+    selection.creationFailureText = "Could not create directory ";
+    if (selection.folders.empty() && selection.files.empty()) {
         if (const CArchiveFolder* root = archive.GetRootFolder())
-            request.folders.push_back(root->m_strName);
+            selection.folders.push_back(root->GetName());
     }
-    for (const std::string& folder : request.folders)
-        ExtractFolderTree(archive, folder, "Could not create directory ");
-    for (const std::string& file : request.files)
-        archive.ExtractFileByName(file);
-    if (!saved.Return())
-        AfxMessageBox("Could not change directory back.");
-    return messages.count() == 0 ? kExitOk : kExitFailed;
+    ExtractionJob job(archive, PlanExtraction(archive, selection), request.target);
+    TerminalReport report(err, IsTerminal(err));
+    ExtractionResult result;
+    {
+        InterruptCancels interrupt(job);
+        result = job.Run(&report);
+    }
+    report.Done();
+
+    if (result.targetUnusable)
+        err << "Could not create directory " << NativeToUtf8(request.target) << '\n';
+    else if (result.notEnoughSpace)
+        err << NotEnoughSpaceText(result.bytesNeeded, result.bytesFree) << '\n';
+    else if (result.cancelled)
+        err << "Extraction cancelled: the files written are whole, the rest was not extracted.\n";
+    err << std::flush;
+    if (result.cancelled)
+        return kExitInterrupted;
+    return result.Complete() ? kExitOk : kExitFailed;
 }
 
 }  // namespace vpry

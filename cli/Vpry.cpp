@@ -60,7 +60,8 @@ const char* UsageText()
            "\n"
            "Names are printed and given as UTF-8. Messages go to standard error.\n"
            "Exit status: 0 done, 1 a message was shown (list, tree: the archive could\n"
-           "not be opened; pack: nothing was written), 2 usage error.\n";
+           "not be opened; pack: nothing was written), 2 usage error, 130 extract was\n"
+           "interrupted with Ctrl+C (the files written are whole).\n";
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

@@ -10,6 +10,7 @@ namespace vpry {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;  // Ctrl+C: 128 + SIGINT, as shells report it
 
 // Runs one command line (without the program name) and returns the exit status.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

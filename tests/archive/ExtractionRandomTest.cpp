@@ -12,9 +12,8 @@
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
-#include "Directories.h"
 #include "DiskTree.h"
-#include "Extraction.h"
+#include "ExtractionJob.h"
 #include "RandomArchive.h"
 #include "TestSupport.h"
 #include "TextEncoding.h"
@@ -124,8 +123,27 @@ std::vector<const CArchiveFolder*> AllFolders(const CArchiveFolder* folder)
     return all;
 }
 
-TEST(ExtractionRandom, MatchesTheReferenceWalks)
+// Runs `selection` as one job into `target` and gives the failures' texts.
+std::vector<std::string> RunJob(const CArchiveFile& archive, ExtractionSelection selection, const std::string& target,
+                                unsigned workers)
 {
+    ExtractionJob job(archive, PlanExtraction(archive, selection), target);
+    job.SetWorkers(workers);
+    const ExtractionResult result = job.Run();
+    EXPECT_FALSE(result.targetUnusable || result.notEnoughSpace || result.cancelled);
+    std::vector<std::string> texts;
+    for (const ExtractionFailure& failure : result.failures)
+        texts.push_back(failure.Text());
+    return texts;
+}
+
+// In order on one thread, and spread over several.
+class ExtractionRandom : public testing::TestWithParam<unsigned> {};
+INSTANTIATE_TEST_SUITE_P(Workers, ExtractionRandom, testing::Values(1u, 4u));
+
+TEST_P(ExtractionRandom, MatchesTheReferenceWalks)
+{
+    const fs::path startedIn = fs::current_path();
     std::mt19937 rng(20261215);
     RandomArchiveOptions options;
     options.maxFolders = 20;
@@ -142,8 +160,7 @@ TEST(ExtractionRandom, MatchesTheReferenceWalks)
         ReferenceExtraction reference(archive, generated);
 
         fs::create_directory(dir / "t");
-        ASSERT_TRUE(EnterDirectory(dir / "t"));
-        // Every folder once, the root last (its directory may exist by then),
+        // One selection: every folder once, the root last (its directory may exist by then),
         // and a few names that are no folder's.
         std::vector<std::string> names;
         for (const CArchiveFolder* folder : AllFolders(archive.GetRootFolder()))
@@ -151,15 +168,16 @@ TEST(ExtractionRandom, MatchesTheReferenceWalks)
         std::shuffle(names.begin(), names.end(), rng);
         names.push_back("S");
         names.push_back("");
+        ExtractionSelection folders;
+        folders.creationFailureText = "Could not make directory ";
         for (const std::string& name : names) {
-            ExtractFolderTree(archive, name, "Could not make directory ");
+            folders.folders.push_back(name);
             reference.Tree(name, "Could not make directory ", "");
-            ASSERT_EQ(fs::current_path(), fs::path(dir / "t"));
         }
+        std::vector<std::string> texts = RunJob(archive, folders, dir / "t", GetParam());
 
         fs::create_directory(dir / "t/files");
         reference.disk.directories.insert("files");
-        ASSERT_TRUE(EnterDirectory("files"));
         std::vector<std::string> files = {"nothing", "s", "map"};
         for (const ExpectedEntry& entry : generated.entries) {
             files.push_back(entry.name);
@@ -168,12 +186,17 @@ TEST(ExtractionRandom, MatchesTheReferenceWalks)
                 c = rng() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
             files.push_back(changed);
         }
+        ExtractionSelection byName;
         for (const std::string& name : files) {
-            archive.ExtractFileByName(name);
+            byName.files.push_back(name);
             reference.FileByName(name, "files");
         }
+        const std::vector<std::string> fileTexts = RunJob(archive, byName, dir / "t/files", GetParam());
+        texts.insert(texts.end(), fileTexts.begin(), fileTexts.end());
 
-        EXPECT_EQ(messages.messages(), reference.messages);
+        EXPECT_TRUE(messages.messages().empty());
+        EXPECT_EQ(texts, reference.messages);
+        EXPECT_EQ(fs::current_path(), startedIn);
         EXPECT_EQ(ReadDiskTree(dir / "t"), reference.disk);
     }
 }

@@ -433,9 +433,11 @@ TEST_F(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
     expected.files = {{"LOOSE", "x"}};
     EXPECT_EQ(Result(), expected);
 
+    // A closed archive has no bytes to give: the file on disk stays.
     archive->Close();
-    archive->ExtractTo("AFTER", 1, 88);
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not read file AFTER"});
+    archive->ExtractFileByName("LOOSE");
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not read file LOOSE"});
+    EXPECT_EQ(Result(), expected);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "Directories.h"
 #include "DiskTree.h"
 #include "Extraction.h"
-#include "ExtractionIndex.h"
 #include "FifoGuard.h"
 #include "Message.h"
 #include "TestSupport.h"
@@ -198,7 +197,6 @@ TEST_F(InjectedFailure, ArchiveShrinkingUnderTheOpenStreamLeavesNoPartialFile)
              .File(132, "BIG", 100, data + 3)
              .End(176)
              .Bytes(data, "abc" + std::string(100, 'b')));
-    GetExtractionIndex(*archive);  // the archive's size is measured here, while whole
     fs::resize_file(archivePath, data + 50);  // inside BIG's data
     for (const char* name : {"A", "BIG"})
         archive->ExtractFileByName(name);
@@ -215,7 +213,6 @@ TEST_F(InjectedFailure, ArchiveShrinkingDuringAChunkedCopyLeavesNoPartialFile)
 {
     WriteHugeArchive(archivePath);
     OpenWritten();
-    GetExtractionIndex(*archive);
     fs::resize_file(archivePath, kHugeOffset + (10u << 20));  // ends in the second chunk
     archive->ExtractFileByName("HUGE");
     EXPECT_FALSE(fs::exists("HUGE"));

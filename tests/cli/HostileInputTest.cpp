@@ -120,7 +120,14 @@ TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
     std::ostream err(&hooked);
     const Result result = RunVpry({"extract", dir / "a.dat", "-C", target}, &err);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(hooked.str(), "Could not read file CUT\nCould not create file X\nCould not create directory SUB\n");
+    // The workers run ahead of the messages: how much was written into the
+    // target before it went depends on timing, never what follows it (the
+    // steps inside it fail, nothing is written elsewhere).
+    const std::string messages = hooked.str();
+    EXPECT_TRUE(messages == "Could not read file CUT\n" ||
+                messages == "Could not read file CUT\nCould not create directory SUB\n" ||
+                messages == "Could not read file CUT\nCould not create file X\nCould not create directory SUB\n")
+        << messages;
     EXPECT_EQ(fs::current_path(), before);  // vpry comes back to where it was started
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.dat"});
 }

@@ -1,0 +1,75 @@
+#include "ExtractionReport.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#ifdef _WIN32
+#include <io.h>
+#define VPRY_ISATTY(fd) _isatty(fd)
+#else
+#include <unistd.h>
+#define VPRY_ISATTY(fd) ::isatty(fd)
+#endif
+
+namespace {
+
+// The job that Ctrl+C cancels. Cancel() is one store to a lock-free atomic,
+// which a signal handler may do.
+std::atomic<ExtractionJob*> g_interruptible{nullptr};
+
+extern "C" void CancelOnSignal(int)
+{
+    if (ExtractionJob* job = g_interruptible.load())
+        job->Cancel();
+}
+
+}  // namespace
+
+bool IsTerminal(const std::ostream& stream)
+{
+    return &stream == &std::cerr && VPRY_ISATTY(2);
+}
+
+void TerminalReport::ClearLine()
+{
+    if (m_lineShown)
+        m_err << "\r\033[K";
+    m_lineShown = false;
+}
+
+void TerminalReport::OnProgress(const ExtractionProgress& progress)
+{
+    if (!m_showProgress || progress.filesTotal == 0)
+        return;
+    const unsigned percent =
+        progress.bytesTotal ? static_cast<unsigned>(progress.bytesDone * 100 / progress.bytesTotal) : 100;
+    m_err << "\rExtracting: " << progress.filesDone << " of " << progress.filesTotal << " files, " << percent
+          << "%\033[K" << std::flush;
+    m_lineShown = true;
+}
+
+void TerminalReport::OnFailure(const ExtractionFailure& failure)
+{
+    ClearLine();
+    m_err << failure.Text() << '\n' << std::flush;
+}
+
+void TerminalReport::Done()
+{
+    ClearLine();
+    m_err << std::flush;
+}
+
+InterruptCancels::InterruptCancels(ExtractionJob& job)
+{
+    g_interruptible.store(&job);
+    m_previous = std::signal(SIGINT, CancelOnSignal);
+}
+
+InterruptCancels::~InterruptCancels()
+{
+    std::signal(SIGINT, m_previous == SIG_ERR ? SIG_DFL : m_previous);
+    g_interruptible.store(nullptr);
+}
