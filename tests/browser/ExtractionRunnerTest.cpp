@@ -48,7 +48,7 @@ TEST(ExtractionTextTest, TheStatusLineSaysWhatWasWrittenWhere)
     EXPECT_EQ(ExtractionSummaryText(result, "/out"), "Extraction cancelled: 1 file (10 bytes) written to /out");
 }
 
-// An archive with folders A, B, C (one file each) and BIG with six large
+// An archive with folders A, B, C (one file each) and huge with six large
 // files, opened; a target folder; messages recorded.
 class ExtractionRunnerTest : public testing::Test {
 protected:
@@ -64,7 +64,7 @@ protected:
                                                                           FolderNode("A", {FileNode("a.txt", "a")}),
                                                                           FolderNode("B", {FileNode("b.txt", "b")}),
                                                                           FolderNode("C", {FileNode("c.txt", "c")}),
-                                                                          FolderNode("BIG", big),
+                                                                          FolderNode("huge", big),
                                                                       })}));
         archive = std::make_unique<CArchiveFile>(dir / "test.dat");
         ASSERT_TRUE(archive->m_bOpen);
@@ -91,7 +91,7 @@ TEST_F(ExtractionRunnerTest, FailuresComeOneAtATimeInPlanOrderWhileTheCurrentDir
     const auto before = std::filesystem::current_path();
     std::filesystem::create_directory(dir.path() / "out" / "A");
     std::filesystem::create_directory(dir.path() / "out" / "C");
-    selection.folders = {"A", "B", "C", "BIG"};
+    selection.folders = {"A", "B", "C", "huge"};
     selection.files = {"missing.txt", "b.txt"};
 
     std::atomic<int> showing{0};
@@ -127,13 +127,13 @@ TEST_F(ExtractionRunnerTest, FailuresComeOneAtATimeInPlanOrderWhileTheCurrentDir
     const auto written = ReadFolder(dir / "out");
     EXPECT_EQ(written.at("B/b.txt"), "b");
     EXPECT_EQ(written.at("b.txt"), "b");
-    EXPECT_EQ(written.at("BIG/big5.bin"), std::string(kBigSize, 'f'));
+    EXPECT_EQ(written.at("huge/big5.bin"), std::string(kBigSize, 'f'));
     EXPECT_EQ(written.count("A/a.txt"), 0u);
 }
 
 TEST_F(ExtractionRunnerTest, TheProgressDialogAppearsForAJobStillRunningAndGoesWithIt)
 {
-    selection.folders = {"BIG"};
+    selection.folders = {"huge"};
     runner.progressDelay = std::chrono::milliseconds(0);
     // The job waits at its first report until the dialog is up: it is a
     // long job, whatever the machine's speed.
@@ -170,7 +170,7 @@ TEST_F(ExtractionRunnerTest, AJobThatEndsBeforeTheDelayShowsNoDialog)
 
 TEST_F(ExtractionRunnerTest, CancelInTheDialogStopsTheJobAndLeavesWholeFilesOnly)
 {
-    selection.folders = {"BIG"};
+    selection.folders = {"huge"};
     runner.workers = 1;
     runner.progressDelay = std::chrono::milliseconds(0);
     std::atomic<bool> cancelled{false};
@@ -192,17 +192,17 @@ TEST_F(ExtractionRunnerTest, CancelInTheDialogStopsTheJobAndLeavesWholeFilesOnly
     EXPECT_LT(result.filesWritten, static_cast<std::uint64_t>(kBigFiles));
     // Whatever is there is whole and named: no part of a file, no temporary.
     for (const auto& [name, bytes] : ReadFolder(dir / "out")) {
-        if (name == "BIG/")
+        if (name == "huge/")
             continue;
-        ASSERT_EQ(name.rfind("BIG/big", 0), 0u) << name;
-        EXPECT_EQ(bytes, std::string(kBigSize, name[7] - '0' + 'a')) << name;
+        ASSERT_EQ(name.rfind("huge/big", 0), 0u) << name;
+        EXPECT_EQ(bytes, std::string(kBigSize, name[8] - '0' + 'a')) << name;
     }
     EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(ExtractionRunnerTest, APlanLargerThanTheFreeSpaceIsOneMessageAndWritesNothing)
 {
-    selection.folders = {"BIG"};
+    selection.folders = {"huge"};
     runner.calls.freeBytes = [](const Directory&) -> std::int64_t { return 1000; };
     const ExtractionResult result = Run();
     ASSERT_TRUE(result.notEnoughSpace);
