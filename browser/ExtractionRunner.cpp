@@ -43,6 +43,7 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:  // a drag in progress would start again
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::DragEnter:
@@ -110,12 +111,29 @@ private:
     std::atomic<bool> m_updateQueued{false};
 };
 
+bool g_running = false;
+
 }  // namespace
+
+bool ExtractionRunner::IsRunning()
+{
+    return g_running;
+}
 
 ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& archive,
                                        const ExtractionSelection& selection, const QString& target,
                                        const std::string& targetFailureText)
 {
+    if (g_running) {
+        ExtractionResult refused;
+        refused.cancelled = true;
+        return refused;
+    }
+    g_running = true;
+    struct RunningFlag {
+        ~RunningFlag() { g_running = false; }
+    } runningFlag;
+
     ExtractionJob job(archive, PlanExtraction(archive, selection), QFile::encodeName(target).toStdString(), calls);
     job.SetWorkers(workers);
 

@@ -16,8 +16,9 @@
 //    as `targetFailureText` + target; a plan larger than the free space as
 //    the one not-enough-space message.
 //
-// Not reentrant: one Run() at a time (the input it drops and the modal
-// dialog see to that for the user). Runs only on the user-interface thread.
+// One Run() at a time: a Run() called while another runs (from an event
+// handled meanwhile) does nothing and returns a cancelled result. Runs only
+// on the user-interface thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     // directory, which is only read). The
     // dialog and the messages are shown over `parent`'s window. The archive
     // must stay open until Run() returns, which the dropped input ensures.
+    // True while a Run() is under way.
+    static bool IsRunning();
+
     ExtractionResult Run(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
                          const QString& target, const std::string& targetFailureText);
 };

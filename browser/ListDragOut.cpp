@@ -22,6 +22,10 @@ QString CListDragOut::GetFolder() const
 QMimeData* CListDragOut::Extract(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
                                  ExtractionRunner& runner)
 {
+    // A drag started again while this one's files are written must not
+    // take their folder away.
+    if (ExtractionRunner::IsRunning())
+        return nullptr;
     m_folder.reset();
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vaultpry-drag-XXXXXX"));
     if (!folder->isValid()) {

@@ -27,8 +27,8 @@ public:
     // one with `runner` (progress, Cancel and messages as for Extract) and
     // returns the data to drag: one URL per selected folder and file that
     // is there afterwards, folders first, each once. Null when nothing
-    // could be offered (the user cancelled, or nothing was written). The
-    // caller owns the data.
+    // could be offered (the user cancelled, nothing was written, or an
+    // extraction is running already). The caller owns the data.
     QMimeData* Extract(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
                        ExtractionRunner& runner);
 

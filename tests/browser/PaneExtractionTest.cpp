@@ -8,7 +8,9 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QUrl>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "ExtractionProgressDialog.h"
 #include "MainWindowFixture.h"
@@ -113,7 +115,29 @@ TEST_F(PaneExtractionTest, DraggedRowsAreExtractedIntoAFreshFolderAndOfferedAsUr
 {
     SelectInTree(TreeItem({"DATA", "MAPS"}));
     SelectRows({2, 0, 3});  // m1.map, DEEP, shared.txt
+    EXPECT_TRUE(list().flags(list().index(0, 0)) & Qt::ItemIsDragEnabled);
+    EXPECT_TRUE(filesView->dragEnabled());
+    // A drag that starts again while the rows are being extracted (the
+    // pointer moves on meanwhile) offers nothing and leaves the running
+    // extraction's folder alone.
+    ExtractionRunner& runner = filesView->m_extractionRunner;
+    runner.progressDelay = std::chrono::milliseconds(0);
+    std::atomic<bool> triedAgain{false};
+    runner.jobProgress = [&](const ExtractionProgress&) {
+        while (!triedAgain.load())
+            std::this_thread::yield();
+    };
+    runner.progressShown = [&](CExtractionProgressDialog&) {
+        const QString running = filesView->m_dragOut.GetFolder();
+        EXPECT_EQ(filesView->PrepareDragOut(), nullptr);
+        EXPECT_EQ(filesView->m_dragOut.GetFolder(), running);
+        EXPECT_TRUE(QFileInfo::exists(running));
+        triedAgain = true;
+    };
     std::unique_ptr<QMimeData> first(filesView->PrepareDragOut());
+    EXPECT_TRUE(triedAgain);
+    runner.jobProgress = nullptr;
+    runner.progressShown = nullptr;
     ASSERT_TRUE(first);
     const QString firstFolder = filesView->m_dragOut.GetFolder();
     ASSERT_FALSE(firstFolder.isEmpty());
