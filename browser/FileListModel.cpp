@@ -185,6 +185,20 @@ const std::string& CFileListModel::GetFillArchiveName(int fillRow) const
     return m_rows[static_cast<size_t>(fillRow)].archiveName;
 }
 
+CFileListModel::RowKind CFileListModel::GetFillKind(int fillRow) const
+{
+    if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))
+        return FileRow;
+    return m_rows[static_cast<size_t>(fillRow)].kind;
+}
+
+std::uint32_t CFileListModel::GetFillSize(int fillRow) const
+{
+    if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))
+        return 0;
+    return m_rows[static_cast<size_t>(fillRow)].size;
+}
+
 CFileListModel::RowKind CFileListModel::GetKind(int row) const
 {
     const Row* shown = ShownRow(row);

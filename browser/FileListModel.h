@@ -74,6 +74,8 @@ public:
     QString GetFillText(int fillRow, int subItem) const;
     // The archive name of row `fillRow` in fill order; valid until the next fill.
     const std::string& GetFillArchiveName(int fillRow) const;
+    RowKind GetFillKind(int fillRow) const;
+    std::uint32_t GetFillSize(int fillRow) const;
     RowKind GetKind(int row) const;
     // The name's Windows-1252 bytes; empty for a row out of range.
     std::string GetArchiveName(int row) const;

@@ -97,7 +97,7 @@ void CFilesView::DeleteAllItems()
     m_pModel->DeleteAllItems();
 }
 
-QString CFilesView::SizeText(std::uint32_t size)
+std::string CFilesView::SizeBytes(std::uint32_t size)
 {
     // Written by hand: a list of many files formats one per row.
     char text[16];
@@ -110,7 +110,13 @@ QString CFilesView::SizeText(std::uint32_t size)
         *--start = static_cast<char>('0' + kilobytes % 10);
         kilobytes /= 10;
     } while (kilobytes != 0);
-    return QString::fromLatin1(start, end - start);
+    return std::string(start, end);
+}
+
+QString CFilesView::SizeText(std::uint32_t size)
+{
+    const std::string text = SizeBytes(size);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int CFilesView::SetListItem(int item, int subItem, const QString& text, int image)
@@ -151,7 +157,10 @@ void CFilesView::SizeColumnsToContents()
     // texts out, and rounded up once at the end.
     const QFontMetricsF metrics(font());
     const int rows = m_pModel->GetTotalRowCount();
-    if (rows == 0)
+    // A cell's margins are read from a shown cell: with every row filtered
+    // out the sizing waits until the filter shows one.
+    m_columnsPending = rows > 0 && m_pModel->rowCount() == 0;
+    if (rows == 0 || m_columnsPending)
         return;
     // Names and sizes alike: kerning between digits makes one size text
     // wider than another of the same length.
@@ -160,7 +169,8 @@ void CFilesView::SizeColumnsToContents()
     std::vector<std::string> sizeTexts(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         names.Add(m_pModel->GetFillArchiveName(row));
-        sizeTexts[static_cast<size_t>(row)] = m_pModel->GetFillText(row, CFileListModel::SizeColumn).toStdString();
+        if (m_pModel->GetFillKind(row) == CFileListModel::FileRow)
+            sizeTexts[static_cast<size_t>(row)] = SizeBytes(m_pModel->GetFillSize(row));
         sizes.Add(sizeTexts[static_cast<size_t>(row)]);
     }
     const qreal widestName = names.Widest();
@@ -192,6 +202,8 @@ void CFilesView::SizeColumnsToContents()
 void CFilesView::SetFilter(const QString& text)
 {
     m_pModel->SetFilter(text);
+    if (m_columnsPending)
+        SizeColumnsToContents();
 }
 
 void CFilesView::OnHeaderClicked(int column)

@@ -59,6 +59,8 @@ public:
 
     // Whole kibibytes, remainder dropped, followed by "KB": 1023 -> "0KB".
     static QString SizeText(std::uint32_t size);
+    // The same text as bytes.
+    static std::string SizeBytes(std::uint32_t size);
 
     // Shows only the rows whose name contains `text`, ignoring case.
     void SetFilter(const QString& text);
@@ -139,4 +141,5 @@ private:
 
     CVaultpryDoc* m_pDocument;
     CFileListModel* m_pModel = nullptr;
+    bool m_columnsPending = false;  // rows filled while the filter hid them all
 };

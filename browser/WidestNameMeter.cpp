@@ -10,6 +10,8 @@ namespace {
 // Estimates this close to the widest are measured: pixel rounding of glyph
 // positions, and shaping beyond pairs, stay well inside it.
 constexpr qreal kMargin = 2.0;
+// Estimates are told apart to 1/64 pixel, the precision of glyph positions.
+constexpr qreal kUnitsPerPixel = 64.0;
 
 QString OneByte(unsigned char byte)
 {
@@ -56,34 +58,30 @@ void CWidestNameMeter::Add(const std::string& name)
         previous = byte;
         first = false;
     }
-    m_estimates.emplace_back(width, &name);
+    const long long key = std::llround(width * kUnitsPerPixel);
+    m_widestKey = std::max(m_widestKey, key);
+    m_estimates.emplace_back(key, &name);
 }
 
 qreal CWidestNameMeter::Widest()
 {
     if (m_estimates.empty())
         return 0;
-    qreal widestEstimate = 0;
-    for (const auto& estimate : m_estimates)
-        widestEstimate = std::max(widestEstimate, estimate.first);
-    // The candidates, one per distinct estimate (to 1/64 pixel), widest first.
-    std::vector<std::pair<qreal, const std::string*>> candidates;
-    for (const auto& estimate : m_estimates) {
-        if (estimate.first >= widestEstimate - kMargin)
-            candidates.push_back(estimate);
+    // One candidate per distinct estimate near the widest: the estimates in
+    // the margin fall into a few slots, one name measured per slot.
+    constexpr long long kSlots = static_cast<long long>(kMargin * kUnitsPerPixel) + 1;
+    std::array<const std::string*, kSlots> candidates{};
+    for (const auto& [key, name] : m_estimates) {
+        const long long slot = m_widestKey - key;
+        if (slot < kSlots && !candidates[static_cast<size_t>(slot)])
+            candidates[static_cast<size_t>(slot)] = name;
     }
-    auto key = [](qreal width) { return std::llround(width * 64); };
-    std::sort(candidates.begin(), candidates.end(),
-              [&](const auto& a, const auto& b) { return key(a.first) > key(b.first); });
-    candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                                 [&](const auto& a, const auto& b) { return key(a.first) == key(b.first); }),
-                     candidates.end());
-    if (candidates.size() > kMaxMeasured)
-        candidates.resize(kMaxMeasured);
-
     qreal widest = 0;
-    for (const auto& candidate : candidates)
-        widest = std::max(widest, m_metrics.horizontalAdvance(ArchiveTextToQString(*candidate.second)));
+    for (const std::string* candidate : candidates) {
+        if (candidate)
+            widest = std::max(widest, m_metrics.horizontalAdvance(ArchiveTextToQString(*candidate)));
+    }
     m_estimates.clear();
+    m_widestKey = 0;
     return widest;
 }

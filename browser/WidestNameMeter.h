@@ -11,7 +11,7 @@
 // one, so numbered names ("f0000001.dat" ...) cost one measurement.
 //
 // Add costs O(name length) after the first sight of a character pair;
-// Widest measures at most kMaxMeasured names.
+// Widest costs O(names) and measures at most 129 names.
 #include <QFont>
 #include <QFontMetricsF>
 #include <array>
@@ -26,9 +26,8 @@ public:
     void Add(const std::string& name);
 
     // The widest name's width in pixels (fractional); 0 without names.
+    // Forgets the names added.
     qreal Widest();
-
-    static constexpr size_t kMaxMeasured = 256;
 
 private:
     qreal Advance(unsigned char byte);
@@ -39,5 +38,6 @@ private:
     std::array<bool, 256> m_advanceKnown{};
     std::vector<qreal> m_kerning;       // 256 x 256, by first byte then second
     std::vector<bool> m_kerningKnown;
-    std::vector<std::pair<qreal, const std::string*>> m_estimates;
+    std::vector<std::pair<long long, const std::string*>> m_estimates;  // in 1/64 pixel
+    long long m_widestKey = 0;
 };

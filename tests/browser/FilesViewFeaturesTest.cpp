@@ -123,6 +123,15 @@ TEST_F(FilesViewFeaturesTest, TheFilterNarrowsToNamesContainingItIgnoringCase)
     EXPECT_EQ(list().GetTotalRowCount(), 5);
     filesView->SetFilter(QString());
     EXPECT_EQ(list().rowCount(), 5);
+
+    // A folder filled while the filter hides every row gets its columns
+    // sized once a row shows.
+    filesView->header()->resizeSection(0, 20);
+    filesView->SetFilter(QStringLiteral("nothing"));
+    SelectInTree(TreeItem({"DATA"}));
+    filesView->SetFilter(QString());
+    for (int row = 0; row < list().rowCount(); ++row)
+        EXPECT_LE(filesView->sizeHintForIndex(list().index(row, 0)).width(), filesView->header()->sectionSize(0));
 }
 
 TEST_F(FilesViewFeaturesTest, EnterOpensAFolderRowAndBackspaceGoesToTheParent)

@@ -55,6 +55,9 @@ TEST_F(MainFrameFeaturesTest, OpeningTheArchiveAlreadyOpenChangesNothing)
 TEST_F(MainFrameFeaturesTest, AnArchiveDroppedOnTheWindowIsOpened)
 {
     ASSERT_TRUE(Start({demoPath}));
+    // The panes take no drops of their own, so a drop over them reaches the window.
+    EXPECT_FALSE(dirView()->viewport()->acceptDrops());
+    EXPECT_FALSE(filesView()->viewport()->acceptDrops());
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Native(otherPath))});
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
