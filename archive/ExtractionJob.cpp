@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 #include "ArchiveFile.h"
 #include "TextEncoding.h"
@@ -51,6 +52,33 @@ std::string FormatSize(std::uint64_t bytes, bool roundUp)
         return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + " " + units[unit];
     return std::to_string(whole) + " " + units[unit];
 }
+
+using Positions = std::vector<std::uint32_t>;
+
+// Files up to this size are read several at a time, when their bytes lie
+// close together in the archive (as they do in reading order): one read for
+// a folder of small files instead of one per file.
+constexpr std::uint32_t kReadAheadFile = 64u << 10;
+constexpr std::uint64_t kReadAheadGap = 64u << 10;
+
+// A directory that steps work in, as the one thread working there sees it.
+struct Place {
+    std::shared_ptr<const Directory> directory;
+    bool madeByJob = false;                 // then it holds only what this job put there
+    std::unordered_set<std::string> taken;  // native names this job gave in it (when madeByJob)
+};
+
+// One thread's copy buffer, and which bytes of the archive it holds.
+struct Scratch {
+    std::vector<char> buffer = std::vector<char>(kChunk);
+    std::uint64_t start = 0;
+    std::size_t size = 0;  // 0: holds nothing read ahead
+
+    bool Holds(std::uint64_t offset, std::uint32_t length) const
+    {
+        return size > 0 && offset >= start && offset + length <= start + size;
+    }
+};
 
 // What became of one step, written by the one worker that carries it out and
 // read by the thread that reports, once `settled` is seen.
@@ -139,11 +167,12 @@ private:
 
     bool Cancelled() const { return m_cancel.load(std::memory_order_relaxed); }
 
-    // Carries out a step inside `directory` (a MakeDirectory step makes its
+    // Carries out a step inside `place` (a MakeDirectory step makes its
     // directory; entering it is Enter()).
-    void Execute(std::size_t index, const std::shared_ptr<const Directory>& directory, std::vector<char>& buffer);
-    void WriteEntry(std::uint32_t position, const std::shared_ptr<const Directory>& directory,
-                    std::vector<char>& buffer, std::vector<Failure>& failures);
+    void Execute(std::size_t index, Place& place, Scratch& scratch);
+    void WriteEntry(const Positions& entries, std::size_t at, Place& place, Scratch& scratch,
+                    std::vector<Failure>& failures);
+    bool ReadAhead(const Positions& entries, std::size_t from, Scratch& scratch) const;
     std::shared_ptr<const Directory> Enter(std::size_t makeStep, const Directory& parent);
 
     void Settle(std::size_t index);
@@ -207,9 +236,33 @@ std::shared_ptr<const Directory> JobRun::Enter(std::size_t makeStep, const Direc
     return entered;
 }
 
-void JobRun::WriteEntry(std::uint32_t position, const std::shared_ptr<const Directory>& directory,
-                        std::vector<char>& buffer, std::vector<Failure>& failures)
+bool JobRun::ReadAhead(const Positions& entries, std::size_t from, Scratch& scratch) const
 {
+    const CArchiveEntry& first = m_archive.m_entries[entries[from]];
+    const std::uint64_t start = first.GetOffset();
+    std::uint64_t end = start + first.GetSize();
+    for (std::size_t i = from + 1; i < entries.size(); ++i) {
+        const CArchiveEntry& next = m_archive.m_entries[entries[i]];
+        const std::uint64_t begins = next.GetOffset();
+        const std::uint64_t ends = begins + next.GetSize();
+        if (next.GetSize() > kReadAheadFile || begins < start || begins > end + kReadAheadGap ||
+            ends - start > scratch.buffer.size() ||
+            (m_archiveSize >= 0 && ends > static_cast<std::uint64_t>(m_archiveSize)))
+            break;
+        end = std::max(end, ends);
+    }
+    scratch.size = 0;
+    if (!m_reader.ReadAt(scratch.buffer.data(), static_cast<std::size_t>(end - start), start))
+        return false;
+    scratch.start = start;
+    scratch.size = static_cast<std::size_t>(end - start);
+    return true;
+}
+
+void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, Scratch& scratch,
+                        std::vector<Failure>& failures)
+{
+    const std::uint32_t position = entries[at];
     const CArchiveEntry& entry = m_archive.m_entries[position];
     const std::uint32_t size = entry.GetSize();
     const std::uint64_t offset = entry.GetOffset();
@@ -228,21 +281,33 @@ void JobRun::WriteEntry(std::uint32_t position, const std::shared_ptr<const Dire
     // before anything is created; a shorter read later finds the rest.
     if (m_archiveSize >= 0 && offset + size > static_cast<std::uint64_t>(m_archiveSize))
         return fail(Failure::Kind::FileNotRead);
+    const std::string nativeName = ArchiveNameToNative(name);
+    // In a directory of its own making, the job knows which names are new.
+    const bool surelyNew = place.madeByJob && place.taken.insert(nativeName).second;
     NewFile file;
-    if (file.Create(directory, ArchiveNameToNative(name), m_calls) != 0)
+    if (file.Create(place.directory, nativeName, m_calls, surelyNew) != 0)
         return fail(Failure::Kind::FileNotCreated);
-    std::uint64_t done = 0;
-    while (done < size) {
-        if (done > 0 && Cancelled())
-            return;  // `file` is dropped whole; the job reports the cancel
-        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - done));
-        if (!m_reader.ReadAt(buffer.data(), piece, offset + done))
-            return fail(Failure::Kind::FileNotRead);
-        if (file.Write(buffer.data(), piece) != 0)
+
+    if (size <= kReadAheadFile && (scratch.Holds(offset, size) || ReadAhead(entries, at, scratch))) {
+        if (file.Write(scratch.buffer.data() + (offset - scratch.start), size) != 0)
             return fail(Failure::Kind::FileNotWritten);
-        done += piece;
-        counted += piece;
-        m_bytesDone += piece;
+        counted = size;
+        m_bytesDone += size;
+    } else {
+        scratch.size = 0;  // the buffer carries this file's pieces now
+        std::uint64_t done = 0;
+        while (done < size) {
+            if (done > 0 && Cancelled())
+                return;  // `file` is dropped whole; the job reports the cancel
+            const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(scratch.buffer.size(), size - done));
+            if (!m_reader.ReadAt(scratch.buffer.data(), piece, offset + done))
+                return fail(Failure::Kind::FileNotRead);
+            if (file.Write(scratch.buffer.data(), piece) != 0)
+                return fail(Failure::Kind::FileNotWritten);
+            done += piece;
+            counted += piece;
+            m_bytesDone += piece;
+        }
     }
     if (file.Commit() != 0)
         return fail(Failure::Kind::FileNotWritten);
@@ -251,22 +316,26 @@ void JobRun::WriteEntry(std::uint32_t position, const std::shared_ptr<const Dire
     m_bytesWritten += size;
 }
 
-void JobRun::Execute(std::size_t index, const std::shared_ptr<const Directory>& directory, std::vector<char>& buffer)
+void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
 {
     const ExtractionStep& step = m_plan.steps[index];
     StepOutcome& outcome = m_outcomes[index];
     switch (step.kind) {
-    case Kind::MakeDirectory:
-        if (directory->MakeSubDirectory(ArchiveNameToNative(step.name)) != 0) {
+    case Kind::MakeDirectory: {
+        const std::string nativeName = ArchiveNameToNative(step.name);
+        if (place.madeByJob)
+            place.taken.insert(nativeName);
+        if (place.directory->MakeSubDirectory(nativeName) != 0) {
             outcome.usable = false;
             outcome.failures.push_back({Failure::Kind::DirectoryNotCreated, step.name, m_plan.creationFailureText});
         }
         break;
+    }
     case Kind::WriteFiles:
-        for (const std::uint32_t position : *step.entries) {
+        for (std::size_t at = 0; at < step.entries->size(); ++at) {
             if (Cancelled())
                 break;
-            WriteEntry(position, directory, buffer, outcome.failures);
+            WriteEntry(*step.entries, at, place, scratch, outcome.failures);
             if (m_inOrder) {
                 Deliver(index, m_inOrder->observer, *m_inOrder->result);
                 ReportProgress(m_inOrder->observer, m_inOrder->lastProgress, false);
@@ -325,8 +394,9 @@ void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, Extracti
         if (m_plan.steps[i].directory != ExtractionStep::kInTarget)
             lastUse[static_cast<std::size_t>(m_plan.steps[i].directory)] = i;
     }
-    std::vector<std::shared_ptr<const Directory>> open(count);
-    std::vector<char> buffer(kChunk);
+    std::vector<std::unique_ptr<Place>> open(count);
+    Place inTarget{target, false, {}};
+    Scratch scratch;
     InOrder inOrder{observer, &result, Clock::now()};
     m_inOrder = &inOrder;  // each file's failure is told before the next file
     for (std::size_t i = 0; i < count && !Cancelled(); ++i) {
@@ -334,10 +404,12 @@ void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, Extracti
         if (InUnusableDirectory(m_plan, m_outcomes.get(), i)) {
             m_outcomes[i].usable = false;
         } else {
-            const auto& directory = in == ExtractionStep::kInTarget ? target : open[static_cast<std::size_t>(in)];
-            Execute(i, directory, buffer);
-            if (m_plan.steps[i].kind == Kind::MakeDirectory && m_outcomes[i].usable)
-                open[i] = Enter(i, *directory);
+            Place& place = in == ExtractionStep::kInTarget ? inTarget : *open[static_cast<std::size_t>(in)];
+            Execute(i, place, scratch);
+            if (m_plan.steps[i].kind == Kind::MakeDirectory && m_outcomes[i].usable) {
+                if (auto entered = Enter(i, *place.directory))
+                    open[i] = std::make_unique<Place>(Place{std::move(entered), true, {}});
+            }
             Deliver(i, observer, result);
         }
         if (in != ExtractionStep::kInTarget && lastUse[static_cast<std::size_t>(in)] == i)
@@ -348,7 +420,7 @@ void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, Extracti
 
 void JobRun::Worker()
 {
-    std::vector<char> buffer(kChunk);
+    Scratch scratch;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_taskReady.wait(lock, [this] { return !m_tasks.empty() || m_busy == 0; });
@@ -371,10 +443,11 @@ void JobRun::Worker()
         }
         std::vector<Task> made;
         if (directory) {
+            Place place{directory, task.makeStep != ExtractionStep::kInTarget, {}};
             for (const std::uint32_t index : m_stepsIn[group]) {
                 if (Cancelled())
                     break;
-                Execute(index, directory, buffer);
+                Execute(index, place, scratch);
                 if (m_plan.steps[index].kind == Kind::MakeDirectory && m_outcomes[index].usable)
                     made.push_back({static_cast<std::int64_t>(index), directory});  // settled once entered
                 else

@@ -40,18 +40,30 @@ int Fail(int fallback = EIO)
     return errno != 0 ? errno : fallback;
 }
 
-// Gives the unnamed file `fd` the name `name` in `dirFd`. Through /proc,
-// which needs no privilege; linkat's own AT_EMPTY_PATH where /proc is not
-// mounted (it needs a capability on older kernels).
+// Gives the unnamed file `fd` the name `name` in `dirFd`, never replacing:
+// with linkat's own AT_EMPTY_PATH where the kernel lets an unprivileged
+// process use it for a file it opened (Linux 6.10 on), else through /proc.
+// Which one works is found out once per process.
 int LinkUnnamed(int fd, int dirFd, const std::string& name)
 {
+    enum { kUnknown, kEmptyPath, kProc };
+    static std::atomic<int> way{kUnknown};
+    if (way.load(std::memory_order_relaxed) != kProc) {
+        if (::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) {
+            way.store(kEmptyPath, std::memory_order_relaxed);
+            return 0;
+        }
+        const int error = errno;
+        // Refused for want of privilege: EPERM, or ENOENT from older kernels.
+        if (way.load(std::memory_order_relaxed) == kEmptyPath || (error != EPERM && error != ENOENT))
+            return error;
+    }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        way.store(kProc, std::memory_order_relaxed);
         return 0;
-    const int error = errno;
-    if (error == ENOENT && ::access("/proc/self/fd", X_OK) != 0)
-        return ::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : Fail();
-    return error;
+    }
+    return Fail();
 }
 
 }  // namespace
@@ -121,23 +133,37 @@ NewFile::~NewFile()
     Discard();
 }
 
-int NewFile::Create(std::shared_ptr<const Directory> directory, const std::string& name, const TargetCalls& calls)
+// Whether the existing entry of the file's name may be replaced: 0 when
+// there is none (`existing` false) or it is a file that could be opened for
+// writing, or a symbolic link; EISDIR for a directory; else the refusal.
+int NewFile::MayReplace(bool& existing) const
+{
+    struct stat there {};
+    existing = ::fstatat(m_directory->Descriptor(), m_name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!existing)
+        return 0;
+    if (S_ISDIR(there.st_mode))
+        return EISDIR;
+    if (S_ISREG(there.st_mode)) {
+        if (const int refused = m_calls->mayOverwrite(*m_directory, m_name))
+            return refused;
+        // The replacement looks like what it replaces to its owner and group.
+        ::fchmod(m_fd, there.st_mode & 0777);
+        if (::fchown(m_fd, static_cast<uid_t>(-1), there.st_gid) != 0) {
+            // another group than one's own is not the caller's to give
+        }
+    }
+    return 0;
+}
+
+int NewFile::Create(std::shared_ptr<const Directory> directory, const std::string& name, const TargetCalls& calls,
+                    bool surelyNew)
 {
     Discard();
     m_directory = std::move(directory);
     m_name = name;
+    m_calls = &calls;
     const int dirFd = m_directory->Descriptor();
-
-    // What is there decides before any byte is copied: a directory is never
-    // replaced, and a file only when it could have been opened for writing.
-    struct stat existing {};
-    const bool exists = ::fstatat(dirFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return EISDIR;
-    if (exists && S_ISREG(existing.st_mode)) {
-        if (const int refused = calls.mayOverwrite(*m_directory, name))
-            return refused;
-    }
 
     m_fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (m_fd < 0) {
@@ -155,12 +181,13 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
             return error;
         }
     }
-    if (exists && S_ISREG(existing.st_mode)) {
-        // The replacement looks like what it replaces to its owner and group.
-        ::fchmod(m_fd, existing.st_mode & 0777);
-        if (::fchown(m_fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
-            // another group than one's own is not the caller's to give
-        }
+    // What is there decides before any byte is copied: a directory is never
+    // replaced, and a file only when it could have been opened for writing.
+    // (A named temporary is renamed over whatever is there: look always.)
+    bool existing = false;
+    if (const int refused = surelyNew && m_temporary.empty() ? 0 : MayReplace(existing)) {
+        Discard();
+        return refused;
     }
     return 0;
 }
@@ -185,14 +212,16 @@ int NewFile::Commit()
     int error = 0;
     if (m_temporary.empty()) {
         error = LinkUnnamed(m_fd, dirFd, m_name);
-        if (error == EEXIST) {
+        bool existing = false;
+        if (error == EEXIST)
+            error = MayReplace(existing);  // looked at already, unless the caller knew better
+        if (error == 0 && existing) {
             // Replacing a file or link: named under a hidden name first, then
             // renamed over the old one in one step.
-            for (int attempt = 0; attempt < 100; ++attempt) {
+            error = EEXIST;
+            for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
                 m_temporary = TemporaryName(m_name);
                 error = LinkUnnamed(m_fd, dirFd, m_temporary);
-                if (error != EEXIST)
-                    break;
             }
             if (error != 0)
                 m_temporary.clear();
@@ -366,11 +395,13 @@ NewFile::~NewFile()
     Discard();
 }
 
-int NewFile::Create(std::shared_ptr<const Directory> directory, const std::string& name, const TargetCalls& calls)
+int NewFile::Create(std::shared_ptr<const Directory> directory, const std::string& name, const TargetCalls& calls,
+                    bool)
 {
     Discard();
     m_directory = std::move(directory);
     m_name = name;
+    m_calls = &calls;
     const std::wstring finalPath = m_directory->Path() + Wide(name);
     const DWORD attributes = ::GetFileAttributesW(finalPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {

@@ -78,8 +78,13 @@ public:
 
     // Starts the file `name` (one native path component) in `directory`.
     // Refuses at once (EISDIR) when a directory of that name exists, or when
-    // an existing file may not be overwritten (calls.mayOverwrite).
-    int Create(std::shared_ptr<const Directory> directory, const std::string& name, const TargetCalls& calls);
+    // an existing file may not be overwritten (calls.mayOverwrite). With
+    // `surelyNew` (the caller made the directory and put nothing of that
+    // name in it) it does not look first; should something of that name
+    // appear all the same, Commit() looks and decides then. `calls` must
+    // outlive the NewFile.
+    int Create(std::shared_ptr<const Directory> directory, const std::string& name, const TargetCalls& calls,
+               bool surelyNew = false);
     // Appends `size` bytes. A size limit gives EFBIG (where SIGXFSZ is ignored).
     int Write(const char* data, std::size_t size);
     // Puts the whole file in place under its name, replacing a file or a
@@ -89,8 +94,10 @@ public:
 
 private:
     void Discard();
+    int MayReplace(bool& existing) const;
 
     std::shared_ptr<const Directory> m_directory;
+    const TargetCalls* m_calls = nullptr;
     std::string m_name;
     std::string m_temporary;  // hidden name while written; empty when unnamed
 #ifdef _WIN32
