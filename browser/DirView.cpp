@@ -12,11 +12,8 @@
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "BranchLinesStyle.h"
-#include "Directories.h"
 #include "ExtractDialog.h"
-#include "Extraction.h"
 #include "FolderTreeModel.h"
-#include "Message.h"
 #include "Pictures.h"
 #include "TextEncoding.h"
 #include "VaultpryDoc.h"
@@ -228,33 +225,29 @@ bool CDirView::SelectChildItem(const QString& name)
 
 void CDirView::OnExtract()
 {
-    if (!m_pArchive || !m_pArchive->m_bOpen)
-        return;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty() || !m_askExtractFolder)
+    if (!m_pArchive || !m_pArchive->m_bOpen || selected.isEmpty()) {
+        emit NothingToExtract();
+        return;
+    }
+    if (!m_askExtractFolder)
         return;
     const std::optional<QString> target = m_askExtractFolder(m_proposeExtractFolder ? m_proposeExtractFolder() : QString());
     if (!target)
         return;
 
-    // The folder is found again by its name, in archive bytes.
+    ExtractionSelection selection;
+    selection.creationFailureText = "Could not make directory ";
+    // The folder is found again by its name, in archive bytes. A label with
+    // characters no archive name can hold (an archive file name, for the
+    // top item) matches no folder: there is nothing to write.
     std::string folderName;
-    const bool nameFits = QStringToArchiveText(GetItemText(selected.first()), folderName);
-
-    SavedDirectory saved;
-    if (!saved.Save()) {
-        AfxMessageBox("Could not read the current directory.");
-        return;
+    if (QStringToArchiveText(GetItemText(selected.first()), folderName))
+        selection.folders.push_back(folderName);
+    const ExtractionResult result =
+        m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not change to directory ");
+    if (!result.targetUnusable && !result.notEnoughSpace) {
+        const QString folder = AbsoluteFolder(*target);
+        emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
     }
-    const std::string targetPath = target->toStdString();
-    if (!EnterDirectory(targetPath)) {
-        AfxMessageBox("Could not change to directory " + targetPath);
-        return;
-    }
-    // A label with characters no archive name can hold (an archive file
-    // name, for the top item) matches no folder: there is nothing to write.
-    if (nameFits)
-        ExtractFolderTree(*m_pArchive, folderName, "Could not make directory ");
-    if (!saved.Return())
-        AfxMessageBox("Could not change to directory " + saved.Path());
 }

@@ -20,6 +20,7 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
+#include "ExtractionRunner.h"
 #include "FolderPrompt.h"
 #include "ViewInterfaces.h"
 #include "framework/ImageList.h"
@@ -49,10 +50,11 @@ public:
     void RefillTree() override;
 
     // The Extract command: asks for the target folder (proposing what
-    // m_proposeExtractFolder gives), enters it, extracts the selected
-    // item's folder tree there and returns to the current directory. Does
-    // nothing without an open archive or a selected item. Messages go
-    // through AfxMessageBox.
+    // m_proposeExtractFolder gives) and extracts the selected item's folder
+    // tree into it through m_extractionRunner, which leaves the current
+    // directory alone; then tells the result (ExtractionFinished). Without
+    // an open archive or a selected item it asks nothing and says so
+    // (NothingToExtract). Messages go through AfxMessageBox.
     void OnExtract();
 
     // Selects the first child of the selected item whose text is `name`
@@ -92,12 +94,18 @@ public:
     // What the Extract dialog proposes; none proposes an empty folder. The
     // main window hands in the application's extraction folder.
     FolderProposal m_proposeExtractFolder;
+    // Runs the Extract command's job (progress, Cancel, messages).
+    ExtractionRunner m_extractionRunner;
 
 signals:
     void FocusEntered();
     // The selection moved to an item: `name` is its text (a folder's name,
     // or the top item's label).
     void FolderChosen(const QString& name);
+    // An extraction has run into `folder` (full path); `summary` says what it wrote.
+    void ExtractionFinished(const QString& summary, const QString& folder);
+    // The Extract command found nothing to extract.
+    void NothingToExtract();
 
 protected:
     // Sets up the control: styles, pictures, model, registration with the

@@ -256,3 +256,11 @@ QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, in
         return static_cast<int>(kAlignments[section] | Qt::AlignVCenter);
     return QVariant();
 }
+
+Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags itemFlags = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        itemFlags |= Qt::ItemIsDragEnabled;
+    return itemFlags;
+}

@@ -84,6 +84,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Every row can be dragged out (the list extracts it first).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     struct Row {

@@ -3,21 +3,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
-#include "Directories.h"
 #include "ExtractDialog.h"
-#include "Extraction.h"
 #include "FileListModel.h"
 #include "FolderContents.h"
-#include "Message.h"
 #include "Pictures.h"
 #include "VaultpryDoc.h"
 #include "WidestNameMeter.h"
@@ -63,6 +62,9 @@ int CFilesView::OnCreate()
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows can be dragged out (extracted first), nothing dropped in.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     setIconSize(m_smallImages.GetImageSize());
     QPalette colours = palette();
     colours.setBrush(QPalette::Inactive, QPalette::Highlight, colours.brush(QPalette::Active, QPalette::Highlight));
@@ -303,43 +305,64 @@ void CFilesView::CopySelectedNames()
         QApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
 }
 
+ExtractionSelection CFilesView::SelectedRows() const
+{
+    ExtractionSelection selection;
+    selection.creationFailureText = "Could not create directory ";
+    QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : selected) {
+        std::string name = index.data(CFileListModel::ArchiveNameRole).toByteArray().toStdString();
+        if (index.data(CFileListModel::KindRole).toInt() == CFileListModel::FolderRow)
+            selection.folders.push_back(std::move(name));
+        else
+            selection.files.push_back(std::move(name));
+    }
+    return selection;
+}
+
 void CFilesView::OnExtract()
 {
-    if (!m_pArchive || !m_pArchive->m_bOpen || !m_askExtractFolder)
+    const ExtractionSelection selection = SelectedRows();
+    if (!m_pArchive || !m_pArchive->m_bOpen || (selection.folders.empty() && selection.files.empty())) {
+        emit NothingToExtract();
         return;
-    QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
-    if (selected.isEmpty())
+    }
+    if (!m_askExtractFolder)
         return;
     const std::optional<QString> target = m_askExtractFolder(m_proposeExtractFolder ? m_proposeExtractFolder() : QString());
     if (!target)
         return;
 
-    SavedDirectory saved;
-    if (!saved.Save()) {
-        AfxMessageBox("Could not read the current directory.");
+    const ExtractionResult result =
+        m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not create directory ");
+    if (!result.targetUnusable && !result.notEnoughSpace) {
+        const QString folder = AbsoluteFolder(*target);
+        emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
+    }
+}
+
+QMimeData* CFilesView::PrepareDragOut()
+{
+    const ExtractionSelection selection = SelectedRows();
+    if (!m_pArchive || !m_pArchive->m_bOpen || (selection.folders.empty() && selection.files.empty()))
+        return nullptr;
+    return m_dragOut.Extract(this, *m_pArchive, selection, m_extractionRunner);
+}
+
+void CFilesView::startDrag(Qt::DropActions)
+{
+    QMimeData* data = PrepareDragOut();
+    if (!data)
+        return;
+    // A long extraction may have outlasted the press: a drag the user has
+    // let go of already would stick to the pointer.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        delete data;
         return;
     }
-    const std::string targetPath = target->toStdString();
-    if (!EnterDirectory(targetPath)) {
-        AfxMessageBox("Could not create directory " + targetPath);
-        return;
-    }
-
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<std::string> folderNames;
-    std::vector<std::string> fileNames;
-    for (const QModelIndex& index : selected) {
-        if (m_pModel->GetKind(index.row()) == CFileListModel::FolderRow)
-            folderNames.push_back(m_pModel->GetArchiveName(index.row()));
-        else
-            fileNames.push_back(m_pModel->GetArchiveName(index.row()));
-    }
-    for (const std::string& folder : folderNames)
-        ExtractFolderTree(*m_pArchive, folder, "Could not create directory ");
-    for (const std::string& file : fileNames)
-        m_pArchive->ExtractFileByName(file);
-
-    if (!saved.Return())
-        AfxMessageBox("Could not change directory back.");
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }

@@ -9,8 +9,8 @@
 // The user can also: click a column header to sort by it (again: the other
 // way round; a third time: back to the archive order), narrow the rows to
 // the names containing a text (SetFilter), open a folder row with a
-// double-click or Enter, go to the parent folder with Backspace, and use a
-// context menu (Extract..., Copy name).
+// double-click or Enter, go to the parent folder with Backspace, use a
+// context menu (Extract..., Copy name), and drag rows out to a file manager.
 //
 // Wiring: construct it with the document; it registers itself as the
 // document's m_pFilesView at once and unregisters when destroyed, so the
@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <string>
 
+#include "ExtractionRunner.h"
 #include "FolderPrompt.h"
+#include "ListDragOut.h"
 #include "ViewInterfaces.h"
 #include "framework/ImageList.h"
 
@@ -32,6 +34,7 @@ class CArchiveFile;
 class CFileListModel;
 class CVaultpryDoc;
 class QMenu;
+class QMimeData;
 
 class CFilesView : public QTreeView, public IFilesView {
     Q_OBJECT
@@ -67,11 +70,18 @@ public:
     void OnHeaderClicked(int column);
 
     // The Extract command: asks for the target folder (proposing what
-    // m_proposeExtractFolder gives), enters it, extracts the selected
-    // folder rows (as directories) and then the selected file rows, each
-    // group in row order, and returns. Does nothing without an open archive
-    // or a selected row. Messages go through AfxMessageBox.
+    // m_proposeExtractFolder gives) and extracts into it, through
+    // m_extractionRunner, the selected folder rows (as directories) and
+    // then the selected file rows, each group in row order; the current
+    // directory is left alone. Then tells the result (ExtractionFinished).
+    // Without an open archive or a selected row it asks nothing and says so
+    // (NothingToExtract). Messages go through AfxMessageBox.
     void OnExtract();
+
+    // The start of a drag out of the list: extracts the selected rows into
+    // a fresh temporary folder (see CListDragOut) and returns the data to
+    // drag, or null when there is nothing to drag. The caller owns it.
+    QMimeData* PrepareDragOut();
 
     // The context menu of the rows: "Extract..." (OnExtract) and "Copy name"
     // (the selected rows' names, one per line, to the clipboard); both
@@ -91,6 +101,9 @@ public:
     // What the Extract dialog proposes; none proposes an empty folder. The
     // main window hands in the application's extraction folder.
     FolderProposal m_proposeExtractFolder;
+    // Runs the jobs of Extract and of a drag out (progress, Cancel, messages).
+    ExtractionRunner m_extractionRunner;
+    CListDragOut m_dragOut;
 
 signals:
     void FocusEntered();
@@ -98,6 +111,10 @@ signals:
     void FolderRowOpened(const QString& name);
     // Backspace: the user wants the parent of the folder shown.
     void ParentRequested();
+    // An extraction has run into `folder` (full path); `summary` says what it wrote.
+    void ExtractionFinished(const QString& summary, const QString& folder);
+    // The Extract command found nothing to extract.
+    void NothingToExtract();
 
 protected:
     // Sets up the control: report columns, pictures, model, registration
@@ -112,8 +129,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    // The selected rows as an extraction: folder rows, then file rows, each
+    // in row order, read from the rows' kind and archive-name data.
+    ExtractionSelection SelectedRows() const;
     void OpenFolderRow(int row);
     void SizeColumnsToContents();
 

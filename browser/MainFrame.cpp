@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "CommandStrings.h"
@@ -112,6 +114,14 @@ int CMainFrame::OnCreate()
     m_statusBar = new QStatusBar(this);
     m_messageLine = new QLabel(IdleMessage(), m_statusBar);
     m_statusBar->addWidget(m_messageLine, 1);
+    m_extractionNote = new QLabel(m_statusBar);
+    m_extractionNote->setObjectName(QStringLiteral("ExtractionNote"));
+    m_extractionNote->setTextFormat(Qt::RichText);
+    m_extractionNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_extractionNote, &QLabel::linkActivated, this,
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    m_extractionNote->hide();
+    m_statusBar->addWidget(m_extractionNote);
     for (const auto& [id, text] : {std::pair{cmd::ID_INDICATOR_CAPS, "CAP"}, std::pair{cmd::ID_INDICATOR_NUM, "NUM"},
                                    std::pair{cmd::ID_INDICATOR_SCRL, "SCRL"}}) {
         auto* indicator = new QLabel(m_statusBar);
@@ -170,6 +180,10 @@ bool CMainFrame::OnCreateClient()
     m_splitter->setSizes({kTreeWidth, std::max(1, width() - kTreeWidth)});
     setCentralWidget(m_splitter);
 
+    connect(m_pDirView, &CDirView::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
+    connect(m_pFilesView, &CFilesView::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
+    connect(m_pDirView, &CDirView::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
+    connect(m_pFilesView, &CFilesView::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
     connect(m_pDirView, &CDirView::FocusEntered, this, [this] { SetActiveView(m_pDirView); });
     connect(m_pFilesView, &CFilesView::FocusEntered, this, [this] { SetActiveView(m_pFilesView); });
     ConnectPanes(m_pDirView, m_pFilesView);
@@ -190,6 +204,26 @@ void CMainFrame::ConnectPanes(CDirView* tree, CFilesView* list)
             list->ShowFolder(name);
     });
     connect(list, &CFilesView::ParentRequested, tree, &CDirView::SelectParentItem);
+}
+
+void CMainFrame::ShowExtractionNote(const QString& text, const QString& folder)
+{
+    QString note = text.toHtmlEscaped();
+    if (!folder.isEmpty()) {
+        note += QStringLiteral(" &nbsp;<a href=\"%1\">Open folder</a>")
+                    .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped());
+    }
+    m_statusBar->clearMessage();
+    m_extractionNote->setText(note);
+    m_extractionNote->setToolTip(folder);
+    m_extractionNote->show();
+}
+
+void CMainFrame::ShowNothingToExtract()
+{
+    // A passing remark: it covers the message line and the note for a few
+    // seconds, then they show again.
+    m_statusBar->showMessage(QStringLiteral("Nothing selected to extract."), 5000);
 }
 
 void CMainFrame::ShowFilter()
@@ -247,6 +281,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
+    // Rows dragged out of the list carry files too, but are no archive to open.
+    if (event->source())
+        return;
     if (!DraggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }

@@ -15,7 +15,9 @@
 // asks for the parent (ConnectPanes). Ctrl+F opens a filter field below the
 // list that narrows it as the user types (Escape closes it). An archive
 // dropped on the window is opened. The window's size, the splitter and the
-// list's column widths are kept in the profile, section "Window".
+// list's column widths are kept in the profile, section "Window". After an
+// extraction the status bar says what was written where, with a link that
+// opens the folder; an Extract command with nothing selected says so there.
 //
 // Lifetime: made by the document template for the document it is given,
 // which must outlive it; it owns its bars, splitter and panes.
@@ -62,6 +64,8 @@ public:
     QSplitter* GetSplitter() const { return m_splitter; }
     QToolBar* GetToolBar() const { return m_toolBar; }
     QLabel* GetMessageLine() const { return m_messageLine; }
+    // The status bar's note of the last extraction, with its "Open folder" link.
+    QLabel* GetExtractionNote() const { return m_extractionNote; }
     QLabel* GetIndicator(int indicatorId) const;
     QLineEdit* GetFilterEdit() const { return m_filterEdit; }
 
@@ -70,6 +74,13 @@ public:
     // when the tree has no such child, fills the list for it); the list's
     // Backspace selects the tree's parent item.
     static void ConnectPanes(CDirView* tree, CFilesView* list);
+
+    // Puts `text` into the status bar's extraction note, followed by an
+    // "Open folder" link to `folder` when one is given. The link opens the
+    // folder with the desktop's file manager (QDesktopServices).
+    void ShowExtractionNote(const QString& text, const QString& folder);
+    // Says "Nothing selected to extract." in the status bar for a few seconds.
+    void ShowNothingToExtract();
 
     // Opens the filter field below the list and gives it the focus.
     void ShowFilter();
@@ -127,6 +138,7 @@ private:
     QAction* m_recentPlaceholder = nullptr;  // the greyed place of an empty recent list
 
     QLabel* m_messageLine = nullptr;
+    QLabel* m_extractionNote = nullptr;  // hidden until the first extraction
     std::map<int, QLabel*> m_indicators;
     QTimer* m_indicatorTimer = nullptr;
 

@@ -1,4 +1,5 @@
 // Vaultpry: the archive browser. Usage: Vaultpry [--help] [--version] [ARCHIVE]
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -11,6 +12,11 @@
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A file-size limit is then a failed write, reported with its message,
+    // instead of ending the program with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication application(argc, argv);
     NameApplication();
 
