@@ -7,6 +7,7 @@
 #include "ExtractionJob.h"
 #include "ExtractionReport.h"
 #include "Message.h"
+#include "NativeFile.h"
 #include "TerminalText.h"
 #include "TextEncoding.h"
 #include "Vpry.h"
@@ -58,7 +59,7 @@ bool TakeArguments(const CommandLine& line, ExtractRequest& request, std::string
 bool CheckTarget(const std::string& target, std::ostream& err)
 {
     std::error_code error;
-    const auto status = std::filesystem::status(target, error);
+    const auto status = std::filesystem::status(NativePath(target), error);
     std::string reason;
     if (error)
         reason = error.message();

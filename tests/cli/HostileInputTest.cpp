@@ -37,7 +37,9 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
         {dir / "folder", "Is a directory"},
     };
 #ifdef _WIN32
-    cases.push_back({"NUL", "Not a regular file"});  // a device; Windows has no named pipes, and links need a privilege
+    // A device; Windows has no named pipes, and links need a privilege. The
+    // reason is the system's own, which differs between versions.
+    cases.push_back({"NUL", ""});
 #else
     fs::create_symlink(dir / "nothing", dir / "dangling");
     fs::create_symlink(dir / "loop", dir / "loop");
@@ -56,7 +58,11 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
             const Result result = RunVpry(args);
             EXPECT_EQ(result.status, 1);
             EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err, "Error opening file.\nvpry: " + path + ": " + reason + "\n");
+            const std::string opening = "Error opening file.\nvpry: " + path + ": ";
+            if (reason.empty())
+                EXPECT_EQ(result.err.rfind(opening, 0), 0u) << result.err;
+            else
+                EXPECT_EQ(result.err, opening + reason + "\n");
         }
     }
     EXPECT_FALSE(fifo.Opened());

@@ -141,12 +141,11 @@ TEST(InterruptedVpry, CtrlCCancelsWithWholeFilesAndSigkillLeavesNoPart)
         fs::create_directory(dir / "out");
         const pid_t pid = StartVpry({"extract", dir / "a.dat", "-C", dir / "out"}, dir / "err");
         WaitFor(dir / "out/R");  // BIG is being copied now, or soon
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ::kill(pid, signal);
         const int status = Wait(pid);
         ExpectWholeFilesOnly(dir / "a.dat", dir / "out");
-        if (signal == SIGINT && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            continue;  // it had finished before the signal came
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            continue;  // on a quick machine it can finish before the signal comes
         if (signal == SIGINT) {
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 130);

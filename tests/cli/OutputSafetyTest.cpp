@@ -72,7 +72,8 @@ TEST(VpryHostileNames, MessagesEscapeControlCharacters)
     ArchiveBuilder().Folder(0, "R", 88).End(44).End(88).WriteTo(dir / "a.dat");
     const Result missing = RunVpry({"list", dir / "\x1B[2J.dat"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Error opening file.\nvpry: " + dir / "\\033[2J.dat" + ": No such file or directory\n");
+    // The escape's text is joined as text: as a path it would begin at a backslash.
+    EXPECT_EQ(missing.err, "Error opening file.\nvpry: " + dir / "" + "\\033[2J.dat" + ": No such file or directory\n");
 
     std::filesystem::create_directory(dir / "out");
     const Result notFound = RunVpry({"extract", dir / "a.dat", "-C", dir / "out", "--file", "\t\x1B[2J"});
@@ -80,6 +81,12 @@ TEST(VpryHostileNames, MessagesEscapeControlCharacters)
     EXPECT_EQ(notFound.err, "Could not find file \\t\\033[2J.\n");
 }
 
+#ifdef _WIN32
+TEST(VpryOutputFailure, FullDiskAndClosedPipe)
+{
+    GTEST_SKIP() << "Windows has no /dev/full to fill and no SIGPIPE";
+}
+#else
 // Runs `args` with standard output going to the file descriptor `fd`.
 Result RunToDescriptor(const std::vector<std::string>& args, int fd)
 {
@@ -120,5 +127,6 @@ TEST(VpryOutputFailure, AClosedPipeEndsWithStatusOneQuietly)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
 }
+#endif
 
 }  // namespace
