@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite: once as
-# built for users, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# built for users, once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the core's and vpry's tests cross-built for Windows, under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -15,3 +16,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
+
+echo "== the core and vpry built for Windows, their tests under Wine"
+bash "$root/scripts/test-windows.sh"
