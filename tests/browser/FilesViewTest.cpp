@@ -145,23 +145,7 @@ TEST_F(FilesViewTest, DoubleClickingAFolderThatIsNoChildOfTheTreeSelectionMovesO
     EXPECT_EQ(Rows(), std::vector<std::string>{"old.map|0KB||file"});
 }
 
-class FilesViewExtractTest : public PaneFixture {
-protected:
-    void SetUp() override
-    {
-        PaneFixture::SetUp();
-        std::filesystem::create_directory(dir / "out");
-        answer = QString::fromStdString(dir / "out");
-    }
-
-    void SelectRows(std::initializer_list<int> rows)
-    {
-        filesView->clearSelection();
-        for (int row : rows)
-            filesView->selectionModel()->select(list().index(row, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-};
+using FilesViewExtractTest = PaneExtractFixture;
 
 TEST_F(FilesViewExtractTest, SelectedFoldersBecomeDirectoriesAndSelectedFilesAreWrittenBesideThem)
 {

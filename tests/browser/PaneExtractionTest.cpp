@@ -19,23 +19,7 @@
 
 namespace {
 
-class PaneExtractionTest : public PaneFixture {
-protected:
-    void SetUp() override
-    {
-        PaneFixture::SetUp();
-        std::filesystem::create_directory(dir / "out");
-        answer = QString::fromStdString(dir / "out");
-    }
-
-    void SelectRows(std::initializer_list<int> rows)
-    {
-        filesView->clearSelection();
-        for (int row : rows)
-            filesView->selectionModel()->select(list().index(row, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-};
+using PaneExtractionTest = PaneExtractFixture;
 
 TEST_F(PaneExtractionTest, TheCurrentDirectoryIsTheSameBeforeDuringAndAfterEitherPanesExtraction)
 {

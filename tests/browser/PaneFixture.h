@@ -15,9 +15,12 @@
 // proposals it was given are kept; messages are recorded.
 #include <gtest/gtest.h>
 
+#include <QItemSelectionModel>
 #include <QModelIndex>
 #include <QString>
 #include <QWidget>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -125,4 +128,24 @@ protected:
     QString proposal;
     std::optional<QString> answer;
     std::vector<QString> proposals;
+};
+
+// Panes whose Extract dialog answers with the empty folder "out", and a way
+// to select list rows by number.
+class PaneExtractFixture : public PaneFixture {
+protected:
+    void SetUp() override
+    {
+        PaneFixture::SetUp();
+        std::filesystem::create_directory(dir / "out");
+        answer = QString::fromStdString(dir / "out");
+    }
+
+    void SelectRows(std::initializer_list<int> rows)
+    {
+        filesView->clearSelection();
+        for (int row : rows)
+            filesView->selectionModel()->select(list().index(row, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 };
