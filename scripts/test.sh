@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite: once as
-# built for users, once more under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the core's and vpry's tests cross-built for Windows, under Wine.
+# built for users, then each of its test programs three times over in a
+# shuffled order (which finds tests that depend on each other), once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the core's and
+# vpry's tests cross-built for Windows, under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -9,6 +11,9 @@ export QT_QPA_PLATFORM=offscreen
 
 bash "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+
+echo "== each test program three times over, in a shuffled order"
+bash "$root/scripts/repeat-tests.sh" "$root/build"
 
 echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
