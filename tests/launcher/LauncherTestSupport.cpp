@@ -7,8 +7,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include <QApplication>
-
 #include <jpeglib.h>
 
 namespace fs = std::filesystem;
@@ -99,14 +97,4 @@ std::string MakeJpeg(int width, int height, bool grey)
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return bytes;
-}
-
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "launcher_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
 }

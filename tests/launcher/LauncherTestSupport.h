@@ -51,6 +51,3 @@ private:
 // A baseline JPEG of `width` x `height` pixels: a colour ramp, or grey when
 // `grey` is set.
 std::string MakeJpeg(int width, int height, bool grey = false);
-
-// The one QApplication of the test program, made on first use.
-void EnsureApplication();

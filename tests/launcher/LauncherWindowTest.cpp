@@ -73,7 +73,6 @@ class LauncherWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
         folder.Write(kOff);
         folder.Write("vdtitle.jpg", MakeJpeg(640, 400));
     }
@@ -491,7 +490,6 @@ TEST_F(LauncherWindow, APipeForThePictureGivesAWindowAtOnce)
 
 TEST(ShowMessage, ShowsAModalBoxCaptionedWithTheApplicationTitle)
 {
-    EnsureApplication();
     QString title, text;
     QStringList buttons;
     QTimer poll;
