@@ -2,20 +2,16 @@
 // failures, and that it never writes outside the folder it starts in.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <memory>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
 #include "Directories.h"
 #include "DiskTree.h"
 #include "Extraction.h"
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -354,33 +350,6 @@ TEST_F(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
     EXPECT_EQ(Result(), expected);
 }
 
-// Files may grow to `limit` bytes only: a write beyond fails as on a full disk.
-#ifdef _WIN32
-struct FileSizeLimit {
-    explicit FileSizeLimit(unsigned long) {}  // Windows has no such limit: the tests skip
-};
-#else
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int);
-};
-#endif
-
 TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
 {
     SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
@@ -389,7 +358,7 @@ TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
     WriteFileBytes(target + "/OLD", "old");
     fs::create_directory(target + "/DIR");
     {
-        FileSizeLimit limit(50);
+        FullDiskAt limit(50);
         for (const char* name : {"NEW", "OLD", "SMALL", "DIR"})
             archive->ExtractFileByName(name);
     }

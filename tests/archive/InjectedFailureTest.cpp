@@ -7,13 +7,9 @@
 // message handler, never with permission bits.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <memory>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 #include <sys/stat.h>
 
 #include "ArchiveBuilder.h"
@@ -22,6 +18,7 @@
 #include "DiskTree.h"
 #include "Extraction.h"
 #include "FifoGuard.h"
+#include "FullDisk.h"
 #include "Message.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
@@ -31,36 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// Files may grow to `limit` bytes only: a write beyond fails as on a full
-// disk (EFBIG instead of ENOSPC; the program sees a short write either way).
-#ifdef _WIN32
-struct FullDiskAt {
-    explicit FullDiskAt(unsigned long) {}  // Windows has no such limit: the tests skip
-};
-#else
-class FullDiskAt {
-public:
-    explicit FullDiskAt(rlim_t limit) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = limit;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
-    }
-    ~FullDiskAt()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FullDiskAt(const FullDiskAt&) = delete;
-    FullDiskAt& operator=(const FullDiskAt&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int);
-};
-#endif
 
 // Records messages and runs `onFirst` when the first one is shown, as a
 // user or another program could act while the box is up.

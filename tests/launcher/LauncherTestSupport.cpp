@@ -5,27 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include <jpeglib.h>
 
 namespace fs = std::filesystem;
 
-GameFolder::GameFolder()
+GameFolder::GameFolder() : m_path(m_folder.path().string())
 {
-    std::string pattern = (fs::temp_directory_path() / "launcher-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    m_path = pattern;
-    m_savedWorkingFolder = fs::current_path().string();
-    fs::current_path(m_path);
-}
-
-GameFolder::~GameFolder()
-{
-    std::error_code ignored;
-    fs::current_path(m_savedWorkingFolder, ignored);
-    fs::remove_all(m_path, ignored);
+    fs::current_path(m_path);  // the TempDir restores the working folder
 }
 
 void GameFolder::Write(const std::string& name, const std::string& contents) const

@@ -8,19 +8,17 @@
 #include <QString>
 
 #include "ShowMessage.h"
+#include "TempDir.h"
 
 // Name -> contents of every file in a folder.
 using FolderFiles = std::map<std::string, std::string>;
 
-// A fresh folder under the system's temporary folder that is the working
-// folder while the object lives; the previous working folder is restored and
-// the folder removed on destruction.
+// A fresh temporary folder that is the working folder while the object
+// lives; the previous working folder is restored and the folder removed on
+// destruction.
 class GameFolder {
 public:
     GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
 
     const std::string& path() const { return m_path; }
     void Write(const std::string& name, const std::string& contents) const;
@@ -28,8 +26,8 @@ public:
     FolderFiles Files() const;
 
 private:
+    TempDir m_folder;
     std::string m_path;
-    std::string m_savedWorkingFolder;
 };
 
 // Records every ShowMessage while it lives instead of showing a box.

@@ -6,6 +6,7 @@
 
 #include "Message.h"
 #include "NativeFile.h"
+#include "TempDir.h"
 
 // Skips the running test on Windows, which lacks what it needs: `reason`
 // says what. For use in a test's body (the test must include gtest).
@@ -14,25 +15,6 @@
 #else
 #define SKIP_ON_WINDOWS(reason) static_cast<void>(0)
 #endif
-
-// A fresh folder under the system's temporary folder, removed with the
-// object. The current directory is restored on destruction too, so a test
-// that enters the folder cannot leak that into the next.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    // The UTF-8 path of `name` (UTF-8) in the folder.
-    std::string operator/(const std::string& name) const { return Utf8Path(m_path / NativePath(name)); }
-
-private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_savedCurrent;
-};
 
 // Records every message shown while it lives, instead of showing it.
 class MessageRecorder {
