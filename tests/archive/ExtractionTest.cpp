@@ -8,6 +8,7 @@
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
+#include "ArchiveTree.h"
 #include "Directories.h"
 #include "DiskTree.h"
 #include "Extraction.h"
@@ -17,49 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An archive described as a tree; laid out listing after listing.
-struct Item {
-    std::string name;
-    bool folder = false;
-    std::string data;
-    std::vector<Item> items;
-};
-Item File(std::string name, std::string data = "") { return {std::move(name), false, std::move(data), {}}; }
-Item Folder(std::string name, std::vector<Item> items) { return {std::move(name), true, "", std::move(items)}; }
-
-void Place(ArchiveBuilder& builder, std::uint64_t& end, const std::vector<Item>& items, std::uint64_t at)
-{
-    std::vector<std::uint64_t> positions;
-    for (const Item& item : items) {
-        positions.push_back(end);
-        end += item.folder ? (item.items.size() + 1) * ArchiveFormat::kRecordSize : item.data.size();
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto offset = static_cast<std::uint32_t>(positions[i]);
-        const std::uint64_t record = at + i * ArchiveFormat::kRecordSize;
-        if (items[i].folder)
-            builder.Folder(record, items[i].name, offset);
-        else
-            builder.File(record, items[i].name, static_cast<std::uint32_t>(items[i].data.size()), offset);
-    }
-    builder.End(at + items.size() * ArchiveFormat::kRecordSize);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].folder)
-            Place(builder, end, items[i].items, positions[i]);
-        else
-            builder.Bytes(positions[i], items[i].data);
-    }
-}
-
-ArchiveBuilder Layout(const std::vector<Item>& topLevel)
-{
-    ArchiveBuilder builder;
-    std::uint64_t end = (topLevel.size() + 1) * ArchiveFormat::kRecordSize;
-    Place(builder, end, topLevel, 0);
-    builder.Bytes(end, "");
-    return builder;
-}
 
 // Opens an archive and stands in a fresh, empty target folder inside the
 // test's folder; the archive file lies beside the target.
@@ -71,9 +29,9 @@ protected:
         ASSERT_TRUE(EnterDirectory(target));
     }
 
-    CArchiveFile& Open(const ArchiveBuilder& builder)
+    CArchiveFile& Open(const std::string& bytes)
     {
-        builder.WriteTo(dir / "archive.dat");
+        WriteFileBytes(dir / "archive.dat", bytes);
         archive = std::make_unique<CArchiveFile>(dir / "archive.dat");
         EXPECT_TRUE(archive->m_bOpen);
         return *archive;
@@ -143,10 +101,13 @@ TEST(FindFolderByName, FirstMatchDepthFirstComparedExactly)
 
 TEST_F(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
 {
-    Open(Layout({File("TOP.TXT", "top"),
-                 Folder("ROOT", {Folder("DATA", {File("RULES.INI", "rules"), Folder("MAPS", {File("A.MAP", "a")}),
-                                                 Folder("MAPS2", {File("B.MAP", "b"), Folder("DEEP", {File("C", "")})})}),
-                                 File("README", "read me")})}));
+    Open(BuildArchiveBytes(
+        {FileNode("TOP.TXT", "top"),
+         FolderNode("ROOT",
+                    {FolderNode("DATA", {FileNode("RULES.INI", "rules"), FolderNode("MAPS", {FileNode("A.MAP", "a")}),
+                                         FolderNode("MAPS2", {FileNode("B.MAP", "b"),
+                                                              FolderNode("DEEP", {FileNode("C", "")})})}),
+                     FileNode("README", "read me")})}));
 
     ExtractFolderTree(*archive, "DATA", "Could not make directory ");
     ExpectInTarget();
@@ -177,8 +138,10 @@ TEST_F(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
 
 TEST_F(ExtractionTest, RepeatedFolderNameTakesTheSubFoldersOfTheFirst)
 {
-    Open(Layout({Folder("ROOT", {Folder("A", {Folder("S", {File("X.TXT", "x")})}),
-                                 Folder("B", {Folder("S", {File("Y.TXT", "y"), Folder("T", {File("Z", "z")})})})})}));
+    Open(BuildArchiveBytes({FolderNode(
+        "ROOT",
+        {FolderNode("A", {FolderNode("S", {FileNode("X.TXT", "x")})}),
+         FolderNode("B", {FolderNode("S", {FileNode("Y.TXT", "y"), FolderNode("T", {FileNode("Z", "z")})})})})}));
     ExtractFolderTree(*archive, "B", "Could not create directory ");
     DiskTree expected;
     expected.directories = {"B", "B/S"};
@@ -189,8 +152,10 @@ TEST_F(ExtractionTest, RepeatedFolderNameTakesTheSubFoldersOfTheFirst)
 
 TEST_F(ExtractionTest, FolderNamedLikeItsAncestorEnds)
 {
-    Open(Layout({Folder("ROOT", {Folder("DATA", {File("F1", "1"), Folder("DATA", {File("F2", "2"),
-                                                                                   Folder("SUB", {File("F3")})})})})}));
+    Open(BuildArchiveBytes({FolderNode(
+        "ROOT",
+        {FolderNode("DATA", {FileNode("F1", "1"),
+                             FolderNode("DATA", {FileNode("F2", "2"), FolderNode("SUB", {FileNode("F3")})})})})}));
     ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
     ExpectInTarget();
     EXPECT_TRUE(messages.messages().empty());
@@ -208,8 +173,9 @@ TEST_F(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
 {
     // ROOT holds A and B, both holding S; the first S (in A) holds T.
     // B/S is looked up as A/S again: directory and files, no second T.
-    Open(Layout({Folder("ROOT", {Folder("A", {Folder("S", {File("X", "x"), Folder("T", {File("Z", "z")})})}),
-                                 Folder("B", {Folder("S", {File("Y", "y")})})})}));
+    Open(BuildArchiveBytes({FolderNode(
+        "ROOT", {FolderNode("A", {FolderNode("S", {FileNode("X", "x"), FolderNode("T", {FileNode("Z", "z")})})}),
+                 FolderNode("B", {FolderNode("S", {FileNode("Y", "y")})})})}));
     ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
     EXPECT_TRUE(messages.messages().empty());
     DiskTree expected;
@@ -227,14 +193,14 @@ TEST_F(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
 // Names N0..N(n-1); the first folder of each name, depth first, holds
 // folders of all n names, so every order of distinct names is a path when
 // each is looked up from the root.
-Item Crossroads(std::size_t level, std::size_t names)
+ArchiveNode Crossroads(std::size_t level, std::size_t names)
 {
-    std::vector<Item> subFolders;
+    std::vector<ArchiveNode> subFolders;
     for (std::size_t k = 0; k < names; ++k) {
         const std::string name = "N" + std::to_string(k);
-        subFolders.push_back(k == level + 1 ? Crossroads(k, names) : Folder(name, {}));
+        subFolders.push_back(k == level + 1 ? Crossroads(k, names) : FolderNode(name, {}));
     }
-    return Folder("N" + std::to_string(level), std::move(subFolders));
+    return FolderNode("N" + std::to_string(level), std::move(subFolders));
 }
 
 TEST_F(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecords)
@@ -243,7 +209,7 @@ TEST_F(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecor
     // on every path of distinct names would make 109,602 directories from
     // these 66 folder records (under 6 KiB of archive).
     const std::size_t names = 8;
-    Open(Layout({Folder("ROOT", {Crossroads(0, names)})}));
+    Open(BuildArchiveBytes({FolderNode("ROOT", {Crossroads(0, names)})}));
     std::size_t folderRecords = 0;
     std::vector<const CArchiveFolder*> pending = {archive->GetRootFolder()};
     while (!pending.empty()) {
@@ -272,8 +238,9 @@ TEST_F(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecor
 
 TEST_F(ExtractionTest, FileByNameIgnoresAsciiCaseAndTakesTheFirst)
 {
-    Open(Layout({Folder("R", {Folder("A", {File("readme.txt", "first")}), File("README.TXT", "second"),
-                              File("\xC9T\xC9.TXT", "accents")})}));
+    Open(
+        BuildArchiveBytes({FolderNode("R", {FolderNode("A", {FileNode("readme.txt", "first")}),
+                                            FileNode("README.TXT", "second"), FileNode("\xC9T\xC9.TXT", "accents")})}));
     archive->ExtractFileByName("README.TXT");
     archive->ExtractFileByName("Nope");
     archive->ExtractFileByName("\xE9T\xE9.TXT");  // only ASCII letters compare without case
@@ -287,7 +254,7 @@ TEST_F(ExtractionTest, FileByNameIgnoresAsciiCaseAndTakesTheFirst)
 
 TEST_F(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
 {
-    Open(Layout({Folder("R", {File("OLD", "new"), File("LINK", "data"), File("EMPTY")})}));
+    Open(BuildArchiveBytes({FolderNode("R", {FileNode("OLD", "new"), FileNode("LINK", "data"), FileNode("EMPTY")})}));
     WriteFileBytes(target + "/OLD", "old contents");
     WriteFileBytes(dir / "outside.txt", "keep");
 #ifndef _WIN32  // there a symbolic link needs a privilege
@@ -306,10 +273,11 @@ TEST_F(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
 
 TEST_F(ExtractionTest, NamesThatAreNoSinglePathComponentWriteNothing)
 {
-    Open(Layout({Folder("ROOT", {File(".."), File("../evil", "e"), File("x:y"), File(""), File("."), File("a\\b"),
-                                 File("ok.txt", "ok"), Folder("..", {File("P")}), Folder(".", {}), Folder("a/b", {}),
-                                 Folder("..\\..", {}), Folder("C:x", {}), Folder("", {}),
-                                 Folder("GOOD", {File("g", "g")})})}));
+    Open(BuildArchiveBytes(
+        {FolderNode("ROOT", {FileNode(".."), FileNode("../evil", "e"), FileNode("x:y"), FileNode(""), FileNode("."),
+                             FileNode("a\\b"), FileNode("ok.txt", "ok"), FolderNode("..", {FileNode("P")}),
+                             FolderNode(".", {}), FolderNode("a/b", {}), FolderNode("..\\..", {}),
+                             FolderNode("C:x", {}), FolderNode("", {}), FolderNode("GOOD", {FileNode("g", "g")})})}));
     ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
     ExtractFolderTree(*archive, "../escape", "Could not make directory ");
     archive->ExtractFileByName("../evil");
@@ -338,7 +306,8 @@ TEST_F(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
              .File(176, "LATE", 1, 5000)
              .File(220, "C.TXT", 2, 303)
              .End(264)
-             .Bytes(300, "abcdefghij"));
+             .Bytes(300, "abcdefghij")
+             .bytes());
     WriteFileBytes(target + "/CUT", "precious");
     archive->ExtractFileByName("CUT");
     ExtractFolderTree(*archive, "R", "Could not create directory ");
@@ -354,7 +323,8 @@ TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
 {
     SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
     const std::string big(100, 'b');
-    Open(Layout({Folder("R", {File("NEW", big), File("OLD", big), File("SMALL", "small"), File("DIR", "x")})}));
+    Open(BuildArchiveBytes({FolderNode(
+        "R", {FileNode("NEW", big), FileNode("OLD", big), FileNode("SMALL", "small"), FileNode("DIR", "x")})}));
     WriteFileBytes(target + "/OLD", "old");
     fs::create_directory(target + "/DIR");
     {
@@ -402,7 +372,7 @@ TEST_F(ExtractionTest, HugeEntryIsCopiedWhole)
 TEST_F(ExtractionTest, ComesBackFromBelowThePathLengthLimit)
 {
     SKIP_ON_WINDOWS("On Windows the current folder cannot lie below the path length limit");
-    Open(Layout({Folder("ROOT", {Folder("SUB", {File("F", "f")})})}));
+    Open(BuildArchiveBytes({FolderNode("ROOT", {FolderNode("SUB", {FileNode("F", "f")})})}));
     // Deeper than any path the system accepts in one piece.
     const std::string step(200, 'd');
     for (int i = 0; i < 30; ++i) {
@@ -419,7 +389,7 @@ TEST_F(ExtractionTest, ComesBackFromBelowThePathLengthLimit)
 
 TEST_F(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
 {
-    Open(ArchiveBuilder().File(0, "LOOSE", 1, 88).End(44).Bytes(88, "x"));
+    Open(ArchiveBuilder().File(0, "LOOSE", 1, 88).End(44).Bytes(88, "x").bytes());
     EXPECT_EQ(archive->GetRootFolder(), nullptr);
     ExtractFolderTree(*archive, "ANY", "Could not create directory ");
     archive->ExtractFileByName("loose");

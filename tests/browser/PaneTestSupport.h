@@ -1,33 +1,18 @@
 #pragma once
-// Helpers of the browser tests: archives from a tree description, waiting
-// for the event loop, and what an extraction left on disk.
+// Helpers of the browser tests: waiting for the event loop, what an
+// extraction left on disk, and clicks as a user makes them. Archives from a
+// tree description come from ArchiveTree.h, included here for them.
 #include <QModelIndex>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ArchiveTree.h"
+
 class QAbstractItemView;
 class QPoint;
 class QWidget;
-
-// A file (with its bytes) or a folder (with its children) of a test archive.
-struct ArchiveNode {
-    std::string name;  // Windows-1252 bytes
-    bool folder = false;
-    std::string data;
-    std::vector<ArchiveNode> children;
-};
-
-inline ArchiveNode FileNode(std::string name, std::string data) { return {std::move(name), false, std::move(data), {}}; }
-inline ArchiveNode FolderNode(std::string name, std::vector<ArchiveNode> children)
-{
-    return {std::move(name), true, {}, std::move(children)};
-}
-
-// The bytes of a valid archive whose top-level listing holds `top`: every
-// listing in order, then the file data.
-std::string BuildArchiveBytes(const std::vector<ArchiveNode>& top);
 
 // Runs the event loop until `done` holds or `milliseconds` pass; returns done().
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000);
