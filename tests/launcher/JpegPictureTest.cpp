@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FifoGuard.h"
 #include "FolderHandle.h"
 #include "JpegPicture.h"
 #include "LauncherTestSupport.h"
@@ -71,7 +72,8 @@ TEST(JpegPicture, RefusesDamagedAndMissingFilesInPlainWords)
 TEST(JpegPicture, ReadsOnlyRegularFilesAndNeverWaitsOnOne)
 {
     GameFolder folder;
-    ASSERT_EQ(::mkfifo("pipe.jpg", 0600), 0);
+    FifoGuard pipe(folder.path() + "/pipe.jpg");
+    ASSERT_TRUE(pipe.Ready());
     ASSERT_EQ(::mkdir("folder.jpg", 0700), 0);
     ASSERT_EQ(::symlink("/dev/zero", "device.jpg"), 0);
     ASSERT_EQ(::symlink("pipe.jpg", "link-to-pipe.jpg"), 0);
@@ -92,6 +94,7 @@ TEST(JpegPicture, ReadsOnlyRegularFilesAndNeverWaitsOnOne)
         EXPECT_TRUE(LoadJpegPicture(FolderHandle(), c.name, &error).isNull());
         EXPECT_EQ(error, c.expected);
     }
+    EXPECT_FALSE(pipe.Opened());
     // A link to a picture is as good as the picture.
     QString error;
     EXPECT_EQ(LoadJpegPicture(FolderHandle(), "link.jpg", &error).size(), QSize(8, 8)) << error.toStdString();

@@ -10,10 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
+#include "FifoGuard.h"
 #include "GameStarter.h"
 #include "ImageControl.h"
 #include "LauncherSettings.h"
@@ -482,10 +481,12 @@ TEST_F(LauncherWindow, TheGameFolderIsKeptForTheNextStart)
 TEST_F(LauncherWindow, APipeForThePictureGivesAWindowAtOnce)
 {
     std::remove("vdtitle.jpg");
-    ASSERT_EQ(::mkfifo("VDTITLE.JPG", 0600), 0);
+    FifoGuard pipe(folder.path() + "/VDTITLE.JPG");
+    ASSERT_TRUE(pipe.Ready());
     auto form = OpenWindow();
     EXPECT_EQ(log.messages(), std::vector<std::string>({"VDTITLE.JPG is not a JPEG picture. (It is a named pipe.)"}));
     EXPECT_EQ(form->StateText->text(), "Veridane is off");
+    EXPECT_FALSE(pipe.Opened());
 }
 
 TEST(ShowMessage, ShowsAModalBoxCaptionedWithTheApplicationTitle)
