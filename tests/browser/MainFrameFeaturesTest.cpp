@@ -153,12 +153,27 @@ TEST_F(MainFrameFeaturesTest, WindowSizeSplitterAndColumnWidthsAreKeptBetweenRun
 
 TEST_F(MainFrameFeaturesTest, ValuesThatCannotBeRightAreIgnored)
 {
+    // The layout of a first start, with nothing kept.
+    auto layout = [this] {
+        const QHeaderView* header = filesView()->header();
+        return std::vector<int>{frame()->width(),
+                                frame()->height(),
+                                frame()->GetSplitter()->sizes().value(0),
+                                header->sectionSize(CFileListModel::NameColumn),
+                                header->sectionSize(CFileListModel::SizeColumn),
+                                header->sectionSize(CFileListModel::TypeColumn)};
+    };
+    ASSERT_TRUE(Start());
+    const std::vector<int> first = layout();
+    app.reset();
+
+    QSettings().clear();
     for (const char* entry : {"Width", "Height", "TreeWidth", "NameWidth", "SizeWidth", "TypeWidth"})
         WriteProfileString(QStringLiteral("Window"), QLatin1String(entry), QStringLiteral("-5"));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(frame()->size(), QSize(780, 500));
-    EXPECT_EQ(frame()->GetSplitter()->sizes().value(0), 175);
-    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::SizeColumn), 60);
+    EXPECT_EQ(layout(), first);
+    for (const int size : first)
+        EXPECT_GT(size, 0);
 }
 
 }  // namespace
