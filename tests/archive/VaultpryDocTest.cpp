@@ -60,8 +60,10 @@ TEST_F(VaultpryDocTest, TheFirstArchiveStaysOpenUntilTheSecondHasBeenRead)
     bool firstOpenDuringLoad = false;
     const auto previous = SetMessageBoxHandler(
         [&](const std::string&, MessageIcon) { firstOpenDuringLoad = doc.m_pArchive.get() == first && first->m_bOpen; });
-    ASSERT_TRUE(doc.OnOpenDocument(dir / "second.dat"));
+    // The handler refers to this test's locals: put back before any assertion can end the test.
+    const bool opened = doc.OnOpenDocument(dir / "second.dat");
     SetMessageBoxHandler(previous);
+    ASSERT_TRUE(opened);
     EXPECT_TRUE(firstOpenDuringLoad);
     EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "SECOND");
 }
