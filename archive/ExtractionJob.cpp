@@ -60,6 +60,14 @@ using Positions = std::vector<std::uint32_t>;
 // a folder of small files instead of one per file.
 constexpr std::uint32_t kReadAheadFile = 64u << 10;
 constexpr std::uint64_t kReadAheadGap = 64u << 10;
+// A read ahead goes at least this far: the small files of the next folders
+// usually follow in the archive, and are then in the buffer already.
+constexpr std::uint64_t kReadAheadWindow = 64u << 10;
+
+// At most this many ready directories are taken per turn of the lock, so
+// that thousands of small sibling folders do not keep the workers queueing
+// for it.
+constexpr std::size_t kTasksPerTurn = 16;
 
 // A directory that steps work in, as the one thread working there sees it.
 struct Place {
@@ -176,7 +184,10 @@ private:
     std::shared_ptr<const Directory> Enter(std::size_t makeStep, const Directory& parent);
 
     void Settle(std::size_t index);
-    void Worker();
+    void Worker(unsigned workers);
+    // Enters the task's directory and carries out its steps; the
+    // directories they made are added to `made`.
+    void RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made);
     void Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result);
     void ReportProgress(ExtractionObserver* observer, Clock::time_point& last, bool force);
 
@@ -216,10 +227,13 @@ private:
 
 void JobRun::Settle(std::size_t index)
 {
+    // The reporting thread looks again at least once per progress interval,
+    // so only a failure, which it tells at once, is worth waking it for.
+    const bool failed = !m_outcomes[index].failures.empty();
     m_outcomes[index].settled.store(true);
-    // The reporting thread checks and sleeps under the mutex: taking it here
-    // before the wake-up means it either saw the flag or hears the wake-up.
-    if (m_waitingFor.load() == static_cast<std::int64_t>(index)) {
+    // It checks and sleeps under the mutex: taking it here before the
+    // wake-up means it either saw the flag or hears the wake-up.
+    if (failed && m_waitingFor.load() == static_cast<std::int64_t>(index)) {
         { std::lock_guard<std::mutex> lock(m_mutex); }
         m_settled.notify_one();
     }
@@ -251,6 +265,8 @@ bool JobRun::ReadAhead(const Positions& entries, std::size_t from, Scratch& scra
             break;
         end = std::max(end, ends);
     }
+    if (m_archiveSize >= 0)
+        end = std::max(end, std::min(start + kReadAheadWindow, static_cast<std::uint64_t>(m_archiveSize)));
     scratch.size = 0;
     if (!m_reader.ReadAt(scratch.buffer.data(), static_cast<std::size_t>(end - start), start))
         return false;
@@ -418,55 +434,65 @@ void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, Extracti
     }
 }
 
-void JobRun::Worker()
+void JobRun::RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made)
+{
+    std::shared_ptr<const Directory> directory;
+    std::size_t group = 0;
+    if (task.makeStep == ExtractionStep::kInTarget) {
+        directory = task.directory;
+    } else if (!Cancelled()) {
+        const auto makeStep = static_cast<std::size_t>(task.makeStep);
+        directory = Enter(makeStep, *task.directory);
+        group = static_cast<std::size_t>(m_groupOf[makeStep]);
+        Settle(makeStep);
+    }
+    if (!directory)
+        return;
+    Place place{directory, task.makeStep != ExtractionStep::kInTarget, {}};
+    for (const std::uint32_t index : m_stepsIn[group]) {
+        if (Cancelled())
+            break;
+        Execute(index, place, scratch);
+        if (m_plan.steps[index].kind == Kind::MakeDirectory && m_outcomes[index].usable)
+            made.push_back({static_cast<std::int64_t>(index), directory});  // settled once entered
+        else
+            Settle(index);
+    }
+}
+
+void JobRun::Worker(unsigned workers)
 {
     Scratch scratch;
+    std::vector<Task> batch;
+    std::vector<Task> made;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_taskReady.wait(lock, [this] { return !m_tasks.empty() || m_busy == 0; });
         if (m_tasks.empty())
             break;  // nothing queued and nobody who could queue more
-        Task task = std::move(m_tasks.front());
-        m_tasks.pop_front();
+        // A fair share at most, so that the other workers find work too.
+        const std::size_t take = std::clamp<std::size_t>(m_tasks.size() / (2 * workers), 1, kTasksPerTurn);
+        const auto taken = m_tasks.begin() + static_cast<std::ptrdiff_t>(take);
+        batch.assign(std::make_move_iterator(m_tasks.begin()), std::make_move_iterator(taken));
+        m_tasks.erase(m_tasks.begin(), taken);
         ++m_busy;
         lock.unlock();
 
-        std::shared_ptr<const Directory> directory;
-        std::size_t group = 0;
-        if (task.makeStep == ExtractionStep::kInTarget) {
-            directory = task.directory;
-        } else if (!Cancelled()) {
-            const auto makeStep = static_cast<std::size_t>(task.makeStep);
-            directory = Enter(makeStep, *task.directory);
-            group = static_cast<std::size_t>(m_groupOf[makeStep]);
-            Settle(makeStep);
-        }
-        std::vector<Task> made;
-        if (directory) {
-            Place place{directory, task.makeStep != ExtractionStep::kInTarget, {}};
-            for (const std::uint32_t index : m_stepsIn[group]) {
-                if (Cancelled())
-                    break;
-                Execute(index, place, scratch);
-                if (m_plan.steps[index].kind == Kind::MakeDirectory && m_outcomes[index].usable)
-                    made.push_back({static_cast<std::int64_t>(index), directory});  // settled once entered
-                else
-                    Settle(index);
-            }
-        }
+        for (const Task& task : batch)
+            RunTask(task, scratch, made);
+        batch.clear();
 
         lock.lock();
         for (Task& next : made)
             m_tasks.push_back(std::move(next));
+        made.clear();
         --m_busy;
         if (m_busy == 0 && m_tasks.empty()) {
             m_finished = true;
             m_settled.notify_all();
             m_taskReady.notify_all();  // everyone may stop now
-        } else if (made.size() == 1) {
-            m_taskReady.notify_one();  // this worker takes one itself
-        } else if (made.size() > 1) {
-            m_taskReady.notify_all();
+        } else if (m_tasks.size() > 1) {
+            m_taskReady.notify_all();  // more than this worker takes next
         }
     }
 }
@@ -490,7 +516,7 @@ void JobRun::RunInParallel(const std::shared_ptr<const Directory>& target, unsig
     m_tasks.push_back({ExtractionStep::kInTarget, target});
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < workers; ++i)
-        threads.emplace_back(&JobRun::Worker, this);
+        threads.emplace_back(&JobRun::Worker, this, workers);
 
     auto last = Clock::now();
     for (std::size_t i = 0; i < count; ++i) {

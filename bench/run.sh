@@ -39,13 +39,20 @@ echo "Generating archives in $work ..." >&2
 list_ms=$(median_ms "$vpry" list "$work/list.dat")
 tar_list_ms=$(median_ms tar -tf "$work/list.tar")
 
-fresh_out() { rm -rf "$work/out"; mkdir "$work/out"; sync; }
+# Each run writes into an empty folder; the last run's files are moved aside
+# and removed only at the end, since removing 100,000 files can take minutes
+# where the disk is told of every freed block, and must not be timed.
+mkdir "$work/done"
+fresh_out() {
+  if [[ -d "$work/out" ]]; then mv "$work/out" "$(mktemp -d "$work/done/run.XXXXXX")"; fi
+  mkdir "$work/out"
+  sync
+}
 prepare=fresh_out
 extract_ms=$(median_ms "$vpry" extract "$work/extract.dat" -C "$work/out")
 tar_extract_ms=$(median_ms tar -xf "$work/extract.tar" -C "$work/out")
 siblings_ms=$(median_ms "$vpry" extract "$work/siblings.dat" -C "$work/out")
 prepare=true
-rm -rf "$work/out"
 
 # Peak memory (maximum resident set) of vpry tree, which builds the whole
 # model as Vaultpry does and prints little.
