@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CVaultpryDoc doc;
     QSplitter splitter;
-    auto* dirView = new CDirView(&doc, &splitter);
+    new CDirView(&doc, &splitter);  // the splitter owns the panes
     auto* filesView = new CFilesView(&doc, &splitter);
     splitter.resize(1000, 700);
     splitter.show();

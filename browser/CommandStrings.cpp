@@ -1,6 +1,6 @@
 #include "CommandStrings.h"
 
-#include "framework/CommandIds.h"
+#include "CommandIds.h"
 
 namespace {
 

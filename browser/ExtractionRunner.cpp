@@ -239,7 +239,7 @@ QString AbsoluteFolder(const QString& target)
 QString GroupedNumber(std::uint64_t number)
 {
     QString digits = QString::number(number);
-    for (int at = digits.size() - 3; at > 0; at -= 3)
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
         digits.insert(at, QLatin1Char(','));
     return digits;
 }

@@ -353,16 +353,16 @@ QMimeData* CFilesView::PrepareDragOut()
 
 void CFilesView::startDrag(Qt::DropActions)
 {
-    QMimeData* data = PrepareDragOut();
-    if (!data)
+    QMimeData* mimeData = PrepareDragOut();
+    if (!mimeData)
         return;
     // A long extraction may have outlasted the press: a drag the user has
     // let go of already would stick to the pointer.
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        delete data;
+        delete mimeData;
         return;
     }
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mimeData);
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }

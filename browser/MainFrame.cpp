@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "CommandIds.h"
 #include "CommandStrings.h"
 #include "DirView.h"
 #include "FileListModel.h"
@@ -26,7 +27,6 @@
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
 #include "VaultpryDoc.h"
-#include "framework/CommandIds.h"
 #include "framework/KeyIndicators.h"
 #include "framework/Profile.h"
 #include "framework/SingleDocTemplate.h"

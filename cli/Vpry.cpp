@@ -10,10 +10,7 @@
 #include "StandardOutput.h"
 #include "TerminalText.h"
 #include "TextEncoding.h"
-
-#ifndef VPRY_VERSION
-#define VPRY_VERSION "unknown"
-#endif
+#include "Version.h"
 
 namespace vpry {
 namespace {
@@ -165,7 +162,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << UsageText();
         status = kExitOk;
     } else if (args.size() == 1 && args[0] == "--version") {
-        out << "vpry " VPRY_VERSION "\n";
+        out << "vpry " VAULTPRY_VERSION "\n";
         status = kExitOk;
     } else if (args.empty()) {
         err << UsageText();

@@ -40,9 +40,9 @@ ShowMessageHandler SetShowMessageHandler(ShowMessageHandler handler)
 QString ApplicationTitleFromPath(const QString& executablePath)
 {
     QString name = executablePath;
-    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     name = name.mid(slash + 1);
-    const int dot = name.indexOf(QLatin1Char('.'));
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
     if (name.size() > 1)

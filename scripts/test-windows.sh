@@ -32,7 +32,7 @@ if [[ ! -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 echo "== the core, vpry and their tests for Windows"
-cmake -S "$root" -B "$build" -G Ninja "${toolchain[@]}" -DVAULTPRY_GUI=OFF \
+cmake -S "$root" -B "$build" -G Ninja "${toolchain[@]}" -DVAULTPRY_GUI=OFF -DVAULTPRY_WERROR=ON \
   -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -9,14 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
 
-bash "$root/scripts/build.sh" "$root/build"
+# Warnings are errors here: the tree builds clean, and CI keeps it so.
+bash "$root/scripts/build.sh" "$root/build" -DVAULTPRY_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
 echo "== each test program three times over, in a shuffled order"
 bash "$root/scripts/repeat-tests.sh" "$root/build"
 
 echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_WERROR=ON -DVAULTPRY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,4 +1,4 @@
-#include "framework/DialogUnits.h"
+#include "DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QtGlobal>

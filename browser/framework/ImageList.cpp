@@ -1,4 +1,4 @@
-#include "framework/ImageList.h"
+#include "ImageList.h"
 
 #include <QBitmap>
 #include <QPainter>

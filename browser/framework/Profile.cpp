@@ -1,4 +1,4 @@
-#include "framework/Profile.h"
+#include "Profile.h"
 
 #include <QCoreApplication>
 #include <QSettings>

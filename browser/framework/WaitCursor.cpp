@@ -1,4 +1,4 @@
-#include "framework/WaitCursor.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QMainWindow>
 
-#include "CommandIds.h"
 #include "FileOpenPrompt.h"
 #include "Profile.h"
+#include "StandardCommands.h"
 
 namespace {
 

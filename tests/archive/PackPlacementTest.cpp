@@ -30,8 +30,8 @@ protected:
     {
         fs::create_directories(dir.path() / "src" / "SUB");
         WriteFileBytes(dir / "src/SUB/F", "file");
-        std::string error;
-        ASSERT_TRUE(PackFolder(dir / "src", dir / "expected.dat", error)) << error;
+        std::string setupError;
+        ASSERT_TRUE(PackFolder(dir / "src", dir / "expected.dat", setupError)) << setupError;
         expected = ReadFileBytes(dir / "expected.dat");
         fs::remove(dir.path() / "expected.dat");
     }

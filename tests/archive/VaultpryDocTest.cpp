@@ -8,7 +8,7 @@
 namespace {
 
 struct FakeDirView : IDirView {
-    void SetArchive(CArchiveFile* archive) override { calls.push_back("dir:set"), this->archive = archive; }
+    void SetArchive(CArchiveFile* shown) override { calls.push_back("dir:set"), archive = shown; }
     void RefillTree() override { calls.push_back("dir:refill"); }
     std::vector<std::string>& calls;
     CArchiveFile* archive = nullptr;
@@ -16,7 +16,7 @@ struct FakeDirView : IDirView {
 };
 
 struct FakeFilesView : IFilesView {
-    void SetArchive(CArchiveFile* archive) override { calls.push_back("files:set"), this->archive = archive; }
+    void SetArchive(CArchiveFile* shown) override { calls.push_back("files:set"), archive = shown; }
     void DeleteAllItems() override { calls.push_back("files:clear"); }
     std::vector<std::string>& calls;
     CArchiveFile* archive = nullptr;

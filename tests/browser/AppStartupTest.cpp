@@ -8,7 +8,7 @@
 #include <QSplitter>
 #include <filesystem>
 
-#include "framework/CommandIds.h"
+#include "CommandIds.h"
 #include "framework/Profile.h"
 
 namespace {

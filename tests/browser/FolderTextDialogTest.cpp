@@ -179,8 +179,8 @@ TEST_P(FolderTextDialogTest, BrowseThenCancelReturnsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(ExtractAndOptions, FolderTextDialogTest, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(DialogCases()[static_cast<size_t>(info.param)].title);
+                         [](const testing::TestParamInfo<int>& testCase) {
+                             return std::string(DialogCases()[static_cast<size_t>(testCase.param)].title);
                          });
 
 // The modal runs that the commands use, answered from inside their loop.

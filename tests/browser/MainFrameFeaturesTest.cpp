@@ -9,8 +9,8 @@
 #include <QSplitter>
 #include <QUrl>
 
+#include "CommandIds.h"
 #include "FileListModel.h"
-#include "framework/CommandIds.h"
 #include "framework/Profile.h"
 
 namespace {

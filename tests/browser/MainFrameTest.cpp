@@ -10,8 +10,8 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "CommandIds.h"
 #include "about/AboutDialog.h"
-#include "framework/CommandIds.h"
 #include "framework/Profile.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "CommandIds.h"
 #include "ExtractionProgressDialog.h"
 #include "MainWindowFixture.h"
 #include "PaneFixture.h"
-#include "framework/CommandIds.h"
 
 namespace {
 

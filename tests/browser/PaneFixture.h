@@ -67,8 +67,8 @@ protected:
         for (FolderProposal* propose : {&dirView->m_proposeExtractFolder, &filesView->m_proposeExtractFolder})
             *propose = [this] { return proposal; };
         for (FolderPrompt* prompt : {&dirView->m_askExtractFolder, &filesView->m_askExtractFolder}) {
-            *prompt = [this](const QString& proposal) {
-                proposals.push_back(proposal);
+            *prompt = [this](const QString& shown) {
+                proposals.push_back(shown);
                 return answer;
             };
         }

@@ -87,7 +87,7 @@ TEST(VpryNames, NamesWindowsCannotHoldAreUnsafeThereOnly)
     const char* files[] = {"NUL", "aux.dat", "trail.", "trail ", "why?", "COM1.txt"};
     ArchiveBuilder builder;
     builder.Folder(0, "R", 88).End(44);
-    std::uint64_t at = 88;
+    std::uint32_t at = 88;
     for (const char* name : files) {
         builder.File(at, name, 1, 1000);
         at += 44;

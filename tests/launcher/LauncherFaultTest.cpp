@@ -169,6 +169,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, LauncherFault,
                          testing::Values(Fault{"ReadOnlyFileSystem", EROFS, false},
                                          Fault{"PermissionDenied", EACCES, false},
                                          Fault{"ReadOnlyWithoutNoReplaceFlag", EROFS, true}),
-                         [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Fault>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -246,8 +246,8 @@ TEST_P(SwitchPlanTest, PlansGiveTheExpectedFolderAndMessages)
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, SwitchPlanTest,
                          testing::Values(FileSystem::Normal, FileSystem::RefusesNoReplace),
-                         [](const testing::TestParamInfo<FileSystem>& info) {
-                             return info.param == FileSystem::Normal ? "RenameNoReplace" : "LinkAndUnlink";
+                         [](const testing::TestParamInfo<FileSystem>& testCase) {
+                             return testCase.param == FileSystem::Normal ? "RenameNoReplace" : "LinkAndUnlink";
                          });
 
 TEST(SwitchPlanWithoutHardLinks, EveryRenameFailsAndNothingChanges)

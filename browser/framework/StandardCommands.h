@@ -1,7 +1,8 @@
 #pragma once
-// Command ids shared by the menu, the toolbar, the accelerators and the
-// prompt strings. The numbers are the browser's own: a command keeps its id
-// wherever it is reached from.
+// The framework's standard command ids: the commands every document/view
+// application shares (file, edit, window, view) and the status-bar
+// indicators. The framework handles New, Open and the recent files itself;
+// the application's own commands add to these in its CommandIds.h.
 namespace cmd {
 
 constexpr int ID_FILE_NEW = 57600;
@@ -19,8 +20,6 @@ constexpr int ID_NEXT_PANE = 57680;
 constexpr int ID_PREV_PANE = 57681;
 constexpr int ID_VIEW_TOOLBAR = 59392;
 constexpr int ID_VIEW_STATUS_BAR = 59393;
-constexpr int ID_FILE_EXTRACT = 32776;
-constexpr int ID_OPTIONS = 32779;
 
 // Status-bar indicators.
 constexpr int ID_INDICATOR_CAPS = 59137;

@@ -1,0 +1,13 @@
+#pragma once
+// Command ids shared by the menu, the toolbar, the accelerators and the
+// prompt strings: the framework's standard commands and the browser's own.
+// The numbers are the browser's own: a command keeps its id wherever it is
+// reached from.
+#include "framework/StandardCommands.h"
+
+namespace cmd {
+
+constexpr int ID_FILE_EXTRACT = 32776;
+constexpr int ID_OPTIONS = 32779;
+
+}  // namespace cmd
