@@ -59,7 +59,7 @@ TEST_F(VaultpryDocTest, TheFirstArchiveStaysOpenUntilTheSecondHasBeenRead)
     CArchiveFile* first = doc.m_pArchive.get();
     bool firstOpenDuringLoad = false;
     const auto previous = SetMessageBoxHandler(
-        [&](const std::string&, MessageIcon) { firstOpenDuringLoad = doc.m_pArchive.get() == first && first->m_bOpen; });
+        [&](const std::string&, MessageIcon) { firstOpenDuringLoad = doc.m_pArchive.get() == first && first->IsOpen(); });
     ASSERT_TRUE(doc.OnOpenDocument(dir / "second.dat"));
     SetMessageBoxHandler(previous);
     EXPECT_TRUE(firstOpenDuringLoad);
