@@ -86,7 +86,8 @@ private:
     std::string m_strArchivePath;  // UTF-8 path; empty when closed
     std::FILE* m_pFile = nullptr;  // read-only, open from the load until Close
     CModelMemory m_modelMemory;    // holds m_entries, so it comes first
-    std::pmr::deque<CArchiveEntry> m_entries{&m_modelMemory};  // every file record, in reading order
+    // Every file record, in reading order.
+    std::pmr::deque<CArchiveEntry> m_entries{&m_modelMemory};
     CArchiveFolder* m_pRoot = nullptr;
     // Every folder the load created, the replaced roots included.
     std::deque<CArchiveFolder> m_folders;

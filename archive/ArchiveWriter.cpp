@@ -246,9 +246,8 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& dest
 
 PlacementCalls PlacementCalls::System()
 {
-    return {CreateUnnamed, [](const std::string& from, const std::string& to) {
-                return RenameNoReplace(Widen(from), Widen(to));
-            }};
+    return {CreateUnnamed,
+            [](const std::string& from, const std::string& to) { return RenameNoReplace(Widen(from), Widen(to)); }};
 }
 
 #else

@@ -129,8 +129,13 @@ class JobRun {
 public:
     JobRun(const CArchiveFile& archive, const ExtractionPlan& plan, const TargetCalls& calls,
            const std::atomic<bool>& cancel)
-        : m_archive(archive), m_plan(plan), m_calls(calls), m_cancel(cancel), m_reader(archive.GetStream()),
-          m_archiveSize(m_reader.Size()), m_outcomes(new StepOutcome[plan.steps.size()])
+        : m_archive(archive),
+          m_plan(plan),
+          m_calls(calls),
+          m_cancel(cancel),
+          m_reader(archive.GetStream()),
+          m_archiveSize(m_reader.Size()),
+          m_outcomes(new StepOutcome[plan.steps.size()])
     {
     }
 

@@ -25,10 +25,7 @@ public:
     ReplaceableHandler(const ReplaceableHandler&) = delete;
     ReplaceableHandler& operator=(const ReplaceableHandler&) = delete;
 
-    Function Replace(Function handler)
-    {
-        return std::exchange(m_current, handler ? std::move(handler) : m_default);
-    }
+    Function Replace(Function handler) { return std::exchange(m_current, handler ? std::move(handler) : m_default); }
 
     Result operator()(Args... args) const
     {

@@ -58,8 +58,9 @@ TEST_F(VaultpryDocTest, TheFirstArchiveStaysOpenUntilTheSecondHasBeenRead)
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
     CArchiveFile* first = doc.m_pArchive.get();
     bool firstOpenDuringLoad = false;
-    const auto previous = SetMessageBoxHandler(
-        [&](const std::string&, MessageIcon) { firstOpenDuringLoad = doc.m_pArchive.get() == first && first->IsOpen(); });
+    const auto previous = SetMessageBoxHandler([&](const std::string&, MessageIcon) {
+        firstOpenDuringLoad = doc.m_pArchive.get() == first && first->IsOpen();
+    });
     ASSERT_TRUE(doc.OnOpenDocument(dir / "second.dat"));
     SetMessageBoxHandler(previous);
     EXPECT_TRUE(firstOpenDuringLoad);

@@ -34,8 +34,8 @@ TEST(AsciiCase, EqualIgnoringAsciiCase)
         {"Sun.Exe", "sUN.eXE", true},
         {"", "", true},
         {"a", "ab", false},
-        {"\xC9t\xE9", "\xE9T\xC9", false},  // Windows-1252 É and é: not ASCII
-        {"stra\xDF" "e", "STRASSE", false},  // no ß to SS
+        {"\xC9t\xE9", "\xE9T\xC9", false},   // Windows-1252 É and é: not ASCII
+        {"stra\xDF\x65", "STRASSE", false},  // no ß to SS
         {"@[`{", "`{@[", false},             // one bit apart, but no letters
         {"\xC3\xA9", "\xC3\x89", false},     // UTF-8 é and É
     };

@@ -31,10 +31,8 @@ TEST(TemporaryName, CreationTriesAgainOnlyWhenTheNameIsTaken)
         std::size_t calls;
     };
     const Case cases[] = {
-        {"first name free", {0}, 0, 1},
-        {"two names taken", {EEXIST, EEXIST, 0}, 0, 3},
-        {"folder refuses", {EACCES}, EACCES, 1},
-        {"taken, then refused", {EEXIST, ENOSPC}, ENOSPC, 2},
+        {"first name free", {0}, 0, 1},          {"two names taken", {EEXIST, EEXIST, 0}, 0, 3},
+        {"folder refuses", {EACCES}, EACCES, 1}, {"taken, then refused", {EEXIST, ENOSPC}, ENOSPC, 2},
         {"always taken", {EEXIST}, EEXIST, 100},
     };
     for (const Case& c : cases) {
