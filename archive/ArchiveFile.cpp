@@ -87,7 +87,7 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
     }
     std::setvbuf(m_pFile, nullptr, _IOFBF, kStreamBuffer);
     Load();
-    IndexFolders();
+    m_folderIndex.Build(m_pRoot, m_folders.size());
     m_bOpen = true;
 }
 
@@ -113,28 +113,6 @@ std::string CArchiveFile::GetArchiveName() const
             return m_strArchivePath.substr(i);
     }
     return m_strArchivePath;
-}
-
-const CArchiveFolder* CArchiveFile::FindFolder(std::string_view name) const
-{
-    const auto found = m_folderIndex.find(name);
-    return found != m_folderIndex.end() ? found->second : nullptr;
-}
-
-// Depth first, a folder before its sub-folders: the first folder of a name
-// is the one a search from the root stops at. Folders of replaced roots are
-// not in the tree, so they are not indexed either.
-void CArchiveFile::IndexFolders()
-{
-    if (!m_pRoot)
-        return;
-    std::vector<const CArchiveFolder*> pending = {m_pRoot};
-    while (!pending.empty()) {
-        const CArchiveFolder* next = pending.back();
-        pending.pop_back();
-        m_folderIndex.emplace(next->NameBytes(), next);
-        pending.insert(pending.end(), next->m_subFolders.rbegin(), next->m_subFolders.rend());
-    }
 }
 
 CArchiveFolder* CArchiveFile::NewFolder(std::string_view name, CArchiveFolder* parent)

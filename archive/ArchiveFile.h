@@ -8,21 +8,22 @@
 // nothing changes it after the load, and Close() only closes the stream.
 //
 // Memory grows with the records read, not with names or depth: about 32
-// bytes per entry (plus a name over 15 bytes), about 140 per folder (its
-// place in the index included). Files are not indexed by name: that would
-// cost more than the entries themselves, and only a request for single files
-// needs it (one pass over the entries then, see ExtractionPlan).
+// bytes per entry (plus a name over 15 bytes), about 80 per folder and 8 to
+// 16 more for its place in the index. Files are not indexed by name: that
+// would cost about as much again as the entries themselves, and only a
+// request for single files needs it (one pass over the entries then, see
+// ExtractionPlan).
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ArchiveEntry.h"
 #include "ArchiveFolder.h"
+#include "FolderIndex.h"
 #include "ModelMemory.h"
 #include "NameStore.h"
 
@@ -65,11 +66,10 @@ public:
     const std::pmr::deque<CArchiveEntry>& GetEntries() const { return m_entries; }
 
     // The first folder named exactly `name` (byte by byte), depth first from
-    // the root, a folder before its sub-folders; null when none. One hash
-    // lookup in the index the load built.
-    const CArchiveFolder* FindFolder(std::string_view name) const;
-    // Each folder name of the tree once, with its first folder (as FindFolder).
-    using FolderIndex = std::unordered_map<std::string_view, const CArchiveFolder*>;
+    // the root, a folder before its sub-folders; null when none. A lookup in
+    // the index the load built.
+    const CArchiveFolder* FindFolder(std::string_view name) const { return m_folderIndex.Find(name); }
+    // That index: also the first folder of each name of the tree.
     const FolderIndex& GetFolderIndex() const { return m_folderIndex; }
 
     // Copies the first entry named `name` (ignoring case) into the current
@@ -79,7 +79,6 @@ public:
 
 private:
     void Load();
-    void IndexFolders();
     CArchiveFolder* NewFolder(std::string_view name, CArchiveFolder* parent);
 
     bool m_bOpen = false;
@@ -91,7 +90,7 @@ private:
     CArchiveFolder* m_pRoot = nullptr;
     // Every folder the load created, the replaced roots included.
     std::deque<CArchiveFolder> m_folders;
-    // The folders of the tree by name (the names are the folders' own bytes).
+    // The folders of the tree by name.
     FolderIndex m_folderIndex;
     // The entries' names that do not fit inside them.
     CNameStore m_names;

@@ -75,8 +75,8 @@ public:
         : m_archive(archive), m_plan(plan)
     {
         std::vector<std::string> names;
-        for (const auto& folder : archive.GetFolderIndex())
-            names.emplace_back(folder.first);
+        for (const CArchiveFolder* folder : archive.GetFolderIndex().FirstFolders())
+            names.emplace_back(folder->NameBytes());
         names.insert(names.end(), selection.folders.begin(), selection.folders.end());
         MatchComponents(names);
         FindFilesByName(selection.files);
