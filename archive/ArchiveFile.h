@@ -5,14 +5,15 @@
 // The constructor runs the whole load walk and indexes the folders by name.
 // It always yields an object: a file that cannot be opened gives a closed
 // archive (after the message "Error opening file."). The model is read-only:
-// nothing changes it after the load, and Close() only closes the stream.
+// nothing changes it after the load; Close() only closes the stream and
+// forgets the path.
 //
 // Memory grows with the records read, not with names or depth: about 32
 // bytes per entry (plus a name over 15 bytes), about 80 per folder and 8 to
-// 16 more for its place in the index. Files are not indexed by name: that
-// would cost about as much again as the entries themselves, and only a
-// request for single files needs it (one pass over the entries then, see
-// ExtractionPlan).
+// 16 more for its place in the index. Files are not indexed by name: folding
+// and hashing every name would add a good part of the load's time to every
+// open, for the rare request of single files by name, which one pass over
+// the entries serves (ExtractionPlan).
 #include <cstdint>
 #include <cstdio>
 #include <deque>

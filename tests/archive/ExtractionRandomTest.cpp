@@ -185,7 +185,7 @@ TEST_P(ExtractionRandom, MatchesTheReferenceWalks)
             files.push_back(entry.name);
             std::string changed = entry.name;
             for (char& c : changed)
-                c = rng() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+                c = rng() % 2 ? AsciiUpper(c) : c;
             files.push_back(changed);
         }
         ExtractionSelection byName;
