@@ -87,6 +87,7 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
     }
     std::setvbuf(m_pFile, nullptr, _IOFBF, kStreamBuffer);
     Load();
+    m_folderIndex.Build(m_pRoot, m_folders.size());
     m_bOpen = true;
 }
 

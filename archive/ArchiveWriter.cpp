@@ -1,21 +1,21 @@
 #include "ArchiveWriter.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "ArchiveFormat.h"
 #include "NativeFile.h"
+#include "NoReplaceRename.h"
 #include "PackTree.h"
+#include "TemporaryName.h"
 
-#ifdef __linux__
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -176,28 +176,20 @@ private:
 };
 
 // A new, empty temporary file beside `destination`, opened for writing, or
-// null. Its name: a random number drawn once per process and a counter;
-// creation is exclusive, so a clash costs one more attempt, never a file.
-// Like any new file it gets the modes the process's umask leaves.
+// null with errno set. Like any new file it gets the modes the process's
+// umask leaves.
 std::FILE* CreateTemporary(const fs::path& destination, std::string& temporary)
 {
-    static const unsigned long long process = [] {
-        std::random_device random;
-        return (static_cast<unsigned long long>(random()) << 32) ^ random();
-    }();
-    static std::atomic<unsigned> counter{0};
     const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = Utf8Path(folder / NativePath("." + Utf8Path(destination.filename()) + ".vaultpry-" +
-                                                 std::to_string(process) + "-" + std::to_string(counter++)));
-        if (std::FILE* file = CreateNewFile(temporary))
-            return file;
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(NativePath(temporary), error)))
-            break;  // not a clash of names: the folder takes no new file
-    }
-    temporary.clear();
-    return nullptr;
+    std::FILE* file = nullptr;
+    std::string name;
+    const int error = CreateUnderTemporaryName(Utf8Path(destination.filename()), name, [&](const std::string& next) {
+        file = CreateNewFile(Utf8Path(folder / NativePath(next)));
+        return file ? 0 : errno;
+    });
+    temporary = error == 0 ? Utf8Path(folder / NativePath(name)) : std::string();
+    errno = error;
+    return file;
 }
 
 // Linux: a file without a name in the folder of `destination`, or null where
@@ -221,15 +213,15 @@ std::FILE* CreateUnnamed(const std::string& destination)
 #endif
 }
 
-// Names the unnamed `file` `destination`, which must be free: linkat never
-// replaces. Through /proc, which needs no privilege.
+// Names the unnamed `file` `destination`, which must be free.
 bool NameUnnamed(std::FILE* file, const std::string& destination, const std::string& shown, std::string& error)
 {
 #ifdef __linux__
-    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file));
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    const int failure = LinkUnnamed(::fileno(file), AT_FDCWD, destination.c_str());
+    if (failure == 0)
         return true;
-    error = errno == EEXIST ? "Archive exists already: " + shown : "Could not write archive " + shown + ": " + Reason();
+    error = failure == EEXIST ? "Archive exists already: " + shown
+                              : "Could not write archive " + shown + ": " + std::strerror(failure);
 #else
     (void)file, (void)destination, (void)shown, (void)error;
 #endif
@@ -240,44 +232,43 @@ bool NameUnnamed(std::FILE* file, const std::string& destination, const std::str
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& destination, const std::string& shown,
                            const PlacementCalls& calls, std::string& error)
 {
-    // A hard link is made only under a free name: it never replaces.
-    int failure = calls.link(temporary, destination);
-    std::string reason;
-    if (failure == 0) {
-        std::error_code ignored;
-        fs::remove(NativePath(temporary), ignored);
+    const int failure = calls.place(temporary, destination);
+    if (failure == 0)
         return true;
-    }
-    if (failure != EEXIST) {
-        // A file system without hard links (FAT, exFAT, some network shares):
-        // look, then rename. On Windows the rename itself never replaces;
-        // elsewhere, should another program create `destination` between the
-        // look and the rename, the rename replaces it: the window is a few
-        // system calls wide. The look reports a missing file as an error too,
-        // so only the type it finds tells whether the name is free.
-        std::error_code looked;
-        const fs::file_type found = fs::symlink_status(NativePath(destination), looked).type();
-        if (found == fs::file_type::not_found) {
-            failure = calls.rename(temporary, destination);
-            if (failure == 0)
-                return true;
-            reason = std::strerror(failure);
-        } else if (found == fs::file_type::none) {
-            reason = looked.message();  // the look itself failed
-        } else {
-            failure = EEXIST;
-        }
-    }
-    error = failure == EEXIST ? "Archive exists already: " + shown : "Could not write archive " + shown + ": " + reason;
+    error = failure == EEXIST ? "Archive exists already: " + shown
+                              : "Could not write archive " + shown + ": " + std::strerror(failure);
     return false;
 }
 
 }  // namespace
 
+#ifdef _WIN32
+
 PlacementCalls PlacementCalls::System()
 {
-    return {CreateUnnamed, LinkFile, RenameFile};
+    return {CreateUnnamed,
+            [](const std::string& from, const std::string& to) { return RenameNoReplace(Widen(from), Widen(to)); }};
 }
+
+#else
+
+PlacementCalls PlacementCalls::System()
+{
+    return On(RenameCalls::System());
+}
+
+PlacementCalls PlacementCalls::On(RenameCalls renameCalls)
+{
+    // The temporary lies beside the archive, so both names are in one folder.
+    // A file system without hard links (FAT, exFAT, some network shares)
+    // is worth the narrow window of a look before the rename: the archive is
+    // new, and a pack that cannot finish there would leave the user nothing.
+    return {CreateUnnamed, [calls = std::move(renameCalls)](const std::string& from, const std::string& to) {
+                return RenameNoReplace(AT_FDCWD, from.c_str(), to.c_str(), calls, WithoutLinks::LookThenRename);
+            }};
+}
+
+#endif
 
 bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error,
                 const PlacementCalls& calls)

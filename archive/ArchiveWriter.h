@@ -3,25 +3,32 @@
 // for `vpry pack`). The result reads back to exactly the scanned tree: the
 // top-level listing holds the root folder alone, every listing follows in
 // depth-first order, then every file's data in reading order.
+#include <cstdio>
 #include <functional>
 #include <string>
 
-#include <cstdio>
+#include "NoReplaceRename.h"
 
 // The system calls that put a finished archive in place, each returning 0 or
 // the errno of its failure. Tests replace them to play file systems without
-// unnamed files or hard links (FAT, exFAT, some FUSE file systems).
+// unnamed files or hard links (FAT, exFAT, some FUSE file systems) and
+// programs that take the archive's name meanwhile.
 struct PlacementCalls {
     // A file without a name, open for writing, in the folder of
     // `destination`; null where the system cannot make one (Linux with
     // O_TMPFILE only). It is named by a link that never replaces.
     std::function<std::FILE*(const std::string& destination)> createUnnamed;
-    // A second name `to` for `from`; EEXIST when `to` exists (LinkFile).
-    std::function<int(const std::string& from, const std::string& to)> link;
-    // Moves `from` to `to` (RenameFile).
-    std::function<int(const std::string& from, const std::string& to)> rename;
+    // Moves the temporary `from` to `to`, never replacing: EEXIST when `to`
+    // exists (RenameNoReplace, which on Linux falls back to a look and a
+    // rename where the file system has neither the no-replace flag nor
+    // hard links).
+    std::function<int(const std::string& from, const std::string& to)> place;
 
     static PlacementCalls System();
+#ifndef _WIN32
+    // The system's calls, with `renameCalls` under the move.
+    static PlacementCalls On(RenameCalls renameCalls);
+#endif
 };
 
 // Packs the folder `sourceDir` into the new file `archivePath` (UTF-8

@@ -137,8 +137,13 @@ class JobRun {
 public:
     JobRun(const CArchiveFile& archive, const ExtractionPlan& plan, const TargetCalls& calls,
            const std::atomic<bool>& cancel)
-        : m_archive(archive), m_plan(plan), m_calls(calls), m_cancel(cancel), m_reader(archive.m_pFile),
-          m_archiveSize(m_reader.Size()), m_outcomes(new StepOutcome[plan.steps.size()])
+        : m_archive(archive),
+          m_plan(plan),
+          m_calls(calls),
+          m_cancel(cancel),
+          m_reader(archive.GetStream()),
+          m_archiveSize(m_reader.Size()),
+          m_outcomes(new StepOutcome[plan.steps.size()])
     {
     }
 
@@ -252,11 +257,11 @@ std::shared_ptr<const Directory> JobRun::Enter(std::size_t makeStep, const Direc
 
 bool JobRun::ReadAhead(const Positions& entries, std::size_t from, Scratch& scratch) const
 {
-    const CArchiveEntry& first = m_archive.m_entries[entries[from]];
+    const CArchiveEntry& first = m_archive.GetEntries()[entries[from]];
     const std::uint64_t start = first.GetOffset();
     std::uint64_t end = start + first.GetSize();
     for (std::size_t i = from + 1; i < entries.size(); ++i) {
-        const CArchiveEntry& next = m_archive.m_entries[entries[i]];
+        const CArchiveEntry& next = m_archive.GetEntries()[entries[i]];
         const std::uint64_t begins = next.GetOffset();
         const std::uint64_t ends = begins + next.GetSize();
         if (next.GetSize() > kReadAheadFile || begins < start || begins > end + kReadAheadGap ||
@@ -279,7 +284,7 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
                         std::vector<Failure>& failures)
 {
     const std::uint32_t position = entries[at];
-    const CArchiveEntry& entry = m_archive.m_entries[position];
+    const CArchiveEntry& entry = m_archive.GetEntries()[position];
     const std::uint32_t size = entry.GetSize();
     const std::uint64_t offset = entry.GetOffset();
     m_currentEntry.store(position, std::memory_order_relaxed);
@@ -393,7 +398,7 @@ void JobRun::ReportProgress(ExtractionObserver* observer, Clock::time_point& las
     progress.bytesTotal = m_plan.bytes;
     const std::int64_t current = m_currentEntry.load();
     if (current >= 0)
-        progress.currentName = m_archive.m_entries[static_cast<std::size_t>(current)].GetName();
+        progress.currentName = m_archive.GetEntries()[static_cast<std::size_t>(current)].GetName();
     observer->OnProgress(progress);
 }
 

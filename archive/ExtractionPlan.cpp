@@ -8,22 +8,13 @@
 #include <unordered_set>
 
 #include "ArchiveFile.h"
+#include "AsciiCase.h"
 #include "PortableName.h"
 
 namespace {
 
 using Positions = std::vector<std::uint32_t>;
 using SharedPositions = std::shared_ptr<const Positions>;
-
-std::string AsciiLower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 // The distinct last path components of the archive's entries (from the last
 // backslash, included), each with the positions of its entries.
@@ -40,7 +31,7 @@ Components CollectComponents(const CArchiveFile& archive)
     bool haveLast = false;
     std::size_t lastId = 0;
     std::uint32_t position = 0;
-    for (const CArchiveEntry& entry : archive.m_entries) {
+    for (const CArchiveEntry& entry : archive.GetEntries()) {
         // Entries of one listing follow each other in the same folder, and a
         // path's last component is its folder's name: no path is built.
         const CArchiveFolder* folder = entry.GetFolder();
@@ -83,11 +74,9 @@ public:
     PlanBuilder(const CArchiveFile& archive, const ExtractionSelection& selection, ExtractionPlan& plan)
         : m_archive(archive), m_plan(plan)
     {
-        if (CArchiveFolder* root = archive.GetRootFolder())
-            IndexFolders(root);
         std::vector<std::string> names;
-        for (const auto& folder : m_firstFolder)
-            names.push_back(folder.first);
+        for (const CArchiveFolder* folder : archive.GetFolderIndex().FirstFolders())
+            names.emplace_back(folder->NameBytes());
         names.insert(names.end(), selection.folders.begin(), selection.folders.end());
         MatchComponents(names);
         FindFilesByName(selection.files);
@@ -124,7 +113,7 @@ public:
             m_plan.steps.push_back(std::move(step));
             return;
         }
-        const CArchiveEntry& entry = m_archive.m_entries[static_cast<std::size_t>(position)];
+        const CArchiveEntry& entry = m_archive.GetEntries()[static_cast<std::size_t>(position)];
         step.kind = ExtractionStep::Kind::WriteFiles;
         step.name = entry.GetName();
         step.entries = std::make_shared<const Positions>(1, static_cast<std::uint32_t>(position));
@@ -168,9 +157,9 @@ private:
         const auto made = static_cast<std::int64_t>(m_plan.steps.size() - 1);
         Frame frame{made, {}, nullptr, 0};
         ExtractFolderFiles(folderName, made, frame.occupied);
-        const auto first = m_firstFolder.find(folderName);
-        if (first != m_firstFolder.end() && visited.insert(first->second).second)
-            frame.subFolders = &first->second->m_subFolders;
+        const CArchiveFolder* first = m_archive.FindFolder(folderName);
+        if (first && visited.insert(first).second)
+            frame.subFolders = &first->m_subFolders;
         frames.push_back(std::move(frame));
     }
 
@@ -183,7 +172,7 @@ private:
         if (entries->empty())
             return;
         for (const std::uint32_t position : *entries) {
-            const CArchiveEntry& entry = m_archive.m_entries[position];
+            const CArchiveEntry& entry = m_archive.GetEntries()[position];
             const std::string& name = entry.GetName();
             if (IsSingleComponentName(name))
                 occupied.emplace(name, false);
@@ -196,19 +185,6 @@ private:
         m_plan.files += entries->size();
         m_plan.bytes += m_bytesOf.at(entries.get());
         m_plan.steps.push_back(std::move(step));
-    }
-
-    void IndexFolders(CArchiveFolder* root)
-    {
-        // Depth first, a folder before its sub-folders: the first folder of
-        // a name is the one a search from the root stops at.
-        std::vector<CArchiveFolder*> pending = {root};
-        while (!pending.empty()) {
-            CArchiveFolder* next = pending.back();
-            pending.pop_back();
-            m_firstFolder.emplace(next->GetName(), next);
-            pending.insert(pending.end(), next->m_subFolders.rbegin(), next->m_subFolders.rend());
-        }
     }
 
     // For each name the walk can visit (every folder name, every selected
@@ -261,7 +237,7 @@ private:
         }
         std::uint64_t bytes = 0;
         for (const std::uint32_t position : *positions)
-            bytes += m_archive.m_entries[position].GetSize();
+            bytes += m_archive.GetEntries()[position].GetSize();
         m_bytesOf[positions.get()] = bytes;
         cached = std::move(positions);
         return cached;
@@ -274,7 +250,7 @@ private:
             m_fileNamed.emplace(AsciiLower(name), -1);
         std::size_t left = m_fileNamed.size();
         std::int64_t position = 0;
-        for (const CArchiveEntry& entry : m_archive.m_entries) {
+        for (const CArchiveEntry& entry : m_archive.GetEntries()) {
             if (left == 0)
                 break;
             const auto found = m_fileNamed.find(AsciiLower(entry.GetName()));
@@ -289,7 +265,6 @@ private:
     const CArchiveFile& m_archive;
     ExtractionPlan& m_plan;
     Occupied m_targetOccupied;
-    std::unordered_map<std::string, CArchiveFolder*> m_firstFolder;
     Components m_components;
     std::unordered_map<std::string, std::vector<std::size_t>> m_componentsOf;
     std::unordered_map<std::string, SharedPositions> m_filesOf;
@@ -335,17 +310,4 @@ bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)
     name.copy(lastPart + 1, name.size());
     const std::string_view part(lastPart, 1 + name.size());
     return part.find(folderName, part.rfind('\\')) != std::string_view::npos;
-}
-
-CArchiveFolder* FindFolderByName(CArchiveFolder* start, const std::string& name)
-{
-    if (!start)
-        return nullptr;
-    if (start->GetName() == name)
-        return start;
-    for (CArchiveFolder* sub : start->m_subFolders) {
-        if (CArchiveFolder* found = FindFolderByName(sub, name))
-            return found;
-    }
-    return nullptr;
 }

@@ -10,6 +10,7 @@
 // path's last component holds the folder's name), then, depth first, the
 // sub-folders of the first folder of that name (searched from the root);
 // then each selected file, the first entry of that name ignoring ASCII case.
+// (The first folder of a name is CArchiveFile::FindFolder.)
 // Within one selected folder the sub-folders of any folder found by name are
 // visited once, so a plan never has more directory steps than the archive
 // has folder records per selected folder.
@@ -45,7 +46,7 @@ struct ExtractionStep {
     // index; kInTarget for the target directory itself. Always an earlier step.
     std::int64_t directory = -1;
     std::string name;
-    // WriteFiles: positions in m_entries, ascending. Shared between the
+    // WriteFiles: positions in the archive's entries, ascending. Shared between the
     // steps that write the same folder's files into several directories.
     std::shared_ptr<const std::vector<std::uint32_t>> entries;
 
@@ -75,7 +76,3 @@ bool IsSingleComponentName(const std::string& name);
 // case-sensitively, in the last component of the entry's folder path
 // (backslash included). False for a file of the top-level listing.
 bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName);
-
-// The first folder named exactly `name`, depth first from `start` (a folder
-// before its sub-folders); null when none (or no start). Walks the tree.
-CArchiveFolder* FindFolderByName(CArchiveFolder* start, const std::string& name);

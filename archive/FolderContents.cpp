@@ -20,7 +20,7 @@ FolderContents ListFolderContents(const CArchiveFile& archive, const std::string
     FolderContents contents;
     if (const CArchiveFolder* root = archive.GetRootFolder())
         CollectSubFolders(root, folderName, contents.subFolders);
-    for (const CArchiveEntry& entry : archive.m_entries) {
+    for (const CArchiveEntry& entry : archive.GetEntries()) {
         if (IsEntryInFolder(entry, folderName))
             contents.files.push_back(&entry);
     }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "ReplaceableHandler.h"
+
 namespace {
 
 void WriteToStandardError(const std::string& text, MessageIcon)
@@ -12,9 +14,9 @@ void WriteToStandardError(const std::string& text, MessageIcon)
     std::fflush(stderr);
 }
 
-MessageBoxHandler& CurrentHandler()
+ReplaceableHandler<void(const std::string&, MessageIcon)>& Handler()
 {
-    static MessageBoxHandler handler = WriteToStandardError;
+    static ReplaceableHandler<void(const std::string&, MessageIcon)> handler(WriteToStandardError);
     return handler;
 }
 
@@ -22,12 +24,10 @@ MessageBoxHandler& CurrentHandler()
 
 void AfxMessageBox(const std::string& text, MessageIcon icon)
 {
-    CurrentHandler()(text, icon);
+    Handler()(text, icon);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
-    if (!handler)
-        handler = WriteToStandardError;
-    return std::exchange(CurrentHandler(), std::move(handler));
+    return Handler().Replace(std::move(handler));
 }

@@ -12,6 +12,7 @@ using MessageBoxHandler = std::function<void(const std::string& text, MessageIco
 // Shows `text` (UTF-8) and returns once the user has dismissed it.
 void AfxMessageBox(const std::string& text, MessageIcon icon = MessageIcon::None);
 
-// Installs `handler` for every later message and returns the one it replaces.
-// The default handler writes the text and a newline to standard error.
+// Installs `handler` for every later message and returns the one it replaces
+// (ReplaceableHandler.h); an empty handler restores the default, which
+// writes the text and a newline to standard error.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

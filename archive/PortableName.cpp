@@ -1,20 +1,8 @@
 #include "PortableName.h"
 
-namespace {
+#include "AsciiCase.h"
 
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
+namespace {
 
 // The device names, matched on the part before the first dot.
 bool IsDeviceName(std::string_view stem)
@@ -22,11 +10,11 @@ bool IsDeviceName(std::string_view stem)
     while (!stem.empty() && stem.back() == ' ')
         stem.remove_suffix(1);
     for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-        if (EqualsIgnoringAsciiCase(stem, device))
+        if (EqualIgnoringAsciiCase(stem, device))
             return true;
     }
     return stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9' &&
-           (EqualsIgnoringAsciiCase(stem.substr(0, 3), "COM") || EqualsIgnoringAsciiCase(stem.substr(0, 3), "LPT"));
+           (EqualIgnoringAsciiCase(stem.substr(0, 3), "COM") || EqualIgnoringAsciiCase(stem.substr(0, 3), "LPT"));
 }
 
 }  // namespace

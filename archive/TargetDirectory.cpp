@@ -1,8 +1,6 @@
 #include "TargetDirectory.h"
 
-#include <atomic>
 #include <cerrno>
-#include <random>
 
 #ifdef _WIN32
 #include <io.h>
@@ -17,22 +15,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-// A hidden name beside `name` that no other process picks: a random number
-// drawn once per process and a counter. Creation is exclusive, so a clash
-// costs one more attempt, never a file.
-std::string TemporaryName(const std::string& name)
-{
-    static const unsigned long long process = [] {
-        std::random_device random;
-        return (static_cast<unsigned long long>(random()) << 32) ^ random();
-    }();
-    static std::atomic<unsigned> counter{0};
-    return "." + name + ".vaultpry-" + std::to_string(process) + "-" + std::to_string(counter++);
-}
-
-}  // namespace
+#include "NoReplaceRename.h"
+#include "TemporaryName.h"
 
 #ifndef _WIN32
 
@@ -41,32 +25,6 @@ namespace {
 int Fail(int fallback = EIO)
 {
     return errno != 0 ? errno : fallback;
-}
-
-// Gives the unnamed file `fd` the name `name` in `dirFd`, never replacing:
-// with linkat's own AT_EMPTY_PATH where the kernel lets an unprivileged
-// process use it for a file it opened (Linux 6.10 on), else through /proc.
-// Which one works is found out once per process.
-int LinkUnnamed(int fd, int dirFd, const std::string& name)
-{
-    enum { kUnknown, kEmptyPath, kProc };
-    static std::atomic<int> way{kUnknown};
-    if (way.load(std::memory_order_relaxed) != kProc) {
-        if (::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0) {
-            way.store(kEmptyPath, std::memory_order_relaxed);
-            return 0;
-        }
-        const int error = errno;
-        // Refused for want of privilege: EPERM, or ENOENT from older kernels.
-        if (way.load(std::memory_order_relaxed) == kEmptyPath || (error != EPERM && error != ENOENT))
-            return error;
-    }
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        way.store(kProc, std::memory_order_relaxed);
-        return 0;
-    }
-    return Fail();
 }
 
 }  // namespace
@@ -172,17 +130,12 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
     if (m_fd < 0) {
         // No unnamed files here (an older kernel, some network and FUSE file
         // systems): a hidden temporary beside the file takes their place.
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temporary = TemporaryName(name);
-            m_fd = ::openat(dirFd, m_temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (m_fd < 0) {
-            const int error = Fail();
-            m_temporary.clear();
+        const int error = CreateUnderTemporaryName(name, m_temporary, [&](const std::string& temporary) {
+            m_fd = ::openat(dirFd, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+            return m_fd < 0 ? Fail() : 0;
+        });
+        if (error != 0)
             return error;
-        }
     }
     // What is there decides before any byte is copied: a directory is never
     // replaced, and a file only when it could have been opened for writing.
@@ -214,20 +167,16 @@ int NewFile::Commit()
     const int dirFd = m_directory->Descriptor();
     int error = 0;
     if (m_temporary.empty()) {
-        error = LinkUnnamed(m_fd, dirFd, m_name);
+        error = LinkUnnamed(m_fd, dirFd, m_name.c_str());
         bool existing = false;
         if (error == EEXIST)
             error = MayReplace(existing);  // looked at already, unless the caller knew better
         if (error == 0 && existing) {
             // Replacing a file or link: named under a hidden name first, then
             // renamed over the old one in one step.
-            error = EEXIST;
-            for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-                m_temporary = TemporaryName(m_name);
-                error = LinkUnnamed(m_fd, dirFd, m_temporary);
-            }
-            if (error != 0)
-                m_temporary.clear();
+            error = CreateUnderTemporaryName(m_name, m_temporary, [&](const std::string& temporary) {
+                return LinkUnnamed(m_fd, dirFd, temporary.c_str());
+            });
         }
     }
     const bool closed = ::close(m_fd) == 0;
@@ -416,19 +365,14 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
     }
     // The bytes go to a hidden temporary beside the final name, created
     // exclusively: a clash of names costs one more attempt, never a file.
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        m_temporary = TemporaryName(name);
-        HANDLE handle = ::CreateFileW((m_directory->Path() + Widen(m_temporary)).c_str(), GENERIC_WRITE, 0, nullptr,
+    return CreateUnderTemporaryName(name, m_temporary, [this](const std::string& temporary) {
+        HANDLE handle = ::CreateFileW((m_directory->Path() + Widen(temporary)).c_str(), GENERIC_WRITE, 0, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            m_handle = handle;
-            return 0;
-        }
-        error = LastErrorAsErrno();
-    }
-    m_temporary.clear();
-    return error;
+        if (handle == INVALID_HANDLE_VALUE)
+            return LastErrorAsErrno();
+        m_handle = handle;
+        return 0;
+    });
 }
 
 int NewFile::Write(const char* data, std::size_t size)
@@ -458,12 +402,9 @@ int NewFile::Commit()
         // A free name is taken without replacing; a file or link of that
         // name (one that may be overwritten, as Create checked) is replaced
         // in one step, the link itself. A directory is never replaced.
-        if (!::MoveFileExW(temporary.c_str(), named.c_str(), 0)) {
-            error = LastErrorAsErrno();
-            if (error == EEXIST)
-                error = ::MoveFileExW(temporary.c_str(), named.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0
-                                                                                                : LastErrorAsErrno();
-        }
+        error = RenameNoReplace(temporary, named);
+        if (error == EEXIST)
+            error = ::MoveFileExW(temporary.c_str(), named.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : LastErrorAsErrno();
     }
     if (error != 0)
         ::DeleteFileW(temporary.c_str());

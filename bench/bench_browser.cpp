@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     const qint64 sortMs = timer.elapsed();
 
     const QLocale english(QLocale::English);
-    const auto entries = doc.m_pArchive ? static_cast<qlonglong>(doc.m_pArchive->m_entries.size()) : 0;
+    const auto entries = doc.m_pArchive ? static_cast<qlonglong>(doc.m_pArchive->GetEntries().size()) : 0;
     std::printf("| Vaultpry: open %s entries and fill the tree (%s folders) | %lld ms | | | well under 1 s |\n",
                 qPrintable(english.toString(entries)), qPrintable(english.toString(CountFolders(doc))),
                 static_cast<long long>(openMs));

@@ -11,6 +11,7 @@
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
+#include "AsciiCase.h"
 #include "BranchLinesStyle.h"
 #include "ExtractDialog.h"
 #include "FolderTreeModel.h"
@@ -95,12 +96,7 @@ QString CDirView::TopItemLabel(const std::string& archiveName)
     // Only a-z change, byte by byte, before the native name becomes text:
     // capitals by other rules (ß to SS) would name a directory that
     // extracting the top item does not make.
-    std::string upper = archiveName;
-    for (char& byte : upper) {
-        if (byte >= 'a' && byte <= 'z')
-            byte = static_cast<char>(byte - 'a' + 'A');
-    }
-    return QString::fromStdString(NativeToUtf8(upper));
+    return QString::fromStdString(NativeToUtf8(AsciiUpper(archiveName)));
 }
 
 void CDirView::AddFolderItems(const CArchiveFolder* folder, const QModelIndex& parentItem)
@@ -226,7 +222,7 @@ bool CDirView::SelectChildItem(const QString& name)
 void CDirView::OnExtract()
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (!m_pArchive || !m_pArchive->m_bOpen || selected.isEmpty()) {
+    if (!m_pArchive || !m_pArchive->IsOpen() || selected.isEmpty()) {
         emit NothingToExtract();
         return;
     }

@@ -325,7 +325,7 @@ ExtractionSelection CFilesView::SelectedRows() const
 void CFilesView::OnExtract()
 {
     const ExtractionSelection selection = SelectedRows();
-    if (!m_pArchive || !m_pArchive->m_bOpen || (selection.folders.empty() && selection.files.empty())) {
+    if (!m_pArchive || !m_pArchive->IsOpen() || (selection.folders.empty() && selection.files.empty())) {
         emit NothingToExtract();
         return;
     }
@@ -346,7 +346,7 @@ void CFilesView::OnExtract()
 QMimeData* CFilesView::PrepareDragOut()
 {
     const ExtractionSelection selection = SelectedRows();
-    if (!m_pArchive || !m_pArchive->m_bOpen || (selection.folders.empty() && selection.files.empty()))
+    if (!m_pArchive || !m_pArchive->IsOpen() || (selection.folders.empty() && selection.files.empty()))
         return nullptr;
     return m_dragOut.Extract(this, *m_pArchive, selection, m_extractionRunner);
 }

@@ -90,7 +90,7 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailed;
 
     CArchiveFile archive(request.archive);
-    if (!archive.m_bOpen) {
+    if (!archive.IsOpen()) {
         ReportOpenFailure(archive, request.archive, err);
         return kExitFailed;
     }

@@ -92,7 +92,7 @@ int WithArchive(const char* command, const std::vector<std::string>& args, std::
     if (line.operands.size() != 1 || line.operands[0].empty())
         return UsageError(command, "expects exactly one ARCHIVE", err);
     const CArchiveFile archive(line.operands[0]);
-    if (!archive.m_bOpen) {
+    if (!archive.IsOpen()) {
         ReportOpenFailure(archive, line.operands[0], err);
         return kExitFailed;
     }
@@ -143,7 +143,7 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         // formatted once.
         const CArchiveFolder* lastFolder = nullptr;
         std::string path = json ? JsonPath(nullptr) : std::string();
-        for (const CArchiveEntry& entry : archive.m_entries) {
+        for (const CArchiveEntry& entry : archive.GetEntries()) {
             if (entry.GetFolder() != lastFolder) {
                 lastFolder = entry.GetFolder();
                 path = json ? JsonPath(lastFolder) : QuotedPath(lastFolder);

@@ -2,7 +2,7 @@
 
 CVaultpryDoc::~CVaultpryDoc()
 {
-    if (m_pArchive && m_pArchive->m_bOpen)
+    if (m_pArchive && m_pArchive->IsOpen())
         m_pArchive->Close();
 }
 
@@ -17,7 +17,7 @@ bool CVaultpryDoc::OnOpenDocument(const std::string& path)
         return false;
 
     auto archive = std::make_unique<CArchiveFile>(path);
-    if (m_pArchive && m_pArchive->m_bOpen)
+    if (m_pArchive && m_pArchive->IsOpen())
         m_pArchive->Close();
     m_pArchive = std::move(archive);  // the previous archive is destroyed here
 

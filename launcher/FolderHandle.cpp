@@ -4,30 +4,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "AsciiCase.h"
+
 #ifdef _WIN32
 #include <windows.h>
+
+#include "WideText.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
-
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 std::vector<std::string> MatchesIgnoringCase(const std::vector<std::string>& names, const std::string& name)
 {
@@ -50,26 +37,6 @@ std::string FolderHandle::Find(const std::string& name) const
 }
 
 #ifdef _WIN32
-
-namespace {
-std::wstring Widen(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* wide)
-{
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
-} // namespace
 
 // Windows keeps no handle: its names already ignore case, and the folder is
 // named by its path.

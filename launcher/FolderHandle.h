@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);
-
 class FolderHandle {
 public:
     // Opens `path` ("." for the working folder at this moment). When it

@@ -9,26 +9,11 @@
 // ignoring (ASCII) case, and the target counts as taken when any entry
 // other than the source itself matches it ignoring case. The switch thus
 // never makes a second case variant of a game file.
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "FolderHandle.h"
-
-#ifndef _WIN32
-// The system calls one rename is made of, each returning 0 or the errno of
-// its failure. Tests replace them to play file systems that refuse the
-// no-replace flag or have no hard links.
-struct RenameCalls {
-    // renameat2(dir, from, dir, to, RENAME_NOREPLACE).
-    std::function<int(int dirFd, const char* from, const char* to)> renameNoReplace;
-    // linkat(dir, from, dir, to, 0): fails with EEXIST when `to` exists.
-    std::function<int(int dirFd, const char* from, const char* to)> link;
-    // unlinkat(dir, name, 0).
-    std::function<int(int dirFd, const char* name)> unlink;
-
-    static RenameCalls System();
-};
-#endif
+#include "NoReplaceRename.h"
 
 class FolderRenamer {
 public:
@@ -48,12 +33,10 @@ public:
     // that differ only in case, or the system's own error. On failure the
     // folder is as it was.
     //
-    // Linux: renameat2 with RENAME_NOREPLACE; where the file system refuses
-    // the flag (EINVAL, ENOSYS) a hard link to the new name and the removal
-    // of the old one, which fails when the new name exists; without hard
-    // links either, the rename fails. Windows: MoveFile, which never
-    // replaces. A case variant that appears between the folder listing and
-    // the rename can still slip past the case check; an exact name cannot.
+    // The rename itself is RenameNoReplace (NoReplaceRename.h): on a file
+    // system without the no-replace flag and without hard links it fails.
+    // A case variant that appears between the folder listing and the rename
+    // can still slip past the case check; an exact name cannot.
     int Rename(const std::string& from, const std::string& to) const;
 
     // Whether Rename(from, to) would find what it needs once the entry

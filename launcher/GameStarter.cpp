@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "FolderHandle.h"
+#include "ReplaceableHandler.h"
 #include "ShowMessage.h"
 
 #ifdef _WIN32
@@ -16,26 +17,22 @@
 
 namespace {
 
-ProcessStarter& CurrentStarter()
+bool StartWithQProcess(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
-    static ProcessStarter starter;
-    return starter;
+    return QProcess::startDetached(program, arguments, workingFolder);
 }
 
-bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder)
+ReplaceableHandler<bool(const QString&, const QStringList&, const QString&)>& Starter()
 {
-    if (const ProcessStarter& starter = CurrentStarter())
-        return starter(program, arguments, workingFolder);
-    return QProcess::startDetached(program, arguments, workingFolder);
+    static ReplaceableHandler<bool(const QString&, const QStringList&, const QString&)> starter(StartWithQProcess);
+    return starter;
 }
 
 } // namespace
 
 ProcessStarter SetProcessStarter(ProcessStarter starter)
 {
-    ProcessStarter previous = std::move(CurrentStarter());
-    CurrentStarter() = std::move(starter);
-    return previous;
+    return Starter().Replace(std::move(starter));
 }
 
 #ifdef _WIN32
@@ -70,7 +67,7 @@ bool ShellStart(const QString& file, const QString& parameters, const QString& f
     }
     QStringList arguments{QFile::decodeName(QByteArray::fromStdString(found))};
     arguments += QProcess::splitCommand(parameters);
-    if (!StartDetached(QStringLiteral("wine"), arguments, workingFolder)) {
+    if (!Starter()(QStringLiteral("wine"), arguments, workingFolder)) {
         ShowMessage(QStringLiteral("Cannot start the game %1: the program \"wine\" could not be run. "
                                    "Wine is needed to run the game on this system.")
                         .arg(file));

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ReplaceableHandler.h"
+
 namespace {
 
 void ShowMessageBox(const QString& text)
@@ -12,9 +14,9 @@ void ShowMessageBox(const QString& text)
     box.exec();
 }
 
-ShowMessageHandler& CurrentHandler()
+ReplaceableHandler<void(const QString&)>& Handler()
 {
-    static ShowMessageHandler handler;
+    static ReplaceableHandler<void(const QString&)> handler(ShowMessageBox);
     return handler;
 }
 
@@ -22,19 +24,12 @@ ShowMessageHandler& CurrentHandler()
 
 void ShowMessage(const QString& text)
 {
-    // Copied, so a handler that replaces itself while it runs stays alive.
-    ShowMessageHandler handler = CurrentHandler();
-    if (handler)
-        handler(text);
-    else
-        ShowMessageBox(text);
+    Handler()(text);
 }
 
 ShowMessageHandler SetShowMessageHandler(ShowMessageHandler handler)
 {
-    ShowMessageHandler previous = std::move(CurrentHandler());
-    CurrentHandler() = std::move(handler);
-    return previous;
+    return Handler().Replace(std::move(handler));
 }
 
 QString ApplicationTitleFromPath(const QString& executablePath)

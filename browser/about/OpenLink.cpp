@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "Message.h"
+#include "ReplaceableHandler.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -12,9 +13,9 @@
 
 namespace {
 
-LinkOpener& CurrentOpener()
+ReplaceableHandler<int(const QString&, int)>& Opener()
 {
-    static LinkOpener opener = OpenLinkWithDesktop;
+    static ReplaceableHandler<int(const QString&, int)> opener(OpenLinkWithDesktop);
     return opener;
 }
 
@@ -71,16 +72,12 @@ bool IsWebAddress(const QString& target)
 
 int OpenLink(const QString& target, int showCommand)
 {
-    return CurrentOpener()(target, showCommand);
+    return Opener()(target, showCommand);
 }
 
 LinkOpener SetLinkOpener(LinkOpener opener)
 {
-    if (!opener)
-        opener = OpenLinkWithDesktop;
-    LinkOpener previous = std::move(CurrentOpener());
-    CurrentOpener() = std::move(opener);
-    return previous;
+    return Opener().Replace(std::move(opener));
 }
 
 int OpenLinkWithDesktop(const QString& target, int showCommand)

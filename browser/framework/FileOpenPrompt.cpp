@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "ReplaceableHandler.h"
+
 namespace {
 
 QString ShowOpenDialog(QWidget* parent)
@@ -10,9 +12,9 @@ QString ShowOpenDialog(QWidget* parent)
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), QStringLiteral("All Files (*)"));
 }
 
-OpenFilePrompt& CurrentPrompt()
+ReplaceableHandler<QString(QWidget*)>& Prompt()
 {
-    static OpenFilePrompt prompt = ShowOpenDialog;
+    static ReplaceableHandler<QString(QWidget*)> prompt(ShowOpenDialog);
     return prompt;
 }
 
@@ -20,14 +22,10 @@ OpenFilePrompt& CurrentPrompt()
 
 QString PromptForFileToOpen(QWidget* parent)
 {
-    return CurrentPrompt()(parent);
+    return Prompt()(parent);
 }
 
 OpenFilePrompt SetOpenFilePrompt(OpenFilePrompt prompt)
 {
-    if (!prompt)
-        prompt = ShowOpenDialog;
-    OpenFilePrompt previous = std::move(CurrentPrompt());
-    CurrentPrompt() = std::move(prompt);
-    return previous;
+    return Prompt().Replace(std::move(prompt));
 }

@@ -50,7 +50,7 @@ protected:
     const CArchiveFile& OpenWritten()
     {
         archive = std::make_unique<CArchiveFile>(dir / "archive.dat");
-        EXPECT_TRUE(archive->m_bOpen);
+        EXPECT_TRUE(archive->IsOpen());
         return *archive;
     }
 

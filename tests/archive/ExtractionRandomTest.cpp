@@ -12,6 +12,7 @@
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
+#include "AsciiCase.h"
 #include "DiskTree.h"
 #include "ExtractionJob.h"
 #include "PortableName.h"
@@ -40,7 +41,7 @@ public:
     void FileByName(const std::string& name, const std::string& at)
     {
         for (const ExpectedEntry& entry : m_expected.entries) {
-            if (AsciiLower(entry.name) == AsciiLower(name)) {
+            if (EqualIgnoringAsciiCase(entry.name, name)) {
                 WriteFile(entry, at);
                 return;
             }
@@ -65,12 +66,6 @@ private:
     static std::string Join(const std::string& at, const std::string& name)
     {
         return at.empty() ? Cp1252ToUtf8(name) : at + "/" + Cp1252ToUtf8(name);
-    }
-    static std::string AsciiLower(std::string text)
-    {
-        for (char& c : text)
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-        return text;
     }
     static const CArchiveFolder* Find(const CArchiveFolder* folder, const std::string& name)
     {
@@ -190,7 +185,7 @@ TEST_P(ExtractionRandom, MatchesTheReferenceWalks)
             files.push_back(entry.name);
             std::string changed = entry.name;
             for (char& c : changed)
-                c = rng() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+                c = rng() % 2 ? AsciiUpper(c) : c;
             files.push_back(changed);
         }
         ExtractionSelection byName;

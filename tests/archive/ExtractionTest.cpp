@@ -33,7 +33,7 @@ protected:
     {
         WriteFileBytes(dir / "archive.dat", bytes);
         archive = std::make_unique<CArchiveFile>(dir / "archive.dat");
-        EXPECT_TRUE(archive->m_bOpen);
+        EXPECT_TRUE(archive->IsOpen());
         return *archive;
     }
 
@@ -85,18 +85,24 @@ TEST(IsEntryInFolder, SubstringOfTheLastPathComponent)
     }
 }
 
-TEST(FindFolderByName, FirstMatchDepthFirstComparedExactly)
+// The folder a selected name's sub-folders come from: the first of that
+// name depth first from the root, compared byte by byte; the folders of a
+// root that a later top-level folder replaced are not in the tree.
+TEST_F(ExtractionTest, TheFirstFolderOfANameDepthFirstComparedExactly)
 {
-    CArchiveFolder root("R", nullptr), a("A", &root), x("X", &a), deepB("B", &x), b("B", &root), lower("x", &root);
-    root.m_subFolders = {&a, &b, &lower};
-    a.m_subFolders = {&x};
-    x.m_subFolders = {&deepB};
-    EXPECT_EQ(FindFolderByName(&root, "R"), &root);
-    EXPECT_EQ(FindFolderByName(&root, "B"), &deepB);
-    EXPECT_EQ(FindFolderByName(&root, "x"), &lower);
-    EXPECT_EQ(FindFolderByName(&root, "b"), nullptr);
-    EXPECT_EQ(FindFolderByName(&root, ""), nullptr);
-    EXPECT_EQ(FindFolderByName(nullptr, "R"), nullptr);
+    const CArchiveFile& opened =
+        Open(BuildArchiveBytes({FolderNode("OLD", {FolderNode("GONE", {})}),
+                                FolderNode("R", {FolderNode("A", {FolderNode("X", {FolderNode("B", {})})}),
+                                                 FolderNode("B", {}), FolderNode("x", {})})}));
+    const CArchiveFolder* root = opened.GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(opened.FindFolder("R"), root);
+    ASSERT_NE(opened.FindFolder("B"), nullptr);
+    EXPECT_EQ(opened.FindFolder("B")->GetPath(), "\\R\\A\\X\\B");
+    ASSERT_NE(opened.FindFolder("x"), nullptr);
+    EXPECT_EQ(opened.FindFolder("x")->m_pParent, root);
+    for (const char* none : {"b", "", "GONE", "OLD"})
+        EXPECT_EQ(opened.FindFolder(none), nullptr) << none;
 }
 
 TEST_F(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)

@@ -77,7 +77,7 @@ protected:
     CArchiveFile& OpenWritten()
     {
         archive = std::make_unique<CArchiveFile>(archivePath);
-        EXPECT_TRUE(archive->m_bOpen);
+        EXPECT_TRUE(archive->IsOpen());
         return *archive;
     }
 
@@ -292,10 +292,10 @@ TEST(UnreadableArchive, DocumentAndArchiveRefuseWithoutHanging)
         SCOPED_TRACE(path);
         MessageRecorder recorder;
         EXPECT_FALSE(doc.OnOpenDocument(path));
-        ASSERT_TRUE(doc.m_pArchive && doc.m_pArchive->m_bOpen);
+        ASSERT_TRUE(doc.m_pArchive && doc.m_pArchive->IsOpen());
         EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "R");
         CArchiveFile archive(path);
-        EXPECT_FALSE(archive.m_bOpen);
+        EXPECT_FALSE(archive.IsOpen());
         EXPECT_EQ(recorder.messages(), (Strings{"Could not open file " + path, "Error opening file."}));
     }
     EXPECT_FALSE(fifo.Opened());

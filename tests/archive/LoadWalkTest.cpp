@@ -34,8 +34,8 @@ Loaded Load(const std::string& bytes)
     MessageRecorder recorder;
     CArchiveFile archive(dir / "test.dat");
     Loaded loaded;
-    loaded.open = archive.m_bOpen;
-    for (const CArchiveEntry& entry : archive.m_entries) {
+    loaded.open = archive.IsOpen();
+    for (const CArchiveEntry& entry : archive.GetEntries()) {
         loaded.entries.push_back(entry.GetPath() + "|" + entry.GetName() + "|" + std::to_string(entry.GetSize()) +
                                  "|" + std::to_string(entry.GetOffset()));
     }
@@ -183,7 +183,7 @@ TEST(LoadWalkBounds, TheRecordBoundStopsTheWalkWithOneMessage)
     WriteFileBytes(dir / "runs.dat", OverlappingRuns(6000, 6000));
     MessageRecorder recorder;
     const CArchiveFile archive(dir / "runs.dat");
-    EXPECT_TRUE(archive.m_bOpen);
+    EXPECT_TRUE(archive.IsOpen());
     EXPECT_TRUE(archive.ReadingStopped());
     EXPECT_EQ(recorder.messages(),
               Strings{"Reading stopped after 16777216 records: the archive's directory is damaged."});
@@ -234,11 +234,11 @@ TEST(ArchiveFileOpen, PathsThatCannotBeReadGiveTheOpenMessageAndAClosedArchive)
     for (const std::string& path : {dir / "missing.dat", dir / "folder", std::string()}) {
         MessageRecorder recorder;
         CArchiveFile archive(path);
-        EXPECT_FALSE(archive.m_bOpen) << path;
-        EXPECT_TRUE(archive.m_strArchivePath.empty());
+        EXPECT_FALSE(archive.IsOpen()) << path;
+        EXPECT_TRUE(archive.GetArchivePath().empty());
         EXPECT_EQ(archive.GetArchiveName(), "");
         EXPECT_EQ(archive.GetRootFolder(), nullptr);
-        EXPECT_TRUE(archive.m_entries.empty());
+        EXPECT_TRUE(archive.GetEntries().empty());
         EXPECT_EQ(recorder.messages(), Strings{"Error opening file."});
     }
 }
@@ -250,7 +250,7 @@ TEST(ArchiveFileOpen, ArchiveNameIsThePartAfterTheLastSeparatorAndCloseIsIdempot
     CArchiveFile archive(dir / "Demo.dat");
     EXPECT_EQ(archive.GetArchiveName(), "Demo.dat");
     archive.Close();
-    EXPECT_FALSE(archive.m_bOpen);
+    EXPECT_FALSE(archive.IsOpen());
     EXPECT_EQ(archive.GetArchiveName(), "");
     archive.Close();  // nothing happens; the destructor closes nothing twice either
 

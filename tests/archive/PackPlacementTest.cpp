@@ -37,12 +37,19 @@ protected:
     }
 
     // The system's calls on a file system like FAT: no unnamed files, and
-    // hard links refused.
+    // (on Linux, where the calls can play it) neither the no-replace flag
+    // nor hard links.
     static PlacementCalls WithoutHardLinks()
     {
+#ifdef _WIN32
         PlacementCalls calls = PlacementCalls::System();
+#else
+        RenameCalls fat = RenameCalls::System();
+        fat.renameNoReplace = [](int, const char*, const char*) { return EINVAL; };
+        fat.link = [](int, const char*, const char*) { return EPERM; };
+        PlacementCalls calls = PlacementCalls::On(fat);
+#endif
         calls.createUnnamed = [](const std::string&) { return nullptr; };
-        calls.link = [](const std::string&, const std::string&) { return EPERM; };
         return calls;
     }
 
@@ -61,13 +68,14 @@ TEST_F(PackPlacement, WithoutHardLinksTheArchiveIsRenamedIntoPlace)
 
 TEST_F(PackPlacement, AFileThatAppearsMeanwhileIsKept)
 {
-    // Another program creates the archive's name while the archive is written.
-    for (const int linkError : {EEXIST, EPERM}) {
-        SCOPED_TRACE(linkError);
-        PlacementCalls calls = WithoutHardLinks();
-        calls.link = [&](const std::string&, const std::string& to) {
+    // Another program creates the archive's name while the archive is
+    // written beside it, with the no-replace flag and without.
+    for (const PlacementCalls& system : {PlacementCalls::System(), WithoutHardLinks()}) {
+        PlacementCalls calls = system;
+        calls.createUnnamed = [](const std::string&) { return nullptr; };
+        calls.place = [&](const std::string& from, const std::string& to) {
             WriteFileBytes(to, "theirs");
-            return linkError;
+            return system.place(from, to);
         };
         EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
         EXPECT_EQ(error, "Archive exists already: " + archive);
@@ -80,7 +88,7 @@ TEST_F(PackPlacement, AFileThatAppearsMeanwhileIsKept)
 TEST_F(PackPlacement, AFailedRenameNamesItsCauseAndLeavesNothing)
 {
     PlacementCalls calls = WithoutHardLinks();
-    calls.rename = [](const std::string&, const std::string&) { return EIO; };
+    calls.place = [](const std::string&, const std::string&) { return EIO; };
     EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
     EXPECT_EQ(error, "Could not write archive " + archive + ": " + std::strerror(EIO));
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"src"});

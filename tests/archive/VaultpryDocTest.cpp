@@ -58,8 +58,9 @@ TEST_F(VaultpryDocTest, TheFirstArchiveStaysOpenUntilTheSecondHasBeenRead)
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
     CArchiveFile* first = doc.m_pArchive.get();
     bool firstOpenDuringLoad = false;
-    const auto previous = SetMessageBoxHandler(
-        [&](const std::string&, MessageIcon) { firstOpenDuringLoad = doc.m_pArchive.get() == first && first->m_bOpen; });
+    const auto previous = SetMessageBoxHandler([&](const std::string&, MessageIcon) {
+        firstOpenDuringLoad = doc.m_pArchive.get() == first && first->IsOpen();
+    });
     // The handler refers to this test's locals: put back before any assertion can end the test.
     const bool opened = doc.OnOpenDocument(dir / "second.dat");
     SetMessageBoxHandler(previous);

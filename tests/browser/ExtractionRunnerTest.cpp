@@ -67,7 +67,7 @@ protected:
                                                                           FolderNode("huge", big),
                                                                       })}));
         archive = std::make_unique<CArchiveFile>(dir / "test.dat");
-        ASSERT_TRUE(archive->m_bOpen);
+        ASSERT_TRUE(archive->IsOpen());
         std::filesystem::create_directory(dir / "out");
         target = QString::fromStdString(dir / "out");
         selection.creationFailureText = "Could not create directory ";

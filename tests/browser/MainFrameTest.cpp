@@ -125,7 +125,7 @@ TEST_F(MainFrameTest, SaveLeavesTheArchiveUntouched)
     EXPECT_EQ(ReadFileBytes(demoPath), before);
     EXPECT_EQ(std::filesystem::last_write_time(demoPath), modified);
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_TRUE(doc()->m_pArchive->m_bOpen);
+    EXPECT_TRUE(doc()->m_pArchive->IsOpen());
 }
 
 TEST_F(MainFrameTest, SaveWithNothingOpenWritesNothing)

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (const CArchiveFolder* root = archive.GetRootFolder())
         ExtractFolderTree(archive, root->GetName(), "Could not create directory ");
-    for (const CArchiveEntry& entry : archive.m_entries)
+    for (const CArchiveEntry& entry : archive.GetEntries())
         archive.ExtractFileByName(entry.GetName());
     std::string after;
     if (!SaveCurrentDirectory(after) || after != target.string())

@@ -31,19 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const std::string path = WriteFuzzArchive(data, size);
     CArchiveFile archive(path);
-    if (!archive.m_bOpen)
+    if (!archive.IsOpen())
         std::abort();
-    std::size_t records = archive.m_entries.size();
+    std::size_t records = archive.GetEntries().size();
     if (const CArchiveFolder* root = archive.GetRootFolder()) {
         records += CountFolders(root, 1);
         if (root->m_pParent)
             std::abort();
-        FindFolderByName(archive.GetRootFolder(), root->GetName());
+        if (archive.FindFolder(root->NameBytes()) != root)
+            std::abort();  // the root comes first in the index
     }
     // Overlapping listings may read records again, up to the walk's bound.
     if (records > std::max<std::size_t>(64 * (size / 44), 16777216))
         std::abort();
-    for (const CArchiveEntry& entry : archive.m_entries) {
+    for (const CArchiveEntry& entry : archive.GetEntries()) {
         if (!entry.GetPath().empty() && entry.GetPath()[0] != '\\')
             std::abort();
         IsEntryInFolder(entry, "A");

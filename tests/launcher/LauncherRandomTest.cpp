@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AsciiCase.h"
 #include "LauncherTestSupport.h"
 #include "SwitchPlan.h"
 #include "TForm1.h"
@@ -53,9 +54,7 @@ FolderFiles RandomOffFolder(std::mt19937& random, std::string& description)
             description += std::string(" without ") + name;
             break;
         case 1: {
-            std::string upper = name;
-            for (char& c : upper)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const std::string upper = AsciiUpper(name);
             files[upper] = "second " + files[name];
             description += std::string(" with ") + upper;
             break;

@@ -1,0 +1,15 @@
+#pragma once
+// Windows only: UTF-8 text, as every path and name in the programs, turned
+// into the UTF-16 of the wide API and back, and the wide API's errors as
+// errno values. Elsewhere this header declares nothing.
+#ifdef _WIN32
+#include <string>
+
+// The UTF-16 form of `utf8`.
+std::wstring Widen(const std::string& utf8);
+// The UTF-8 form of `wide`.
+std::string Narrow(const std::wstring& wide);
+// The errno value nearest to the thread's last Windows error (EIO for
+// those without one).
+int LastErrorAsErrno();
+#endif
