@@ -10,6 +10,7 @@
 
 #include "ArchiveBuilder.h"
 #include "NoReplaceRename.h"
+#include "RenameFileSystems.h"
 #include "TestSupport.h"
 
 #ifndef _WIN32
@@ -36,18 +37,6 @@ TEST(NoReplaceRename, TakesAFreeNameAndNeverReplaces)
 }
 
 #else
-
-enum class FileSystem { Normal, RefusesNoReplace, NoHardLinks };
-
-RenameCalls CallsFor(FileSystem fileSystem)
-{
-    RenameCalls calls = RenameCalls::System();
-    if (fileSystem != FileSystem::Normal)
-        calls.renameNoReplace = [](int, const char*, const char*) { return EINVAL; };
-    if (fileSystem == FileSystem::NoHardLinks)
-        calls.link = [](int, const char*, const char*) { return EPERM; };
-    return calls;
-}
 
 TEST(NoReplaceRename, TakesAFreeNameAndNeverReplacesOnEveryFileSystem)
 {

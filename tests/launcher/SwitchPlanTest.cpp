@@ -7,21 +7,10 @@
 
 #include "FolderRenamer.h"
 #include "LauncherTestSupport.h"
+#include "RenameFileSystems.h"
 #include "SwitchPlan.h"
 
 namespace {
-
-enum class FileSystem { Normal, RefusesNoReplace, NoHardLinks };
-
-RenameCalls CallsFor(FileSystem fileSystem)
-{
-    RenameCalls calls = RenameCalls::System();
-    if (fileSystem != FileSystem::Normal)
-        calls.renameNoReplace = [](int, const char*, const char*) { return EINVAL; };
-    if (fileSystem == FileSystem::NoHardLinks)
-        calls.link = [](int, const char*, const char*) { return EPERM; };
-    return calls;
-}
 
 // Runs one plan in the working folder and returns the messages it showed.
 std::vector<std::string> RunPlan(bool switchOn, bool hs, FileSystem fileSystem = FileSystem::Normal)
