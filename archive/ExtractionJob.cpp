@@ -193,6 +193,8 @@ private:
     // Enters the task's directory and carries out its steps; the
     // directories they made are added to `made`.
     void RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made);
+    // Queues `made` for any worker, and empties it.
+    void Publish(std::vector<Task>& made);
     void Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result);
     void ReportProgress(ExtractionObserver* observer, Clock::time_point& last, bool force);
 
@@ -458,11 +460,27 @@ void JobRun::RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made
         if (Cancelled())
             break;
         Execute(index, place, scratch);
-        if (m_plan.steps[index].kind == Kind::MakeDirectory && m_outcomes[index].usable)
+        if (m_plan.steps[index].kind == Kind::MakeDirectory && m_outcomes[index].usable) {
             made.push_back({static_cast<std::int64_t>(index), directory});  // settled once entered
-        else
+            // A folder of many folders hands them on while it is still
+            // making them, so that the other workers need not wait for it.
+            if (made.size() == kTasksPerTurn)
+                Publish(made);
+        } else {
             Settle(index);
+        }
     }
+}
+
+void JobRun::Publish(std::vector<Task>& made)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Task& next : made)
+            m_tasks.push_back(std::move(next));
+    }
+    made.clear();
+    m_taskReady.notify_all();
 }
 
 void JobRun::Worker(unsigned workers)
