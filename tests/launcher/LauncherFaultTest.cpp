@@ -19,14 +19,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-FolderFiles OffState()
-{
-    return {{"Theme.ini", "game theme"},   {"rules.ini", "game rules"},      {"ai.ini", "game ai"},
-            {"art.ini", "game art"},       {"title.pcx", "game title"},      {"vdtheme.ini", "mod theme"},
-            {"vdrules.ini", "mod rules"},  {"vdhsrules.ini", "mod hs rules"}, {"vdai.ini", "mod ai"},
-            {"vdart.ini", "mod art"},      {"vdtitle.pcx", "mod title"},     {"sun.exe", "game"}};
-}
-
 // Every file of the folder, by identity: a name that is a second hard link
 // to a file counts once. Contents by inode.
 std::map<ino_t, std::string> FilesByIdentity(const GameFolder& folder)

@@ -24,13 +24,6 @@
 
 namespace {
 
-const FolderFiles kOff = {{"Theme.ini", "game theme"},   {"rules.ini", "game rules"},
-                          {"ai.ini", "game ai"},         {"art.ini", "game art"},
-                          {"title.pcx", "game title"},   {"vdtheme.ini", "mod theme"},
-                          {"vdrules.ini", "mod rules"},  {"vdhsrules.ini", "mod hs rules"},
-                          {"vdai.ini", "mod ai"},        {"vdart.ini", "mod art"},
-                          {"vdtitle.pcx", "mod title"},  {"sun.exe", "game"}};
-
 const char* const kModificationFiles[] = {"vdtheme.ini", "vdrules.ini", "vdhsrules.ini",
                                           "vdai.ini",    "vdart.ini",   "vdtitle.pcx"};
 
@@ -46,7 +39,7 @@ std::multiset<std::string> Contents(const FolderFiles& files)
 // second spelling beside it.
 FolderFiles RandomOffFolder(std::mt19937& random, std::string& description)
 {
-    FolderFiles files = kOff;
+    FolderFiles files = OffState();
     for (const char* name : kModificationFiles) {
         switch (random() % 8) {
         case 0:
@@ -120,7 +113,7 @@ TEST(LauncherRandom, NoSequenceOfActionsLosesAFileOrLeavesTheGameWithoutOne)
                 ASSERT_TRUE(now.count(name)) << name << " is gone";
             if (form->StateText->text() == "Veridane is off") {
                 for (const std::string& name : GameFileNames())
-                    ASSERT_EQ(now.at(name), kOff.at(name));
+                    ASSERT_EQ(now.at(name), OffState().at(name));
             }
         }
     }

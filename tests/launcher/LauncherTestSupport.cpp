@@ -85,3 +85,11 @@ std::string MakeJpeg(int width, int height, bool grey)
     std::free(buffer);
     return bytes;
 }
+
+FolderFiles OffState()
+{
+    return {{"Theme.ini", "game theme"},  {"rules.ini", "game rules"},       {"ai.ini", "game ai"},
+            {"art.ini", "game art"},      {"title.pcx", "game title"},       {"vdtheme.ini", "mod theme"},
+            {"vdrules.ini", "mod rules"}, {"vdhsrules.ini", "mod hs rules"}, {"vdai.ini", "mod ai"},
+            {"vdart.ini", "mod art"},     {"vdtitle.pcx", "mod title"},      {"sun.exe", "game"}};
+}

@@ -13,6 +13,11 @@
 // Name -> contents of every file in a folder.
 using FolderFiles = std::map<std::string, std::string>;
 
+// A game folder with the modification switched off: the game's own files
+// under their names, the modification's beside them, and sun.exe; each
+// file's contents say whose it is.
+FolderFiles OffState();
+
 // A fresh temporary folder that is the working folder while the object
 // lives; the previous working folder is restored and the folder removed on
 // destruction.

@@ -24,13 +24,6 @@
 
 namespace {
 
-const FolderFiles kOff = {{"Theme.ini", "game theme"},   {"rules.ini", "game rules"},
-                          {"ai.ini", "game ai"},         {"art.ini", "game art"},
-                          {"title.pcx", "game title"},   {"vdtheme.ini", "mod theme"},
-                          {"vdrules.ini", "mod rules"},  {"vdhsrules.ini", "mod hs rules"},
-                          {"vdai.ini", "mod ai"},        {"vdart.ini", "mod art"},
-                          {"vdtitle.pcx", "mod title"},  {"sun.exe", "game"}};
-
 // The files of the game folder apart from the title picture.
 FolderFiles GameFiles(const GameFolder& folder)
 {
@@ -72,7 +65,7 @@ class LauncherWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder.Write(kOff);
+        folder.Write(OffState());
         folder.Write("vdtitle.jpg", MakeJpeg(640, 400));
     }
 
@@ -200,7 +193,7 @@ TEST_F(LauncherWindow, BadTitlePictureGivesOneMessageAndAWorkingWindow)
         QTest::mouseClick(form->Enable, Qt::LeftButton);
         EXPECT_TRUE(IsOn(folder));
         QTest::mouseClick(form->Disable, Qt::LeftButton);
-        EXPECT_EQ(GameFiles(folder), kOff);
+        EXPECT_EQ(GameFiles(folder), OffState());
         EXPECT_EQ(log.messages().size(), 1u);
     }
 }
@@ -218,7 +211,7 @@ TEST_F(LauncherWindow, ButtonsSwitchAndSetTheControlsState)
     EXPECT_FALSE(form->HS->isEnabled());
 
     QTest::mouseClick(form->Disable, Qt::LeftButton);
-    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(GameFiles(folder), OffState());
     EXPECT_TRUE(form->Enable->isEnabled());
     EXPECT_FALSE(form->Disable->isEnabled());
     EXPECT_TRUE(form->HS->isEnabled());
@@ -239,12 +232,12 @@ TEST_F(LauncherWindow, MenuRunsThePlansWhateverTheButtonsSay)
     EXPECT_TRUE(IsOn(folder));
     log.clear();
     form->Disable1->trigger();
-    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(GameFiles(folder), OffState());
     EXPECT_TRUE(log.messages().empty());
     EXPECT_FALSE(form->Disable->isEnabled());
 
     // Every step failing still changes the state.
-    for (const auto& [name, contents] : kOff)
+    for (const auto& [name, contents] : OffState())
         if (name != "sun.exe")
             std::remove(name.c_str());
     form->Enable1->trigger();
@@ -268,7 +261,7 @@ TEST_F(LauncherWindow, PanelPictureAndMenuStartTheGame)
     }
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(log.messages().empty());
-    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(GameFiles(folder), OffState());
 }
 
 TEST_F(LauncherWindow, AGameThatCannotStartIsReported)
@@ -318,7 +311,7 @@ TEST_F(LauncherWindow, ClosingAfterEnableSwitchesOff)
     form->Enable->click();
     ASSERT_TRUE(IsOn(folder));
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(GameFiles(folder), OffState());
 
     // Closed at start or after Disable: nothing renamed, nothing shown.
     auto fresh = OpenWindow();
@@ -327,7 +320,7 @@ TEST_F(LauncherWindow, ClosingAfterEnableSwitchesOff)
     toggled->Enable->click();
     toggled->Disable->click();
     EXPECT_TRUE(toggled->close());
-    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(GameFiles(folder), OffState());
     EXPECT_TRUE(log.messages().empty());
 }
 
@@ -346,7 +339,7 @@ TEST_F(LauncherWindow, ExitAfterEnableLeavesTheModificationOn)
     EXPECT_FALSE(next->Enable->isEnabled());
     EXPECT_EQ(next->StateText->text(), "Veridane is on");
     next->Disable->click();
-    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(GameFiles(folder), OffState());
     EXPECT_EQ(next->StateText->text(), "Veridane is off");
 }
 
@@ -371,7 +364,7 @@ TEST_F(LauncherWindow, StartsInTheStateTheFolderIsIn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameFolder game;
-        game.Write(kOff);
+        game.Write(OffState());
         for (const std::string& name : c.removed)
             std::remove(name.c_str());
         if (c.switchOn) {
@@ -398,7 +391,7 @@ TEST_F(LauncherWindow, StartsInTheStateTheFolderIsIn)
             TForm1 form(QString::fromStdString(game.path()));
             form.Disable1->trigger();
             EXPECT_EQ(form.StateText->text(), "Veridane is off");
-            EXPECT_EQ(game.Files(), kOff);
+            EXPECT_EQ(game.Files(), OffState());
         }
         // Only the picture, missing here, gave messages.
         for (const std::string& message : log.messages())
@@ -416,7 +409,7 @@ TEST_F(LauncherWindow, ShowsTheStateAfterEveryPlan)
     EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdai.ini!"}));
     form->Disable->click();
     EXPECT_EQ(form->StateText->text(), "Veridane is off");
-    FolderFiles expected = kOff;
+    FolderFiles expected = OffState();
     expected.erase("vdai.ini");
     EXPECT_EQ(GameFiles(folder), expected);
 }
@@ -451,7 +444,7 @@ TEST_F(LauncherWindow, WorksInItsGameFolderWhereverItIsStarted)
     EXPECT_TRUE(home.Files().empty());
     EXPECT_TRUE(log.messages().empty());
     EXPECT_TRUE(form.close());
-    EXPECT_EQ(GameFiles(folder), kOff);
+    EXPECT_EQ(GameFiles(folder), OffState());
 }
 
 TEST_F(LauncherWindow, TheGameFolderIsKeptForTheNextStart)

@@ -28,14 +28,6 @@ std::vector<std::string> RunPlan(bool switchOn, bool hs, FileSystem fileSystem =
     return messages;
 }
 
-FolderFiles OffState()
-{
-    return {{"Theme.ini", "game theme"},   {"rules.ini", "game rules"},      {"ai.ini", "game ai"},
-            {"art.ini", "game art"},       {"title.pcx", "game title"},      {"vdtheme.ini", "mod theme"},
-            {"vdrules.ini", "mod rules"},  {"vdhsrules.ini", "mod hs rules"}, {"vdai.ini", "mod ai"},
-            {"vdart.ini", "mod art"},      {"vdtitle.pcx", "mod title"},     {"sun.exe", "game"}};
-}
-
 FolderFiles OnState(bool hs)
 {
     FolderFiles files = {{"Theme.ini", "mod theme"},   {"oldtheme.ini", "game theme"},
