@@ -12,22 +12,42 @@ browser_bench="$build/bench/bench_browser"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vaultpry-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Median wall time in milliseconds of running "$@" $runs times; PREPARE (a
-# function name in $prepare) runs untimed before each run.
+# Wall time in milliseconds of running "$@" once, after PREPARE (a function
+# name in $prepare) has run untimed.
 prepare=true
+time_ms() {
+  "$prepare"
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# Median wall time of running "$@" $runs times.
 median_ms() {
   local times=()
+  for ((i = 0; i < runs; i++)); do times+=("$(time_ms "$@")"); done
+  median "${times[@]}"
+}
+
+# Two commands (function names) measured side by side: run alternately, each
+# round in the other order, so both meet the machine in the same state (this
+# machine's timings drift by a third over minutes). Prints the median time of
+# each and the median of the rounds' ratios.
+paired_ms() {
+  local first=() second=() ratios=()
   for ((i = 0; i < runs; i++)); do
-    "$prepare"
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000000)))
+    local a b
+    if ((i % 2 == 0)); then a=$(time_ms "$1"); b=$(time_ms "$2"); else b=$(time_ms "$2"); a=$(time_ms "$1"); fi
+    first+=("$a") second+=("$b")
+    ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+  echo "$(median "${first[@]}") $(median "${second[@]}") $(median "${ratios[@]}")"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", (b > 0 ? a / b : 0) }'; }
+times_x() { awk -v r="$1" 'BEGIN { printf "%.2fx", r }'; }
 
 echo "Generating archives in $work ..." >&2
 "$make_archive" --files 200000 --folders 2000 --size 16 --archive "$work/list.dat" --tar "$work/list.tar"
@@ -36,8 +56,9 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --deep-leaves 300000 --archive "$work/deep.dat"
 "$make_archive" --files 16000 --folders 16000 --siblings --size 1 --archive "$work/siblings.dat"
 
-list_ms=$(median_ms "$vpry" list "$work/list.dat")
-tar_list_ms=$(median_ms tar -tf "$work/list.tar")
+vpry_list() { "$vpry" list "$work/list.dat"; }
+tar_list() { tar -tf "$work/list.tar"; }
+read -r list_ms tar_list_ms list_ratio < <(paired_ms vpry_list tar_list)
 
 # Each run writes into an empty folder; the last run's files are moved aside
 # and removed only at the end, since removing 100,000 files can take minutes
@@ -49,8 +70,9 @@ fresh_out() {
   sync
 }
 prepare=fresh_out
-extract_ms=$(median_ms "$vpry" extract "$work/extract.dat" -C "$work/out")
-tar_extract_ms=$(median_ms tar -xf "$work/extract.tar" -C "$work/out")
+vpry_extract() { "$vpry" extract "$work/extract.dat" -C "$work/out"; }
+tar_extract() { tar -xf "$work/extract.tar" -C "$work/out"; }
+read -r extract_ms tar_extract_ms extract_ratio < <(paired_ms vpry_extract tar_extract)
 siblings_ms=$(median_ms "$vpry" extract "$work/siblings.dat" -C "$work/out")
 prepare=true
 
@@ -62,12 +84,12 @@ deep_kb=$(peak_kb "$work/deep.dat")
 deep_size_kb=$(($(stat -c %s "$work/deep.dat") / 1024))
 
 echo
-echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); median of $runs runs."
+echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); median of $runs runs; a ratio is the median of $runs side-by-side rounds."
 echo
 echo "| measure | vpry / Vaultpry | reference | ratio | target |"
 echo "|---|---|---|---|---|"
-echo "| list 200,000 files | ${list_ms} ms | tar -tf: ${tar_list_ms} ms | $(ratio "$list_ms" "$tar_list_ms") | at most 0.1x |"
-echo "| extract 100,000 files in 5,000 folders | ${extract_ms} ms | tar -x: ${tar_extract_ms} ms | $(ratio "$extract_ms" "$tar_extract_ms") | at most 0.6x |"
+echo "| list 200,000 files | ${list_ms} ms | tar -tf: ${tar_list_ms} ms | $(times_x "$list_ratio") | at most 0.1x |"
+echo "| extract 100,000 files in 5,000 folders | ${extract_ms} ms | tar -x: ${tar_extract_ms} ms | $(times_x "$extract_ratio") | at most 0.6x |"
 echo "| extract 16,000 sibling folders, 32-byte names sharing a prefix | ${siblings_ms} ms | | | well under 1 s |"
 echo "| peak memory opening 1,000,000 entries | $((million_kb / 1024)) MB | | | under 40 MB |"
 echo "| peak memory opening 300,000 leaf folders below 9 levels, 32-byte names | $((deep_kb / 1024)) MB | archive: $((deep_size_kb / 1024)) MB | $(ratio "$deep_kb" "$deep_size_kb") | under 1.5x |"
