@@ -20,13 +20,14 @@ using SharedPositions = std::shared_ptr<const Positions>;
 // backslash, included), each with the positions of its entries.
 struct Components {
     std::vector<std::string> texts;
-    std::vector<Positions> entries;  // ascending
+    std::vector<std::shared_ptr<Positions>> entries;  // ascending
 };
 
 Components CollectComponents(const CArchiveFile& archive)
 {
     Components components;
-    std::unordered_map<std::string, std::size_t> idOf;
+    // Keyed by what follows the backslash, viewed in the folders' own names.
+    std::unordered_map<std::string_view, std::size_t> idOf;
     const CArchiveFolder* lastFolder = nullptr;
     bool haveLast = false;
     std::size_t lastId = 0;
@@ -41,18 +42,19 @@ Components CollectComponents(const CArchiveFile& archive)
             if (folder) {
                 // A name holding a backslash (damaged bytes) ends the path
                 // with what follows its last one.
-                std::string part = "\\";
-                part += folder->NameBytes();
-                const auto [it, added] = idOf.emplace(part.substr(part.rfind('\\')), components.texts.size());
+                std::string_view last = folder->NameBytes();
+                if (const std::size_t backslash = last.rfind('\\'); backslash != std::string_view::npos)
+                    last.remove_prefix(backslash + 1);
+                const auto [it, added] = idOf.emplace(last, components.texts.size());
                 if (added) {
-                    components.texts.push_back(it->first);
-                    components.entries.emplace_back();
+                    components.texts.push_back("\\" + std::string(last));
+                    components.entries.push_back(std::make_shared<Positions>());
                 }
                 lastId = it->second;
             }
         }
         if (folder)
-            components.entries[lastId].push_back(position);
+            components.entries[lastId]->push_back(position);
         ++position;
     }
     return components;
@@ -74,9 +76,10 @@ public:
     PlanBuilder(const CArchiveFile& archive, const ExtractionSelection& selection, ExtractionPlan& plan)
         : m_archive(archive), m_plan(plan)
     {
-        std::vector<std::string> names;
+        // Views into the archive's folders and the selection, which outlive the plan's making.
+        std::vector<std::string_view> names;
         for (const CArchiveFolder* folder : archive.GetFolderIndex().FirstFolders())
-            names.emplace_back(folder->NameBytes());
+            names.push_back(folder->NameBytes());
         names.insert(names.end(), selection.folders.begin(), selection.folders.end());
         MatchComponents(names);
         FindFilesByName(selection.files);
@@ -92,7 +95,7 @@ public:
         WalkFolder(folderName, ExtractionStep::kInTarget, m_targetOccupied, visited, frames);
         while (!frames.empty()) {
             Frame& frame = frames.back();
-            if (!frame.subFolders || frame.next == frame.subFolders->size()) {
+            if (frame.next == frame.subFolders->size()) {
                 frames.pop_back();
                 continue;
             }
@@ -123,17 +126,25 @@ public:
     }
 
 private:
+    // The files of one folder name: the components holding the name, and,
+    // once asked for, their entries (ascending) and bytes.
+    struct FolderFiles {
+        std::vector<std::size_t> components;
+        SharedPositions entries;
+        std::uint64_t bytes = 0;
+    };
+
     // A directory the walk has made and still has sub-folders to visit in.
     struct Frame {
         std::int64_t directory;
         Occupied occupied;
-        const std::vector<CArchiveFolder*>* subFolders;  // null: none to visit
+        const std::vector<CArchiveFolder*>* subFolders;
         std::size_t next = 0;
     };
 
     // Plans the directory `folderName` inside `directory` (whose names are
-    // `occupied`) and its files; when the directory will be made, pushes a
-    // frame for the sub-folders to visit in it.
+    // `occupied`) and its files; when the directory will be made and the
+    // walk has sub-folders to visit in it, pushes a frame for them.
     void WalkFolder(const std::string& folderName, std::int64_t directory, Occupied& occupied,
                     std::unordered_set<const CArchiveFolder*>& visited, std::deque<Frame>& frames)
     {
@@ -155,35 +166,41 @@ private:
         if (!occupied.emplace(folderName, true).second)
             return;
         const auto made = static_cast<std::int64_t>(m_plan.steps.size() - 1);
-        Frame frame{made, {}, nullptr, 0};
-        ExtractFolderFiles(folderName, made, frame.occupied);
         const CArchiveFolder* first = m_archive.FindFolder(folderName);
-        if (first && visited.insert(first).second)
-            frame.subFolders = &first->m_subFolders;
+        const bool visits = first && visited.insert(first).second && !first->m_subFolders.empty();
+        if (!visits) {
+            ExtractFolderFiles(folderName, made, nullptr);
+            return;
+        }
+        Frame frame{made, {}, &first->m_subFolders, 0};
+        ExtractFolderFiles(folderName, made, &frame.occupied);
         frames.push_back(std::move(frame));
     }
 
     // One step for every entry that passes IsEntryInFolder with `folderName`,
-    // into `directory`; their names join `occupied` (a file over a
-    // directory fails, so that name stays a directory's).
-    void ExtractFolderFiles(const std::string& folderName, std::int64_t directory, Occupied& occupied)
+    // into `directory`; their names join `occupied`, when the walk goes on
+    // in that directory (a file over a directory fails, so that name stays a
+    // directory's).
+    void ExtractFolderFiles(const std::string& folderName, std::int64_t directory, Occupied* occupied)
     {
-        const SharedPositions entries = FilesOf(folderName);
-        if (entries->empty())
+        const FolderFiles& files = FilesOf(folderName);
+        if (!files.entries || files.entries->empty())
             return;
-        for (const std::uint32_t position : *entries) {
-            const CArchiveEntry& entry = m_archive.GetEntries()[position];
-            const std::string& name = entry.GetName();
-            if (IsSingleComponentName(name))
-                occupied.emplace(name, false);
+        if (occupied) {
+            for (const std::uint32_t position : *files.entries) {
+                const CArchiveEntry& entry = m_archive.GetEntries()[position];
+                const std::string& name = entry.GetName();
+                if (IsSingleComponentName(name))
+                    occupied->emplace(name, false);
+            }
         }
         ExtractionStep step;
         step.kind = ExtractionStep::Kind::WriteFiles;
         step.directory = directory;
         step.name = folderName;
-        step.entries = entries;
-        m_plan.files += entries->size();
-        m_plan.bytes += m_bytesOf.at(entries.get());
+        step.entries = files.entries;
+        m_plan.files += files.entries->size();
+        m_plan.bytes += files.bytes;
         m_plan.steps.push_back(std::move(step));
     }
 
@@ -191,17 +208,14 @@ private:
     // one): the components that hold it. Each substring of each distinct
     // component, of a length some name has, is looked up among the names:
     // never each name in each path.
-    void MatchComponents(const std::vector<std::string>& names)
+    void MatchComponents(const std::vector<std::string_view>& names)
     {
         m_components = CollectComponents(m_archive);
         std::set<std::size_t> lengths;
-        for (const std::string& name : names) {
-            m_componentsOf.emplace(name, std::vector<std::size_t>());
+        for (const std::string_view name : names) {
+            m_filesOf.emplace(name, FolderFiles());
             lengths.insert(name.size());
         }
-        std::unordered_map<std::string_view, std::vector<std::size_t>*> byView;
-        for (auto& named : m_componentsOf)
-            byView.emplace(named.first, &named.second);
         for (std::size_t id = 0; id < m_components.texts.size(); ++id) {
             const std::string_view text = m_components.texts[id];
             for (const std::size_t length : lengths) {
@@ -210,37 +224,43 @@ private:
                 // The empty name occurs in every component, once.
                 const std::size_t starts = length == 0 ? 1 : text.size() - length + 1;
                 for (std::size_t at = 0; at < starts; ++at) {
-                    const auto found = byView.find(text.substr(at, length));
-                    if (found != byView.end() && (found->second->empty() || found->second->back() != id))
-                        found->second->push_back(id);
+                    const auto found = m_filesOf.find(text.substr(at, length));
+                    if (found == m_filesOf.end())
+                        continue;
+                    std::vector<std::size_t>& holding = found->second.components;
+                    if (holding.empty() || holding.back() != id)
+                        holding.push_back(id);
                 }
             }
         }
     }
 
-    // The positions of the entries in `folderName`, ascending; made once per
-    // name and shared by every step that writes them.
-    SharedPositions FilesOf(const std::string& folderName)
+    // The entries in `folderName`, made once per name and shared by every
+    // step that writes them: a name held by one component shares that
+    // component's positions.
+    const FolderFiles& FilesOf(const std::string& folderName)
     {
-        auto& cached = m_filesOf[folderName];
-        if (cached)
-            return cached;
-        auto positions = std::make_shared<Positions>();
-        const auto ids = m_componentsOf.find(folderName);
-        if (ids != m_componentsOf.end()) {
-            for (const std::size_t id : ids->second) {
-                const Positions& more = m_components.entries[id];
+        static const FolderFiles kNone;
+        const auto found = m_filesOf.find(folderName);
+        if (found == m_filesOf.end())
+            return kNone;  // every name the walk meets was matched; this is only a guard
+        FolderFiles& files = found->second;
+        if (files.entries || files.components.empty())
+            return files;
+        if (files.components.size() == 1) {
+            files.entries = m_components.entries[files.components.front()];
+        } else {
+            auto positions = std::make_shared<Positions>();
+            for (const std::size_t id : files.components) {
+                const Positions& more = *m_components.entries[id];
                 positions->insert(positions->end(), more.begin(), more.end());
             }
-            if (ids->second.size() > 1)
-                std::sort(positions->begin(), positions->end());
+            std::sort(positions->begin(), positions->end());
+            files.entries = std::move(positions);
         }
-        std::uint64_t bytes = 0;
-        for (const std::uint32_t position : *positions)
-            bytes += m_archive.GetEntries()[position].GetSize();
-        m_bytesOf[positions.get()] = bytes;
-        cached = std::move(positions);
-        return cached;
+        for (const std::uint32_t position : *files.entries)
+            files.bytes += m_archive.GetEntries()[position].GetSize();
+        return files;
     }
 
     // One pass over the entries for all file names asked for.
@@ -266,9 +286,7 @@ private:
     ExtractionPlan& m_plan;
     Occupied m_targetOccupied;
     Components m_components;
-    std::unordered_map<std::string, std::vector<std::size_t>> m_componentsOf;
-    std::unordered_map<std::string, SharedPositions> m_filesOf;
-    std::unordered_map<const Positions*, std::uint64_t> m_bytesOf;
+    std::unordered_map<std::string_view, FolderFiles> m_filesOf;  // every name the walk can meet
     std::unordered_map<std::string, std::int64_t> m_fileNamed;  // key: ASCII lower case
 };
 
