@@ -14,7 +14,7 @@ if [[ ${1:-} == windows ]]; then
   )
 else
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev
   libgtest-dev googletest
