@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "FolderRenamer.h"
 #include "GameFolderChooser.h"
@@ -76,8 +78,16 @@ TForm1::TForm1(const QString& gameFolder, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
 
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
+    // The controls keep their places on a 640 x 400 client; on a screen too
+    // small for the window the client scrolls instead of being cut off.
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("Client"));
+    client->setFixedSize(640, 400);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(client);
+    setCentralWidget(scroller);
 
     Backgnd = new ImageControl(client);
     Backgnd->setObjectName(QStringLiteral("Backgnd"));
@@ -172,6 +182,10 @@ void TForm1::FitToScreen()
     wanted.moveLeft(std::clamp(wanted.left(), inside.left(), inside.right() + 1 - wanted.width()));
     wanted.moveTop(std::clamp(wanted.top(), inside.top(), inside.bottom() + 1 - wanted.height()));
     setGeometry(wanted);
+    // Cut down, the client shows its controls first: the buttons, the box
+    // and GO lie around this point at the picture's foot.
+    if (auto* scroller = qobject_cast<QScrollArea*>(centralWidget()))
+        QTimer::singleShot(0, scroller, [scroller] { scroller->ensureVisible(321, 357, 170, 45); });
 }
 
 void TForm1::FormCreate(QObject*)

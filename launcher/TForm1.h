@@ -47,7 +47,8 @@ public:
     // the state is read from the folder.
     explicit TForm1(const QString& gameFolder = QString(), QWidget* parent = nullptr);
 
-    // The controls, children of the window's client area (or menu bar).
+    // The controls, children of the window's 640 x 400 client area (which
+    // scrolls when the screen is too small for it) or of the menu bar.
     ImageControl* Backgnd;
     QPushButton* Enable;
     QPushButton* Disable;

@@ -97,7 +97,11 @@ TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
     EXPECT_EQ(form->centralWidget()->geometry().top(), form->MainMenu1->geometry().bottom() + 1);
     EXPECT_EQ(form->menuBar(), form->MainMenu1);
 
-    QWidget* client = form->centralWidget();
+    // The client area scrolls inside the central widget when the screen is
+    // too small; here it fits exactly.
+    QWidget* client = form->Backgnd->parentWidget();
+    EXPECT_TRUE(form->centralWidget()->isAncestorOf(client));
+    EXPECT_EQ(client->mapTo(form->centralWidget(), QPoint(0, 0)), QPoint(0, 0));
     const std::pair<QWidget*, QWidget*> controls[] = {
         {form->Backgnd, client}, {form->Enable, client}, {form->Disable, client},
         {form->HS, client},      {form->Panel1, client}, {form->Image1, form->Panel1},
