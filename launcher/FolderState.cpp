@@ -146,7 +146,7 @@ FolderState ReadFolderState(const FolderHandle& folder)
 std::string DescribeFolderState(const FolderState& state, const std::string& folder)
 {
     if (state.AllOn())
-        return "Veridane is on in " + folder;
+        return "Veridane is on in " + folder + (state.readOnly ? "; the folder is read-only" : "");
     std::vector<std::string> on;
     std::string stuck;
     for (const GroupState& group : state.groups) {
@@ -157,6 +157,8 @@ std::string DescribeFolderState(const FolderState& state, const std::string& fol
         else if (group.status == GroupStatus::Stuck)
             stuck += std::string("; ") + group.group->gameFile + " cannot switch: " + group.reason;
     }
+    if (state.readOnly)
+        stuck += "; the folder is read-only";
     if (on.empty())
         return "Veridane is off in " + folder + stuck;
     std::string text = "Veridane is partly on in " + folder + ": ";

@@ -85,5 +85,6 @@ FolderState ReadFolderState(const FolderHandle& folder);
 // The status line: "Veridane is on in FOLDER", "Veridane is off in FOLDER",
 // or "Veridane is partly on in FOLDER: " with the groups that are on (a
 // group half-way carries " (half-way)"); each group that cannot switch
-// follows as "; art.ini cannot switch: " and the reason.
+// follows as "; art.ini cannot switch: " and the reason, and a read-only
+// folder ends it with "; the folder is read-only".
 std::string DescribeFolderState(const FolderState& state, const std::string& folder);

@@ -1,7 +1,5 @@
 #include "TForm1.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,6 +25,7 @@
 #include "LauncherArt.h"
 #include "LauncherSettings.h"
 #include "PanelControl.h"
+#include "ScreenFit.h"
 #include "ShowMessage.h"
 #include "SwitchPlan.h"
 
@@ -169,19 +168,10 @@ void TForm1::FitToScreen()
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    // The frame is not known before the window is shown; the title bar and
-    // borders of common desktops fit in these margins.
-    const QMargins frame(4, 30, 4, 4);
-    const QSize room = available.size().shrunkBy(frame);
-    QRect wanted = geometry();
-    if (available.contains(wanted.marginsAdded(frame)))
+    const QRect fitted = FitWindowToArea(geometry(), screen->availableGeometry(), EstimatedWindowFrame());
+    if (fitted == geometry())
         return;
-    wanted.setSize(wanted.size().boundedTo(room));
-    const QRect inside = available.marginsRemoved(frame);
-    wanted.moveLeft(std::clamp(wanted.left(), inside.left(), inside.right() + 1 - wanted.width()));
-    wanted.moveTop(std::clamp(wanted.top(), inside.top(), inside.bottom() + 1 - wanted.height()));
-    setGeometry(wanted);
+    setGeometry(fitted);
     // Cut down, the client shows its controls first: the buttons, the box
     // and GO lie around this point at the picture's foot.
     if (auto* scroller = qobject_cast<QScrollArea*>(centralWidget()))

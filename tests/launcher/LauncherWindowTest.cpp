@@ -22,6 +22,7 @@
 #include "LauncherSettings.h"
 #include "LauncherTestSupport.h"
 #include "PanelControl.h"
+#include "ScreenFit.h"
 #include "ShowMessage.h"
 #include "SingleInstance.h"
 #include "TForm1.h"
@@ -635,6 +636,31 @@ TEST_F(LauncherWindow, KeepsToTheScreen)
     // Where the designed size fits, it holds.
     if (available.width() >= 660 && available.height() >= 500) {
         EXPECT_EQ(form->centralWidget()->size(), QSize(640, 400));
+    }
+}
+
+TEST(ScreenFit, TheDesignedPlaceHoldsWhereItFitsElseTheWindowMovesAndShrinks)
+{
+    const QMargins frame(4, 30, 4, 4);
+    const QRect designed(200, 108, 640, 450);
+    const struct {
+        const char* name;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"a large screen", QRect(0, 0, 1280, 800), designed},
+        {"a panel at the top, still room", QRect(0, 40, 1280, 760), designed},
+        {"too narrow for the place, wide enough for the size", QRect(0, 0, 800, 600), QRect(156, 108, 640, 450)},
+        {"too low for the place", QRect(0, 0, 1024, 560), QRect(200, 106, 640, 450)},
+        // 1024 x 768 at scale factor 2, with a panel at the bottom.
+        {"smaller than the window", QRect(0, 0, 512, 360), QRect(4, 30, 504, 326)},
+        {"a second screen to the right", QRect(1280, 0, 1024, 768), QRect(1284, 108, 640, 450)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect fitted = FitWindowToArea(designed, c.available, frame);
+        EXPECT_EQ(fitted, c.expected);
+        EXPECT_TRUE(c.available.contains(fitted.marginsAdded(frame)));
     }
 }
 
