@@ -60,7 +60,8 @@ TForm1::TForm1(const QString& gameFolder, QWidget* parent)
     m_game = new GameWatch(this);
     connect(m_game, &GameWatch::ended, this, &TForm1::GameEnded);
     m_watcher = new QFileSystemWatcher(this);
-    // A burst of changes (our own plan, a game install) is read once.
+    // Changes made by anyone (the player, a file manager, our own plans)
+    // show at once.
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { RefreshState(); });
 
     setObjectName(QStringLiteral("Form1"));
@@ -237,8 +238,7 @@ void TForm1::RefreshState()
             m_watcher->removePaths(m_watcher->directories());
         m_watcher->addPath(watched);
     }
-    m_hasGame = FolderHoldsGame();
-    if (!m_hasGame) {
+    if (!FolderHoldsGame()) {
         StateText->setText(QStringLiteral("There is no sun.exe in %1").arg(FolderText()));
         return;
     }
@@ -290,13 +290,16 @@ bool TForm1::RunPlan(bool switchOn)
     // a group half-way.
     const std::vector<std::string> messages = RunSwitchPlan(
         plan, [&renamer](const std::string& from, const std::string& to) { return renamer.Rename(from, to); });
-    for (const GroupPlan& group : plan.groups)
+    bool renamed = false;
+    for (const GroupPlan& group : plan.groups) {
+        renamed = renamed || !group.renames.empty();
         if (group.movesInAlone)
             m_movedInAlone.emplace_back(group.group->gameFile);
+    }
     RefreshState();
     for (const std::string& message : messages)
         ShowMessage(QString::fromStdString(message));
-    return true;
+    return renamed;
 }
 
 void TForm1::EnableClick(QObject*)
@@ -319,12 +322,7 @@ void TForm1::GoClick(QObject*)
     }
     qint64 processId = 0;
     if (ShellStart(QStringLiteral("sun.exe"), QString(), GameFolder(), kShowWindow, &processId))
-        WatchGame(processId);
-}
-
-void TForm1::WatchGame(qint64 processId)
-{
-    m_game->Watch(processId);
+        m_game->Watch(processId);
 }
 
 bool TForm1::GameRunning() const

@@ -66,8 +66,8 @@ public:
     QLabel* StateText;
 
     // Switch the modification on / off in the game folder: every rename
-    // first, then the messages one at a time, then the controls follow the
-    // folder. In a folder without "sun.exe" they rename nothing and offer
+    // first, then the controls follow the folder, then the messages show one
+    // at a time. In a folder without "sun.exe" they rename nothing and offer
     // the folder chooser.
     void EnableClick(QObject* sender);
     void DisableClick(QObject* sender);
@@ -82,8 +82,6 @@ public:
     QString GameFolder() const;
     // The game started by GO still runs.
     bool GameRunning() const;
-    // Watches `processId` as the running game (GoClick does this itself).
-    void WatchGame(qint64 processId);
 #ifndef _WIN32
     // The system calls behind the renames, for tests that play file systems.
     void SetRenameCalls(RenameCalls calls)
@@ -101,6 +99,8 @@ protected:
 private:
     void FormCreate(QObject* sender);
     void FormClose(QObject* sender);
+    // Makes and runs the plan; true when it had renames to make (whether
+    // or not the folder let them all happen).
     bool RunPlan(bool switchOn);
     // The folder's state, with the groups this run moved in alone taken as on.
     FolderState ReadState();
@@ -124,7 +124,6 @@ private:
     bool m_switchedOn = false;
     // Closing waits for the game to end, then switches off.
     bool m_closeWhenGameEnds = false;
-    bool m_hasGame = false;
     // Game files this run moved the modification's file in as, where the
     // game had none: the folder's names alone cannot tell them on.
     std::vector<std::string> m_movedInAlone;
