@@ -49,6 +49,13 @@ FolderHandle::FolderHandle(const std::string& path) : m_path(path.empty() ? "." 
         m_openError = ENOTDIR;
 }
 
+bool FolderHandle::ReadOnly() const
+{
+    // Folders carry no read-only flag of their own on Windows: a refused
+    // rename says so.
+    return false;
+}
+
 int FolderHandle::List(std::vector<std::string>& names) const
 {
     if (m_openError)
@@ -78,6 +85,15 @@ FolderHandle::FolderHandle(const std::string& path) : m_path(path.empty() ? "." 
         ::close(*owned);
         delete owned;
     });
+}
+
+bool FolderHandle::ReadOnly() const
+{
+    if (m_openError)
+        return false;
+    if (::faccessat(fd(), ".", W_OK, AT_EACCESS) == 0)
+        return false;
+    return errno == EROFS || errno == EACCES || errno == EPERM;
 }
 
 int FolderHandle::List(std::vector<std::string>& names) const

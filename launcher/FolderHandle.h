@@ -33,6 +33,11 @@ public:
     // several differ from it only in case, or when the folder cannot be read.
     std::string Find(const std::string& name) const;
 
+    // Whether the folder refuses changes: a read-only mount, or no write
+    // permission for this process. An administrator's rights count, so the
+    // renames themselves may still be refused for other reasons.
+    bool ReadOnly() const;
+
 private:
     std::string m_path;
     int m_openError = 0;

@@ -17,14 +17,17 @@
 
 namespace {
 
-bool StartWithQProcess(const QString& program, const QStringList& arguments, const QString& workingFolder)
+bool StartWithQProcess(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                       qint64* processId)
 {
-    return QProcess::startDetached(program, arguments, workingFolder);
+    return QProcess::startDetached(program, arguments, workingFolder, processId);
 }
 
-ReplaceableHandler<bool(const QString&, const QStringList&, const QString&)>& Starter()
+using StarterHandler = ReplaceableHandler<bool(const QString&, const QStringList&, const QString&, qint64*)>;
+
+StarterHandler& Starter()
 {
-    static ReplaceableHandler<bool(const QString&, const QStringList&, const QString&)> starter(StartWithQProcess);
+    static StarterHandler starter(StartWithQProcess);
     return starter;
 }
 
@@ -37,23 +40,33 @@ ProcessStarter SetProcessStarter(ProcessStarter starter)
 
 #ifdef _WIN32
 
-bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int showCommand)
+bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int showCommand,
+                qint64* processId)
 {
     QWidget* owner = QApplication::activeWindow();
-    HWND parent = owner ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
     auto wide = [](const QString& text) { return reinterpret_cast<const wchar_t*>(text.utf16()); };
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(parent, nullptr, wide(file), parameters.isEmpty() ? nullptr : wide(parameters),
-                      folder.isEmpty() ? nullptr : wide(folder), showCommand));
-    if (result > 32)
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.hwnd = owner ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
+    info.lpFile = wide(file);
+    info.lpParameters = parameters.isEmpty() ? nullptr : wide(parameters);
+    info.lpDirectory = folder.isEmpty() ? nullptr : wide(folder);
+    info.nShow = showCommand;
+    if (ShellExecuteExW(&info)) {
+        if (processId)
+            *processId = info.hProcess ? static_cast<qint64>(GetProcessId(info.hProcess)) : 0;
+        if (info.hProcess)
+            CloseHandle(info.hProcess);
         return true;
-    ShowMessage(QStringLiteral("Cannot start the game %1 (Windows error %2).").arg(file).arg(result));
+    }
+    ShowMessage(QStringLiteral("Cannot start the game %1 (Windows error %2).").arg(file).arg(GetLastError()));
     return false;
 }
 
 #else
 
-bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int)
+bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int, qint64* processId)
 {
     const QString workingFolder = folder.isEmpty() ? QDir::currentPath() : folder;
     // Windows installs spell the name as they like ("SUN.EXE"); Wine does not
@@ -67,12 +80,15 @@ bool ShellStart(const QString& file, const QString& parameters, const QString& f
     }
     QStringList arguments{QFile::decodeName(QByteArray::fromStdString(found))};
     arguments += QProcess::splitCommand(parameters);
-    if (!Starter()(QStringLiteral("wine"), arguments, workingFolder)) {
+    qint64 started = 0;
+    if (!Starter()(QStringLiteral("wine"), arguments, workingFolder, &started)) {
         ShowMessage(QStringLiteral("Cannot start the game %1: the program \"wine\" could not be run. "
                                    "Wine is needed to run the game on this system.")
                         .arg(file));
         return false;
     }
+    if (processId)
+        *processId = started;
     return true;
 }
 

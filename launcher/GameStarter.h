@@ -13,13 +13,17 @@ constexpr int kShowWindow = 5;
 // Starts `file` (a bare name) from `folder` (empty: the current working
 // folder) with `parameters`, and returns at once. When the game cannot be
 // started (no such file, no Wine, the shell refuses) it says so with
-// ShowMessage and returns false.
-bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int showCommand);
+// ShowMessage and returns false. On success `processId`, when given, gets
+// the started process's id (outside Windows the "wine" process; 0 when the
+// system does not tell).
+bool ShellStart(const QString& file, const QString& parameters, const QString& folder, int showCommand,
+                qint64* processId = nullptr);
 
 // How a detached process is started outside Windows; tests replace it to
-// record the call. Returns whether the program could be run.
-using ProcessStarter =
-    std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;
+// record the call or start a stand-in. Returns whether the program could be
+// run, and its process id in `processId`.
+using ProcessStarter = std::function<bool(const QString& program, const QStringList& arguments,
+                                          const QString& workingFolder, qint64* processId)>;
 // Installs `starter` and returns the one it replaces; empty restores
 // QProcess::startDetached.
 ProcessStarter SetProcessStarter(ProcessStarter starter);

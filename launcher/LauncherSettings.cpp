@@ -52,9 +52,13 @@ QString ChooseGameFolder(const QString& given, const QString& workingFolder)
         chosen = !saved.isEmpty() && HoldsGame(saved) ? saved : workingFolder;
     }
     chosen = QDir::cleanPath(QDir(chosen).absolutePath());
-    if (HoldsGame(chosen)) {
-        Settings().setValue(kGameFolderKey, chosen);
-        Settings().sync();
-    }
+    if (HoldsGame(chosen))
+        RememberGameFolder(chosen);
     return chosen;
+}
+
+void RememberGameFolder(const QString& folder)
+{
+    Settings().setValue(kGameFolderKey, QDir::cleanPath(QDir(folder).absolutePath()));
+    Settings().sync();
 }

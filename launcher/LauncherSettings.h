@@ -23,3 +23,6 @@ bool HoldsGame(const QString& folder);
 // A chosen folder that holds the game is kept as the folder used last, so a
 // desktop entry started in the home folder finds the game again.
 QString ChooseGameFolder(const QString& given, const QString& workingFolder);
+
+// Keeps `folder` as the folder used last.
+void RememberGameFolder(const QString& folder);

@@ -1,98 +1,153 @@
 #include "SwitchPlan.h"
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-const std::vector<std::string>& GameFileNames()
+#include "AsciiCase.h"
+
+namespace {
+
+const char* ChosenModification(const FileGroup& group, bool hsChecked)
 {
-    static const std::vector<std::string> names = {"Theme.ini", "rules.ini", "ai.ini", "art.ini", "title.pcx"};
-    return names;
+    return hsChecked && group.hsModification ? group.hsModification : group.modification;
 }
 
-const std::vector<SwitchStep>& SwitchOnPlan()
+const char* ModificationInPlace(const GroupState& state, bool hsChecked)
 {
-    using C = HsCondition;
-    static const std::vector<SwitchStep> plan = {
-        {"Theme.ini", "oldtheme.ini", C::Always, nullptr},
-        {"vdtheme.ini", "Theme.ini", C::Always, "Error renaming file vdtheme.ini!"},
-        {"art.ini", "oldart.ini", C::Always, nullptr},
-        {"ai.ini", "oldai.ini", C::Always, nullptr},
-        {"title.pcx", "oldtitle.pcx", C::Always, nullptr},
-        {"rules.ini", "oldrules.ini", C::NotChecked, nullptr},
-        {"vdrules.ini", "rules.ini", C::NotChecked, "Error renaming file vdrules.ini!"},
-        {"rules.ini", "oldrules.ini", C::Checked, nullptr},
-        {"vdhsrules.ini", "rules.ini", C::Checked, "Error renaming file vdhsrules.ini!"},
-        {"vdtitle.pcx", "title.pcx", C::Always, "Error renaming file vdtitle.pcx!"},
-        {"vdai.ini", "ai.ini", C::Always, "Error renaming file vdai.ini!"},
-        {"vdart.ini", "art.ini", C::Always, "Error renaming file vdart.ini!"},
-    };
+    if (state.version == RulesVersion::Ordinary)
+        return state.group->modification;
+    if (state.version == RulesVersion::HunterSeekerDisabled)
+        return state.group->hsModification;
+    return ChosenModification(*state.group, hsChecked);
+}
+
+bool Found(const GroupState& state, const char* modification)
+{
+    return modification == state.group->modification ? state.modificationFound : state.hsModificationFound;
+}
+
+GroupPlan CannotSwitch(const GroupState& state, std::string message, std::string reason)
+{
+    GroupPlan plan;
+    plan.group = state.group;
+    plan.message = std::move(message);
+    plan.reason = std::move(reason);
     return plan;
 }
 
-const std::vector<SwitchStep>& SwitchOffPlan()
+}  // namespace
+
+SwitchPlan PlanSwitchOn(const FolderState& state, bool hsChecked)
 {
-    using C = HsCondition;
-    static const std::vector<SwitchStep> plan = {
-        {"Theme.ini", "vdtheme.ini", C::Always, "Error renaming file theme.ini to vdtheme.ini!"},
-        {"oldtheme.ini", "Theme.ini", C::Always, nullptr},
-        {"rules.ini", "vdrules.ini", C::NotChecked, "Error renaming file rules.ini to vdrules.ini!"},
-        {"rules.ini", "vdhsrules.ini", C::Checked, "Error renaming file rules.ini to vdhsrules.ini!"},
-        {"oldrules.ini", "rules.ini", C::Always, nullptr},
-        {"title.pcx", "vdtitle.pcx", C::Always, "Error renaming file title.pcx to vdtitle.pcx!"},
-        {"oldtitle.pcx", "title.pcx", C::Always, nullptr},
-        {"ai.ini", "vdai.ini", C::Always, "Error renaming file ai.ini to vdai.ini!"},
-        {"oldai.ini", "ai.ini", C::Always, nullptr},
-        {"art.ini", "vdart.ini", C::Always, "Error renaming file art.ini to vdart.ini!"},
-        {"oldart.ini", "art.ini", C::Always, nullptr},
-    };
+    SwitchPlan plan;
+    for (const GroupState& group : state.groups) {
+        if (group.status == GroupStatus::On)
+            continue;
+        const char* modification = ChosenModification(*group.group, hsChecked);
+        const std::string message = std::string("Error renaming file ") + modification + "!";
+        if (group.status == GroupStatus::Stuck) {
+            plan.groups.push_back(CannotSwitch(group, message, group.reason));
+            continue;
+        }
+        if (!Found(group, modification)) {
+            plan.groups.push_back(CannotSwitch(group, message, std::string(modification) + " is missing"));
+            continue;
+        }
+        // The rules version in place is told by the one "vd" file absent:
+        // with the other missing too, the folder could not say which to
+        // store back.
+        const char* other =
+            modification == group.group->modification ? group.group->hsModification : group.group->modification;
+        if (other && !Found(group, other)) {
+            plan.groups.push_back(CannotSwitch(
+                group, message, std::string(other) + " is missing, and without it the rules in place cannot be told"));
+            continue;
+        }
+        if (state.readOnly) {
+            plan.groups.push_back(CannotSwitch(group, message, "the folder is read-only"));
+            continue;
+        }
+        GroupPlan groupPlan;
+        groupPlan.group = group.group;
+        groupPlan.message = message;
+        if (group.status == GroupStatus::Off && group.gameFileFound)
+            groupPlan.renames.push_back({group.group->gameFile, group.group->backup});
+        groupPlan.movesInAlone = group.status == GroupStatus::Off && !group.gameFileFound;
+        groupPlan.renames.push_back({modification, group.group->gameFile});
+        plan.groups.push_back(std::move(groupPlan));
+    }
     return plan;
 }
 
-int PutBackStep(const std::vector<SwitchStep>& plan, std::size_t away)
+SwitchPlan PlanSwitchOff(const FolderState& state, bool hsChecked)
 {
-    const SwitchStep& step = plan[away];
-    const std::vector<std::string>& game = GameFileNames();
-    if (std::find(game.begin(), game.end(), step.from) == game.end())
-        return -1;
-    for (std::size_t i = away + 1; i < plan.size(); ++i) {
-        const SwitchStep& later = plan[i];
-        if (std::string(later.to) == step.from &&
-            (later.runsWhen == HsCondition::Always || later.runsWhen == step.runsWhen))
-            return static_cast<int>(i);
+    SwitchPlan plan;
+    for (const GroupState& group : state.groups) {
+        if (group.status == GroupStatus::Off)
+            continue;
+        const char* modification = ModificationInPlace(group, hsChecked);
+        // The messages name the game's file in lower case ("theme.ini").
+        const std::string message =
+            "Error renaming file " + AsciiLower(group.group->gameFile) + " to " + modification + "!";
+        if (group.status == GroupStatus::Stuck) {
+            plan.groups.push_back(CannotSwitch(group, message, group.reason));
+            continue;
+        }
+        if (state.readOnly) {
+            plan.groups.push_back(CannotSwitch(group, message, "the folder is read-only"));
+            continue;
+        }
+        GroupPlan groupPlan;
+        groupPlan.group = group.group;
+        groupPlan.message = message;
+        if (group.status == GroupStatus::On)
+            groupPlan.renames.push_back({group.group->gameFile, modification});
+        if (group.backupFound)
+            groupPlan.renames.push_back({group.group->backup, group.group->gameFile});
+        plan.groups.push_back(std::move(groupPlan));
     }
-    return -1;
+    return plan;
 }
 
-void RunSwitchPlan(const std::vector<SwitchStep>& plan, const SwitchEnvironment& environment)
+std::string RenameFailureReason(int error, const Rename& rename)
 {
-    HsCondition previous = HsCondition::Always;
-    bool checked = false;
-    std::vector<bool> heldBack(plan.size(), false);
-    auto fail = [&environment](const SwitchStep& step) {
-        if (step.failureMessage)
-            environment.showMessage(step.failureMessage);
-    };
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        const SwitchStep& step = plan[i];
-        // The box is read afresh where a run of steps with a new condition
-        // begins; the steps of one run share that reading.
-        if (step.runsWhen != HsCondition::Always && step.runsWhen != previous)
-            checked = environment.hsChecked();
-        previous = step.runsWhen;
-        if (step.runsWhen == HsCondition::NotChecked && checked)
-            continue;
-        if (step.runsWhen == HsCondition::Checked && !checked)
-            continue;
-        if (heldBack[i]) {
-            fail(step);
-            continue;
-        }
-        const int putBack = PutBackStep(plan, i);
-        if (putBack >= 0 && !environment.canRename(plan[putBack].from, plan[putBack].to, step.from)) {
-            heldBack[static_cast<std::size_t>(putBack)] = true;
-            fail(step);
-            continue;
-        }
-        if (environment.rename(step.from, step.to) != 0)
-            fail(step);
+    switch (error) {
+    case ENOENT:
+        return rename.from + " is missing";
+    case EEXIST:
+        return rename.to + " already exists";
+#ifdef ENOTUNIQ
+    case ENOTUNIQ:
+        return rename.from + " exists in several spellings";
+#endif
+    case EROFS:
+    case EACCES:
+        return "the folder is read-only";
+    default:
+        return std::strerror(error);
     }
+}
+
+std::vector<std::string> RunSwitchPlan(const SwitchPlan& plan, const RenameFunction& rename)
+{
+    std::vector<std::string> messages;
+    for (const GroupPlan& group : plan.groups) {
+        if (!group.reason.empty()) {
+            messages.push_back(group.message + "\n" + group.reason);
+            continue;
+        }
+        for (std::size_t i = 0; i < group.renames.size(); ++i) {
+            const Rename& step = group.renames[i];
+            const int error = rename(step.from, step.to);
+            if (error == 0)
+                continue;
+            // The first move is taken back, so the group does not stay
+            // half-way; when that fails too the state shows it half-way.
+            if (i > 0)
+                rename(group.renames[0].to, group.renames[0].from);
+            messages.push_back(group.message + "\n" + RenameFailureReason(error, step));
+            break;
+        }
+    }
+    return messages;
 }

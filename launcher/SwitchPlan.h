@@ -1,57 +1,67 @@
 #pragma once
-// The two rename plans that switch the Veridane modification on and off in
-// the game folder, kept as tables of steps, and the runner that carries one
-// out. The runner knows no window: it asks for the "Disable Hunter Seeker"
-// box, renames and reports through the functions it is given.
+// The plans that switch the Veridane modification on and off, made from the
+// folder's state (FolderState.h), and the runner that carries one out. The
+// runner knows no window: it renames through the function it is given and
+// returns the messages to show.
 //
-// A step that moves one of the game's five files away (to its backup or to
-// the modification's name) is paired with the later step that puts a file
-// back under that name. The pair runs only when the putting back can work,
-// so no plan leaves the game without one of its files; a pair that cannot
-// work is left as it is and shows the messages its steps show on failure.
+// A plan touches only the groups that have something to do: switching on,
+// the groups that are off or half-way; switching off, those that are on or
+// half-way. Each group's renames are the described steps: on, the game's
+// file to its backup and at once the modification's file into its place;
+// off, the game file back to the modification's name and at once the backup
+// back into place. A group whose game file never existed has only the
+// modification's move. A group that cannot switch keeps its files and gets
+// its message with the reason on a second line.
 #include <functional>
 #include <string>
 #include <vector>
 
-// When a step runs, by the state of the "Disable Hunter Seeker" box.
-enum class HsCondition { Always, NotChecked, Checked };
+#include "FolderState.h"
 
-struct SwitchStep {
-    const char* from;
-    const char* to;
-    HsCondition runsWhen;
-    // Shown when the rename fails; nullptr for a silent step.
-    const char* failureMessage;
+struct Rename {
+    std::string from;
+    std::string to;
 };
 
-// The game's own files, in the order of the table of file groups.
-const std::vector<std::string>& GameFileNames();
-
-// Switch on: back up the game's files, move the modification's files in.
-const std::vector<SwitchStep>& SwitchOnPlan();
-// Switch off: store each modification file back, restore each backup.
-const std::vector<SwitchStep>& SwitchOffPlan();
-
-struct SwitchEnvironment {
-    // Renames a bare name to another in the game folder; 0 on success.
-    std::function<int(const std::string& from, const std::string& to)> rename;
-    // Whether the box is checked; asked once for each run of conditional
-    // steps with the same condition (twice per plan).
-    std::function<bool()> hsChecked;
-    // Whether renaming `from` to `to` can work once `vacated` has moved
-    // away: `from` is there exactly once and nothing else holds `to`.
-    std::function<bool(const std::string& from, const std::string& to, const std::string& vacated)> canRename;
-    // Shows a failure and returns once the user has dismissed it.
-    std::function<void(const std::string& text)> showMessage;
+struct GroupPlan {
+    const FileGroup* group = nullptr;
+    // The moves to make, in order: at most two, the second putting a file
+    // back under the name the first vacated.
+    std::vector<Rename> renames;
+    // The group's message ("Error renaming file vdai.ini!"), shown when it
+    // cannot switch or one of its renames fails.
+    std::string message;
+    // Not empty: the group cannot switch, for this reason, and has no renames.
+    std::string reason;
+    // Switching on where the game has no such file: the one rename moves the
+    // modification's file in, and the game file will stand alone.
+    bool movesInAlone = false;
 };
 
-// The index of the step of `plan` that puts a file back under the name that
-// step `away` moves away: the first later step renaming to that name whose
-// condition is the same or Always. -1 when `away` moves no game file away.
-int PutBackStep(const std::vector<SwitchStep>& plan, std::size_t away);
+struct SwitchPlan {
+    // The groups with something to do or to say, in the order theme, rules,
+    // title, ai, art.
+    std::vector<GroupPlan> groups;
+    bool NothingToDo() const { return groups.empty(); }
+};
 
-// Runs every step of `plan` in order. A failed step shows its message, if it
-// has one, and the plan goes on; nothing is undone or retried. A pair held
-// back because its putting back cannot work shows the messages of its steps
-// where they come in the plan, as if both had failed.
-void RunSwitchPlan(const std::vector<SwitchStep>& plan, const SwitchEnvironment& environment);
+// Switch on with the rules version the "Disable Hunter Seeker" box chooses.
+// The rules switch only while both versions are there, so that the folder
+// tells afterwards which one is in place.
+SwitchPlan PlanSwitchOn(const FolderState& state, bool hsChecked);
+// Switch off. The rules file goes back under the name of the version in
+// place; the box only names the message of a rules group that cannot tell.
+SwitchPlan PlanSwitchOff(const FolderState& state, bool hsChecked);
+
+// Renames `from` to `to` in the game folder; 0 or an errno value.
+using RenameFunction = std::function<int(const std::string& from, const std::string& to)>;
+
+// Makes every rename of `plan`, group after group, and then returns the
+// messages to show, in plan order: each is the group's message and a reason
+// line. When a group's second rename fails, its first is undone at once, so
+// the group is whole again or, should that fail too, one rename from whole.
+std::vector<std::string> RunSwitchPlan(const SwitchPlan& plan, const RenameFunction& rename);
+
+// Why a rename failed, in words: "vdai.ini is missing", "oldai.ini already
+// exists", "the folder is read-only", or the system's text.
+std::string RenameFailureReason(int error, const Rename& rename);

@@ -5,22 +5,29 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "FolderRenamer.h"
+#include "GameFolderChooser.h"
 #include "GameStarter.h"
+#include "GameWatch.h"
 #include "ImageControl.h"
 #include "JpegPicture.h"
 #include "LauncherArt.h"
 #include "LauncherSettings.h"
 #include "PanelControl.h"
+#include "ScreenFit.h"
 #include "ShowMessage.h"
 #include "SwitchPlan.h"
-#include "SwitchState.h"
 
 namespace {
 
@@ -50,6 +57,13 @@ TForm1::TForm1(const QString& gameFolder, QWidget* parent)
     : QMainWindow(parent),
       m_folder(QFile::encodeName(gameFolder.isEmpty() ? QDir::currentPath() : gameFolder).toStdString())
 {
+    m_game = new GameWatch(this);
+    connect(m_game, &GameWatch::ended, this, &TForm1::GameEnded);
+    m_watcher = new QFileSystemWatcher(this);
+    // Changes made by anyone (the player, a file manager, our own plans)
+    // show at once.
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { RefreshState(); });
+
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veridane Launcher -v0.3 BETA 3/3/00 by Quelbrand (Orsolin)"));
     setWindowIcon(LauncherIcon());
@@ -64,8 +78,16 @@ TForm1::TForm1(const QString& gameFolder, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
 
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
+    // The controls keep their places on a 640 x 400 client; on a screen too
+    // small for the window the client scrolls instead of being cut off.
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("Client"));
+    client->setFixedSize(640, 400);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(client);
+    setCentralWidget(scroller);
 
     Backgnd = new ImageControl(client);
     Backgnd->setObjectName(QStringLiteral("Backgnd"));
@@ -135,16 +157,32 @@ TForm1::TForm1(const QString& gameFolder, QWidget* parent)
     // The client area is 640 x 400 between the menu bar and the status line.
     move(200, 108);
     resize(640, 400 + MainMenu1->sizeHint().height() + statusBar()->sizeHint().height());
+    FitToScreen();
 
     FormCreate(this);
 }
 
+void TForm1::FitToScreen()
+{
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect fitted = FitWindowToArea(geometry(), screen->availableGeometry(), EstimatedWindowFrame());
+    if (fitted == geometry())
+        return;
+    setGeometry(fitted);
+    // Cut down, the client shows its controls first: the buttons, the box
+    // and GO lie around this point at the picture's foot.
+    if (auto* scroller = qobject_cast<QScrollArea*>(centralWidget()))
+        QTimer::singleShot(0, scroller, [scroller] { scroller->ensureVisible(321, 357, 170, 45); });
+}
+
 void TForm1::FormCreate(QObject*)
 {
-    if (!FolderHoldsGame()) {
-        // The picture lies in the game folder too: one message says it all.
-        ShowNoGameMessage();
-        StateText->setText(QStringLiteral("No game in this folder"));
+    if (!FolderHoldsGame() && !OfferFolderChooser()) {
+        RefreshState();
         return;
     }
     QString error;
@@ -153,16 +191,17 @@ void TForm1::FormCreate(QObject*)
         ShowMessage(error);
     else
         Backgnd->setPicture(picture);
+    RefreshState();
+}
 
-    const SwitchState state = ShowState();
-    if (state.allOn) {
-        // Found on: the On state, the box showing and locking the rules
-        // version in use so that Disable stores it back under its own name.
-        HS->setChecked(state.hunterSeekerDisabled);
-        Enable->setEnabled(false);
-        Disable->setEnabled(true);
-        HS->setEnabled(false);
-    }
+QString TForm1::GameFolder() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_folder.path()));
+}
+
+QString TForm1::FolderText() const
+{
+    return QDir::toNativeSeparators(GameFolder());
 }
 
 bool TForm1::FolderHoldsGame() const
@@ -170,66 +209,125 @@ bool TForm1::FolderHoldsGame() const
     return !m_folder.Find("sun.exe").empty();
 }
 
-void TForm1::ShowNoGameMessage() const
+bool TForm1::OfferFolderChooser()
 {
-    ShowMessage(QStringLiteral("There is no sun.exe in the folder %1, so it is not the game's folder. "
-                               "Start the launcher in the game's folder, or give that folder on its "
-                               "command line: launcher GAME_FOLDER")
-                    .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(m_folder.path())))));
+    const QString chosen = ChooseGameFolderInteractively(this, GameFolder());
+    if (chosen.isEmpty())
+        return false;
+    if (!HoldsGame(chosen)) {
+        ShowMessage(QStringLiteral("There is no sun.exe in the folder %1, so it is not the game's folder.")
+                        .arg(QDir::toNativeSeparators(chosen)));
+        return false;
+    }
+    SetGameFolder(chosen);
+    RememberGameFolder(chosen);
+    return true;
 }
 
-SwitchState TForm1::ShowState()
+void TForm1::SetGameFolder(const QString& folder)
 {
-    const SwitchState state = ReadSwitchState(m_folder);
-    StateText->setText(QString::fromStdString(DescribeSwitchState(state)));
+    m_folder = FolderHandle(QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())).toStdString());
+    m_movedInAlone.clear();
+}
+
+void TForm1::RefreshState()
+{
+    const QString watched = GameFolder();
+    if (m_watcher->directories() != QStringList{watched}) {
+        if (!m_watcher->directories().isEmpty())
+            m_watcher->removePaths(m_watcher->directories());
+        m_watcher->addPath(watched);
+    }
+    if (!FolderHoldsGame()) {
+        StateText->setText(QStringLiteral("There is no sun.exe in %1").arg(FolderText()));
+        return;
+    }
+    const FolderState state = ReadState();
+    const GroupState& rules = state.Rules();
+    if (rules.status == GroupStatus::On) {
+        // The box shows the rules version in place and stays put, so that
+        // Disable stores it back under its own name.
+        HS->setChecked(rules.version == RulesVersion::HunterSeekerDisabled);
+        HS->setEnabled(false);
+    } else {
+        HS->setEnabled(true);
+    }
+    Enable->setEnabled(!state.AllOn());
+    Disable->setEnabled(!state.AllOff());
+    if (m_closeWhenGameEnds)
+        StateText->setText(QStringLiteral("Veridane will be switched off when the game ends"));
+    else
+        StateText->setText(QString::fromStdString(DescribeFolderState(state, FolderText().toStdString())));
+}
+
+FolderState TForm1::ReadState()
+{
+    FolderState state = ReadFolderState(m_folder);
+    state.TakeAsOn(m_movedInAlone);
     return state;
 }
 
 bool TForm1::RunPlan(bool switchOn)
 {
-    if (!FolderHoldsGame()) {
-        ShowNoGameMessage();
+    if (!FolderHoldsGame() && !OfferFolderChooser()) {
+        RefreshState();
         return false;
     }
+#ifdef _WIN32
     const FolderRenamer renamer(m_folder);
-    SwitchEnvironment environment;
-    environment.rename = [&renamer](const std::string& from, const std::string& to) {
-        return renamer.Rename(from, to);
-    };
-    environment.canRename = [&renamer](const std::string& from, const std::string& to, const std::string& vacated) {
-        return renamer.CheckRename(from, to, vacated) == 0;
-    };
-    environment.hsChecked = [this] { return HS->checkState() == Qt::Checked; };
-    environment.showMessage = [](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
-    RunSwitchPlan(switchOn ? SwitchOnPlan() : SwitchOffPlan(), environment);
-    ShowState();
-    return true;
+#else
+    const FolderRenamer renamer(m_folder, m_renameCalls);
+#endif
+    const FolderState state = ReadState();
+    const bool hs = HS->checkState() == Qt::Checked;
+    const SwitchPlan plan = switchOn ? PlanSwitchOn(state, hs) : PlanSwitchOff(state, hs);
+    if (plan.NothingToDo()) {
+        RefreshState();
+        StateText->setText(QStringLiteral("Nothing to switch %1: %2").arg(switchOn ? "on" : "off", StateText->text()));
+        return false;
+    }
+    // Every rename first: a message box waiting for the player never holds
+    // a group half-way.
+    const std::vector<std::string> messages = RunSwitchPlan(
+        plan, [&renamer](const std::string& from, const std::string& to) { return renamer.Rename(from, to); });
+    bool renamed = false;
+    for (const GroupPlan& group : plan.groups) {
+        renamed = renamed || !group.renames.empty();
+        if (group.movesInAlone)
+            m_movedInAlone.emplace_back(group.group->gameFile);
+    }
+    RefreshState();
+    for (const std::string& message : messages)
+        ShowMessage(QString::fromStdString(message));
+    return renamed;
 }
 
 void TForm1::EnableClick(QObject*)
 {
-    if (!RunPlan(true))
-        return;
-    m_switchedOn = true;
-    Enable->setEnabled(false);
-    Disable->setEnabled(true);
-    HS->setEnabled(false);
+    if (RunPlan(true))
+        m_switchedOn = true;
 }
 
 void TForm1::DisableClick(QObject*)
 {
-    if (!RunPlan(false))
-        return;
+    RunPlan(false);
     m_switchedOn = false;
-    Disable->setEnabled(false);
-    Enable->setEnabled(true);
-    HS->setEnabled(true);
 }
 
 void TForm1::GoClick(QObject*)
 {
-    ShellStart(QStringLiteral("sun.exe"), QString(), QFile::decodeName(QByteArray::fromStdString(m_folder.path())),
-               kShowWindow);
+    if (!FolderHoldsGame() && !OfferFolderChooser()) {
+        RefreshState();
+        return;
+    }
+    qint64 processId = 0;
+    if (ShellStart(QStringLiteral("sun.exe"), QString(), GameFolder(), kShowWindow, &processId))
+        m_game->Watch(processId);
+}
+
+bool TForm1::GameRunning() const
+{
+    return m_game->Running();
 }
 
 void TForm1::About1Click(QObject*)
@@ -240,6 +338,10 @@ void TForm1::About1Click(QObject*)
 
 void TForm1::Exit1Click(QObject*)
 {
+    if (m_switchedOn && GameRunning()) {
+        WaitForGameToEnd();
+        return;
+    }
     // exit() ends the event loop without closing any window; quit() would
     // close the window first and so switch the modification off.
     QCoreApplication::exit(0);
@@ -251,8 +353,36 @@ void TForm1::FormClose(QObject*)
         DisableClick(this);
 }
 
+void TForm1::WaitForGameToEnd()
+{
+    m_closeWhenGameEnds = true;
+    StateText->setText(QStringLiteral("Veridane will be switched off when the game ends"));
+}
+
+void TForm1::GameEnded()
+{
+    if (!m_closeWhenGameEnds)
+        return;
+    m_closeWhenGameEnds = false;
+    close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The game reads its files while it runs: switching off under it would
+    // hand it a mix of both.
+    if (m_switchedOn && GameRunning()) {
+        WaitForGameToEnd();
+        event->ignore();
+        return;
+    }
     FormClose(this);
     event->accept();
+}
+
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        RefreshState();
+    return QMainWindow::event(event);
 }

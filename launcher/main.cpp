@@ -8,6 +8,7 @@
 
 #include "LauncherArt.h"
 #include "LauncherSettings.h"
+#include "SingleInstance.h"
 #include "TForm1.h"
 #include "Version.h"
 
@@ -34,7 +35,18 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    TForm1 Form1(ChooseGameFolder(folders.value(0), QDir::currentPath()));
+    const QString gameFolder = ChooseGameFolder(folders.value(0), QDir::currentPath());
+    // A second launcher on the same folder would switch behind the first
+    // one's back: it brings the first to the front instead.
+    SingleInstance instance(gameFolder);
+    if (!instance.TakeFolder())
+        return 0;
+    TForm1 Form1(gameFolder);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &Form1, [&Form1] {
+        Form1.showNormal();
+        Form1.raise();
+        Form1.activateWindow();
+    });
     Form1.show();
     return app.exec();
 }

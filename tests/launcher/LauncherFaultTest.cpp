@@ -1,7 +1,8 @@
 // The switch plans on a game folder that is read-only, or turns read-only
 // part way (a file system remounted after an error, a share that loses its
-// write permission): every refused step shows its message, and no game file
-// is lost, copied or given new contents. The refusals are injected in the
+// write permission): every refused group shows its message once with the
+// reason, no game file is lost, copied or given new contents, and every
+// group stays whole or one rename from whole. The refusals are injected in the
 // renamer's system calls, since the tests run as root.
 #include <cerrno>
 #include <map>
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "FolderHandle.h"
 #include "FolderRenamer.h"
+#include "FolderState.h"
 #include "LauncherTestSupport.h"
 #include "SwitchPlan.h"
 
@@ -78,58 +81,41 @@ protected:
     int m_calls = 0;
 };
 
-// Runs `plan` with the renamer given; returns the messages shown and, in
-// `expected`, the message of every step whose rename failed.
-Strings RunPlan(const std::vector<SwitchStep>& plan, bool hs, const FolderRenamer& renamer, Strings& expected)
+// Runs the plan made from the folder's state with the renamer given and
+// returns the messages to show.
+Strings RunPlan(bool switchOn, bool hs, const FolderRenamer& renamer)
 {
-    std::map<std::pair<std::string, std::string>, const char*> messageOf;
-    for (const SwitchStep& step : plan)
-        messageOf[{step.from, step.to}] = step.failureMessage;
-    Strings shown;
-    SwitchEnvironment environment;
-    environment.rename = [&](const std::string& from, const std::string& to) {
-        const int result = renamer.Rename(from, to);
-        if (result != 0 && messageOf[{from, to}])
-            expected.push_back(messageOf[{from, to}]);
-        return result;
-    };
-    environment.canRename = [&](const std::string& from, const std::string& to, const std::string& vacated) {
-        return renamer.CheckRename(from, to, vacated) == 0;
-    };
-    environment.hsChecked = [hs] { return hs; };
-    environment.showMessage = [&](const std::string& text) { shown.push_back(text); };
-    RunSwitchPlan(plan, environment);
-    return shown;
+    const FolderState state = ReadFolderState(FolderHandle("."));
+    const SwitchPlan plan = switchOn ? PlanSwitchOn(state, hs) : PlanSwitchOff(state, hs);
+    return RunSwitchPlan(plan,
+                         [&](const std::string& from, const std::string& to) { return renamer.Rename(from, to); });
 }
 
-TEST_P(LauncherFault, ReadOnlyFolderRefusesEveryStepWithItsMessage)
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_P(LauncherFault, ReadOnlyFolderRefusesEveryGroupOnceWithTheReason)
 {
     for (const bool switchOn : {true, false}) {
         for (const bool hs : {false, true}) {
             SCOPED_TRACE(std::string(switchOn ? "on" : "off") + (hs ? " with" : " without") + " the box");
             GameFolder folder;
             folder.Write(OffState());
-            if (!switchOn) {
-                Strings ignored;
-                RunPlan(SwitchOnPlan(), hs, FolderRenamer(), ignored);
-            }
+            if (!switchOn)
+                RunPlan(true, hs, FolderRenamer());
             const FolderFiles before = folder.Files();
-            const std::vector<SwitchStep>& plan = switchOn ? SwitchOnPlan() : SwitchOffPlan();
-            Strings stepMessages;
-            for (const SwitchStep& step : plan) {
-                const bool runs = step.runsWhen == HsCondition::Always ||
-                                  (step.runsWhen == HsCondition::Checked) == hs;
-                if (runs && step.failureMessage)
-                    stepMessages.push_back(step.failureMessage);
-            }
-            Strings expected;
-            EXPECT_EQ(RunPlan(plan, hs, FolderRenamer(".", ReadOnlyAfter(0)), expected), stepMessages);
+            const Strings shown = RunPlan(switchOn, hs, FolderRenamer(".", ReadOnlyAfter(0)));
+            EXPECT_EQ(shown.size(), 5u);
+            for (const std::string& message : shown)
+                EXPECT_TRUE(EndsWith(message, "!\nthe folder is read-only")) << message;
             EXPECT_EQ(folder.Files(), before);
         }
     }
 }
 
-TEST_P(LauncherFault, FolderTurningReadOnlyPartWayLosesNoFile)
+TEST_P(LauncherFault, FolderTurningReadOnlyPartWayLeavesEveryGroupWholeOrHalfWay)
 {
     // Enough working calls to reach past the end of either plan.
     for (int working = 1; working < 40; ++working) {
@@ -138,21 +124,24 @@ TEST_P(LauncherFault, FolderTurningReadOnlyPartWayLosesNoFile)
                          (switchOn ? "on" : "off"));
             GameFolder folder;
             folder.Write(OffState());
-            if (!switchOn) {
-                Strings ignored;
-                RunPlan(SwitchOnPlan(), false, FolderRenamer(), ignored);
-            }
+            if (!switchOn)
+                RunPlan(true, false, FolderRenamer());
             const auto before = FilesByIdentity(folder);
             m_calls = 0;
-            Strings expected;
-            const Strings shown =
-                RunPlan(switchOn ? SwitchOnPlan() : SwitchOffPlan(), false, FolderRenamer(".", ReadOnlyAfter(working)),
-                        expected);
-            EXPECT_EQ(shown, expected);
+            const Strings shown = RunPlan(switchOn, false, FolderRenamer(".", ReadOnlyAfter(working)));
+            for (const std::string& message : shown)
+                EXPECT_TRUE(EndsWith(message, "!\nthe folder is read-only")) << message;
             // The same files with the same contents, each possibly renamed.
             const auto after = FilesByIdentity(folder);
             EXPECT_EQ(after.size(), before.size());
             EXPECT_EQ(Contents(after), Contents(before));
+            // Every group is off, on or one rename from either. Through a
+            // hard link, a removal refused after the link leaves the file
+            // under both names, one file all the same: that group reads stuck.
+            if (GetParam().refusesNoReplace)
+                continue;
+            for (const GroupState& group : ReadFolderState(FolderHandle(".")).groups)
+                EXPECT_NE(group.status, GroupStatus::Stuck) << group.group->gameFile << ": " << group.reason;
         }
     }
 }

@@ -1,10 +1,16 @@
 // The launcher tests' main: the shared set-up of GUI tests, under the
 // program's own names (its settings hold the game folder used last and the
-// About addresses).
+// About addresses), with the folder chooser answering "cancel".
+#include "GameFolderChooser.h"
 #include "GuiTestMain.h"
 #include "LauncherSettings.h"
 
 int main(int argc, char** argv)
 {
-    return RunGuiTests(argc, argv, NameLauncherApplication);
+    return RunGuiTests(argc, argv, [] {
+        NameLauncherApplication();
+        // A test that wants the folder chooser answers it; no other test
+        // may wait for a dialog.
+        SetGameFolderChooser([](QWidget*, const QString&) { return QString(); });
+    });
 }

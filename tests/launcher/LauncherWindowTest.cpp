@@ -1,4 +1,6 @@
 // The launcher window on the offscreen platform, in a game folder of its own.
+#include <csignal>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -6,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,12 +16,15 @@
 #include <gtest/gtest.h>
 
 #include "FifoGuard.h"
+#include "GameFolderChooser.h"
 #include "GameStarter.h"
 #include "ImageControl.h"
 #include "LauncherSettings.h"
 #include "LauncherTestSupport.h"
 #include "PanelControl.h"
+#include "ScreenFit.h"
 #include "ShowMessage.h"
+#include "SingleInstance.h"
 #include "TForm1.h"
 #include "WidgetLayout.h"
 
@@ -46,11 +52,13 @@ public:
         QStringList arguments;
         QString folder;
     };
-    explicit StartLog(bool succeed = true)
+    // `processId` is what the start reports as the game's process.
+    explicit StartLog(bool succeed = true, qint64 processId = 0)
     {
-        m_previous = SetProcessStarter([this, succeed](const QString& program, const QStringList& arguments,
-                                                       const QString& folder) {
+        m_previous = SetProcessStarter([this, succeed, processId](const QString& program, const QStringList& arguments,
+                                                                  const QString& folder, qint64* started) {
             starts.push_back({program, arguments, folder});
+            *started = processId;
             return succeed;
         });
     }
@@ -90,7 +98,11 @@ TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
     EXPECT_EQ(form->centralWidget()->geometry().top(), form->MainMenu1->geometry().bottom() + 1);
     EXPECT_EQ(form->menuBar(), form->MainMenu1);
 
-    QWidget* client = form->centralWidget();
+    // The client area scrolls inside the central widget when the screen is
+    // too small; here it fits exactly.
+    QWidget* client = form->Backgnd->parentWidget();
+    EXPECT_TRUE(form->centralWidget()->isAncestorOf(client));
+    EXPECT_EQ(client->mapTo(form->centralWidget(), QPoint(0, 0)), QPoint(0, 0));
     const std::pair<QWidget*, QWidget*> controls[] = {
         {form->Backgnd, client}, {form->Enable, client}, {form->Disable, client},
         {form->HS, client},      {form->Panel1, client}, {form->Image1, form->Panel1},
@@ -98,7 +110,8 @@ TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
     for (const auto& [widget, parent] : controls) {
         SCOPED_TRACE(widget->objectName().toStdString());
         EXPECT_EQ(widget->parentWidget(), parent);
-        EXPECT_TRUE(widget->isEnabled());
+        // The folder is off: there is nothing to switch off.
+        EXPECT_EQ(widget->isEnabled(), widget != form->Disable);
         EXPECT_TRUE(widget->isVisible());
     }
     // The picture fills the window beneath the controls, which neither
@@ -218,32 +231,35 @@ TEST_F(LauncherWindow, ButtonsSwitchAndSetTheControlsState)
     EXPECT_TRUE(log.messages().empty());
 }
 
-TEST_F(LauncherWindow, MenuRunsThePlansWhateverTheButtonsSay)
+TEST_F(LauncherWindow, MenuWithNothingToDoSaysSoInTheStatusLine)
 {
     auto form = OpenWindow();
+    const std::string where = " in " + folder.path();
+    form->Disable1->trigger();
+    EXPECT_EQ(form->StateText->text().toStdString(), "Nothing to switch off: Veridane is off" + where);
     form->Enable1->trigger();
     EXPECT_TRUE(IsOn(folder));
+    EXPECT_FALSE(form->Enable->isEnabled());
     form->Enable1->trigger();
-    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdtheme.ini!",
-                                                        "Error renaming file vdrules.ini!",
-                                                        "Error renaming file vdtitle.pcx!",
-                                                        "Error renaming file vdai.ini!",
-                                                        "Error renaming file vdart.ini!"}));
+    EXPECT_EQ(form->StateText->text().toStdString(), "Nothing to switch on: Veridane is on" + where);
     EXPECT_TRUE(IsOn(folder));
-    log.clear();
+    EXPECT_TRUE(log.messages().empty());
     form->Disable1->trigger();
     EXPECT_EQ(GameFiles(folder), OffState());
-    EXPECT_TRUE(log.messages().empty());
     EXPECT_FALSE(form->Disable->isEnabled());
 
-    // Every step failing still changes the state.
+    // Nothing of the modification left: each group says once why.
     for (const auto& [name, contents] : OffState())
-        if (name != "sun.exe")
+        if (name.rfind("vd", 0) == 0)
             std::remove(name.c_str());
     form->Enable1->trigger();
-    EXPECT_EQ(log.messages().size(), 5u);
-    EXPECT_FALSE(form->Enable->isEnabled());
-    EXPECT_FALSE(form->HS->isEnabled());
+    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdtheme.ini!\nvdtheme.ini is missing",
+                                                        "Error renaming file vdrules.ini!\nvdrules.ini is missing",
+                                                        "Error renaming file vdtitle.pcx!\nvdtitle.pcx is missing",
+                                                        "Error renaming file vdai.ini!\nvdai.ini is missing",
+                                                        "Error renaming file vdart.ini!\nvdart.ini is missing"}));
+    EXPECT_TRUE(form->Enable->isEnabled());
+    EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off" + where);
 }
 
 TEST_F(LauncherWindow, PanelPictureAndMenuStartTheGame)
@@ -287,12 +303,13 @@ TEST_F(LauncherWindow, AGameThatCannotStartIsReported)
     ASSERT_EQ(starts.starts.size(), 2u);
     EXPECT_EQ(starts.starts[1].arguments, QStringList({"sun.exe"}));
 
+    // No game any more: the folder chooser is offered (and cancelled here).
     std::remove("SUN.EXE");
     std::remove("sun.exe");
     form->Go1->trigger();
     EXPECT_EQ(starts.starts.size(), 2u);
-    ASSERT_EQ(log.messages().size(), 1u);
-    EXPECT_EQ(log.messages()[0].rfind("Cannot start the game: there is no sun.exe in the folder ", 0), 0u);
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(form->StateText->text().toStdString(), "There is no sun.exe in " + folder.path());
 }
 
 TEST_F(LauncherWindow, AboutShowsTwoMessages)
@@ -337,10 +354,10 @@ TEST_F(LauncherWindow, ExitAfterEnableLeavesTheModificationOn)
     // The next run finds the modification on and switches it off.
     auto next = OpenWindow();
     EXPECT_FALSE(next->Enable->isEnabled());
-    EXPECT_EQ(next->StateText->text(), "Veridane is on");
+    EXPECT_EQ(next->StateText->text().toStdString(), "Veridane is on in " + folder.path());
     next->Disable->click();
     EXPECT_EQ(GameFiles(folder), OffState());
-    EXPECT_EQ(next->StateText->text(), "Veridane is off");
+    EXPECT_EQ(next->StateText->text().toStdString(), "Veridane is off in " + folder.path());
 }
 
 TEST_F(LauncherWindow, StartsInTheStateTheFolderIsIn)
@@ -350,16 +367,24 @@ TEST_F(LauncherWindow, StartsInTheStateTheFolderIsIn)
         bool switchOn;
         bool hs;
         std::vector<std::string> removed;
-        const char* text;
-        bool startsOn;
+        const char* text;    // after "Veridane is ", before " in FOLDER"
+        const char* groups;  // after the folder
+        bool allOn;
+        bool rulesOn;
     };
     const Case cases[] = {
-        {"off", false, false, {}, "Veridane is off", false},
-        {"on", true, false, {}, "Veridane is on", true},
-        {"on with HS", true, true, {}, "Veridane is on", true},
-        {"partly on", true, false, {"vdai.ini", "vdtitle.pcx"}, "Veridane is partly on: Theme.ini, rules.ini, art.ini",
-         false},
-        {"off without a modification file", false, false, {"vdart.ini"}, "Veridane is off", false},
+        {"off", false, false, {}, "off", "", false, false},
+        {"on", true, false, {}, "on", "", true, true},
+        {"on with HS", true, true, {}, "on", "", true, true},
+        {"partly on with HS",
+         true,
+         true,
+         {"vdai.ini", "vdtitle.pcx"},
+         "partly on",
+         ": Theme.ini, rules.ini, art.ini",
+         false,
+         true},
+        {"off without a modification file", false, false, {"vdart.ini"}, "off", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,21 +402,26 @@ TEST_F(LauncherWindow, StartsInTheStateTheFolderIsIn)
         const FolderFiles before = game.Files();
         {
             TForm1 form(QString::fromStdString(game.path()));
-            EXPECT_EQ(form.StateText->text(), c.text);
-            EXPECT_EQ(form.Enable->isEnabled(), !c.startsOn);
-            EXPECT_TRUE(form.Disable->isEnabled());
-            EXPECT_EQ(form.HS->isEnabled(), !c.startsOn);
-            EXPECT_EQ(form.HS->isChecked(), c.startsOn && c.hs);
+            EXPECT_EQ(form.StateText->text().toStdString(),
+                      std::string("Veridane is ") + c.text + " in " + game.path() + c.groups);
+            EXPECT_EQ(form.Enable->isEnabled(), !c.allOn);
+            EXPECT_EQ(form.Disable->isEnabled(), c.switchOn);
+            // The box shows the rules version in place, locked, whenever
+            // the rules are on.
+            EXPECT_EQ(form.HS->isEnabled(), !c.rulesOn);
+            EXPECT_EQ(form.HS->isChecked(), c.rulesOn && c.hs);
             // Found on is not switched on in this run: closing renames nothing.
             EXPECT_TRUE(form.close());
         }
         EXPECT_EQ(game.Files(), before);
-        if (c.startsOn) {
-            // The box was set to the version in use, so Disable stores it back.
+        if (c.switchOn) {
             TForm1 form(QString::fromStdString(game.path()));
             form.Disable1->trigger();
-            EXPECT_EQ(form.StateText->text(), "Veridane is off");
-            EXPECT_EQ(game.Files(), OffState());
+            EXPECT_EQ(form.StateText->text().toStdString(), "Veridane is off in " + game.path());
+            FolderFiles expected = OffState();
+            for (const std::string& name : c.removed)
+                expected.erase(name);
+            EXPECT_EQ(game.Files(), expected);
         }
         // Only the picture, missing here, gave messages.
         for (const std::string& message : log.messages())
@@ -404,33 +434,49 @@ TEST_F(LauncherWindow, ShowsTheStateAfterEveryPlan)
     std::remove("vdai.ini");
     auto form = OpenWindow();
     form->Enable->click();
-    EXPECT_EQ(form->StateText->text(), "Veridane is partly on: Theme.ini, rules.ini, art.ini, title.pcx");
+    EXPECT_EQ(form->StateText->text().toStdString(),
+              "Veridane is partly on in " + folder.path() + ": Theme.ini, rules.ini, title.pcx, art.ini");
     EXPECT_EQ(GameFiles(folder).at("ai.ini"), "game ai");
-    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdai.ini!"}));
+    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdai.ini!\nvdai.ini is missing"}));
     form->Disable->click();
-    EXPECT_EQ(form->StateText->text(), "Veridane is off");
+    EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off in " + folder.path());
     FolderFiles expected = OffState();
     expected.erase("vdai.ini");
     EXPECT_EQ(GameFiles(folder), expected);
 }
 
-TEST_F(LauncherWindow, AFolderWithoutTheGameGivesOneMessage)
+TEST_F(LauncherWindow, FollowsTheFolderWhenItChanges)
 {
-    GameFolder empty;
-    empty.Write("Theme.ini", "not a game");
-    TForm1 form(QString::fromStdString(empty.path()));
-    const std::string message = "There is no sun.exe in the folder " + empty.path() +
-                                ", so it is not the game's folder. Start the launcher in the game's folder, "
-                                "or give that folder on its command line: launcher GAME_FOLDER";
-    EXPECT_EQ(log.messages(), std::vector<std::string>({message}));
-    for (QAction* action : {form.Enable1, form.Disable1}) {
-        log.clear();
-        action->trigger();
-        EXPECT_EQ(log.messages(), std::vector<std::string>({message}));
-    }
-    EXPECT_TRUE(form.Enable->isEnabled());
-    EXPECT_TRUE(form.Disable->isEnabled());
-    EXPECT_EQ(empty.Files(), (FolderFiles{{"Theme.ini", "not a game"}}));
+    auto form = OpenWindow();
+    // Another program (the player, a file manager) switches one group.
+    std::rename("Theme.ini", "oldtheme.ini");
+    std::rename("vdtheme.ini", "Theme.ini");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return form->StateText->text().toStdString() == "Veridane is partly on in " + folder.path() + ": Theme.ini";
+    }));
+    EXPECT_TRUE(form->Disable->isEnabled());
+    // The same is read when the window is activated.
+    std::rename("Theme.ini", "vdtheme.ini");
+    std::rename("oldtheme.ini", "Theme.ini");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+    EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off in " + folder.path());
+    EXPECT_FALSE(form->Disable->isEnabled());
+}
+
+TEST_F(LauncherWindow, AGameWithoutAFileGetsTheModificationsAndBackNothingElse)
+{
+    std::remove("art.ini");
+    auto form = OpenWindow();
+    form->Enable->click();
+    EXPECT_EQ(GameFiles(folder).at("art.ini"), "mod art");
+    EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is on in " + folder.path());
+    form->Disable->click();
+    FolderFiles expected = OffState();
+    expected.erase("art.ini");
+    EXPECT_EQ(GameFiles(folder), expected);
+    EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off in " + folder.path());
+    EXPECT_TRUE(log.messages().empty());
 }
 
 TEST_F(LauncherWindow, WorksInItsGameFolderWhereverItIsStarted)
@@ -471,6 +517,47 @@ TEST_F(LauncherWindow, TheGameFolderIsKeptForTheNextStart)
     EXPECT_EQ(canonical(ChooseGameFolder(QString(), homePath)), canonical(homePath));
 }
 
+TEST_F(LauncherWindow, AFolderWithoutTheGameOffersTheFolderChooser)
+{
+    GameFolder empty;
+    empty.Write("Theme.ini", "not a game");
+    const QString emptyPath = QString::fromStdString(empty.path());
+    std::vector<QString> offered;
+    QString answer;
+    const GameFolderChooser previous = SetGameFolderChooser([&](QWidget*, const QString& start) {
+        offered.push_back(start);
+        return answer;
+    });
+    {
+        // Cancelled: no message, the status line says what is missing.
+        TForm1 form(emptyPath);
+        EXPECT_EQ(offered, std::vector<QString>({emptyPath}));
+        EXPECT_TRUE(log.messages().empty());
+        EXPECT_EQ(form.StateText->text().toStdString(), "There is no sun.exe in " + empty.path());
+        // A folder without the game chosen: one message, nothing renamed.
+        answer = emptyPath;
+        form.Enable1->trigger();
+        EXPECT_EQ(log.messages(), std::vector<std::string>({"There is no sun.exe in the folder " + empty.path() +
+                                                            ", so it is not the game's folder."}));
+        EXPECT_EQ(empty.Files(), (FolderFiles{{"Theme.ini", "not a game"}}));
+        // The game's folder chosen: the window works there from now on, and
+        // the folder is kept for the next start.
+        log.clear();
+        answer = QString::fromStdString(folder.path());
+        form.Enable1->trigger();
+        EXPECT_TRUE(IsOn(folder));
+        EXPECT_EQ(form.StateText->text().toStdString(), "Veridane is on in " + folder.path());
+        EXPECT_TRUE(log.messages().empty());
+        EXPECT_EQ(empty.Files(), (FolderFiles{{"Theme.ini", "not a game"}}));
+        EXPECT_TRUE(form.close());
+    }
+    SetGameFolderChooser(previous);
+    EXPECT_EQ(GameFiles(folder), OffState());
+    GameFolder home;
+    EXPECT_EQ(QDir(ChooseGameFolder(QString(), QDir::currentPath())).canonicalPath(),
+              QDir(QString::fromStdString(folder.path())).canonicalPath());
+}
+
 TEST_F(LauncherWindow, APipeForThePictureGivesAWindowAtOnce)
 {
     std::remove("vdtitle.jpg");
@@ -478,8 +565,124 @@ TEST_F(LauncherWindow, APipeForThePictureGivesAWindowAtOnce)
     ASSERT_TRUE(pipe.Ready());
     auto form = OpenWindow();
     EXPECT_EQ(log.messages(), std::vector<std::string>({"VDTITLE.JPG is not a JPEG picture. (It is a named pipe.)"}));
-    EXPECT_EQ(form->StateText->text(), "Veridane is off");
+    EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off in " + folder.path());
     EXPECT_FALSE(pipe.Opened());
+}
+
+// A stand-in for the game: a process of its own, not a child of the test,
+// that runs until the test ends it.
+class FakeGame {
+public:
+    FakeGame() { QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, QString(), &m_pid); }
+    ~FakeGame() { End(); }
+    qint64 pid() const { return m_pid; }
+    void End()
+    {
+        if (m_running)
+            ::kill(static_cast<pid_t>(m_pid), SIGKILL);
+        m_running = false;
+    }
+
+private:
+    qint64 m_pid = 0;
+    bool m_running = true;
+};
+
+TEST_F(LauncherWindow, NeverSwitchesOffUnderTheRunningGame)
+{
+    for (const bool byExit : {false, true}) {
+        SCOPED_TRACE(byExit ? "File, Exit" : "close");
+        FakeGame game;
+        ASSERT_GT(game.pid(), 0);
+        StartLog starts(true, game.pid());
+        auto form = OpenWindow();
+        form->Enable->click();
+        form->Go1->trigger();
+        ASSERT_TRUE(form->GameRunning());
+        if (byExit)
+            form->Exit1->trigger();
+        else
+            EXPECT_FALSE(form->close());
+        // Closing again, or the folder changing, changes nothing.
+        EXPECT_FALSE(form->close());
+        form->RefreshState();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(IsOn(folder));
+        EXPECT_EQ(form->StateText->text(), "Veridane will be switched off when the game ends");
+
+        game.End();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 10000));
+        EXPECT_EQ(GameFiles(folder), OffState());
+        EXPECT_TRUE(log.messages().empty());
+    }
+}
+
+TEST_F(LauncherWindow, ClosesAtOnceWhenNothingWasSwitchedOnUnderTheGame)
+{
+    FakeGame game;
+    StartLog starts(true, game.pid());
+    auto form = OpenWindow();
+    form->Go1->trigger();
+    ASSERT_TRUE(form->GameRunning());
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(GameFiles(folder), OffState());
+}
+
+TEST_F(LauncherWindow, KeepsToTheScreen)
+{
+    auto form = OpenWindow();
+    const QRect available = form->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form->frameGeometry())) << available.width() << "x" << available.height();
+    // Where the designed size fits, it holds.
+    if (available.width() >= 660 && available.height() >= 500) {
+        EXPECT_EQ(form->centralWidget()->size(), QSize(640, 400));
+    }
+}
+
+TEST(ScreenFit, TheDesignedPlaceHoldsWhereItFitsElseTheWindowMovesAndShrinks)
+{
+    const QMargins frame(4, 30, 4, 4);
+    const QRect designed(200, 108, 640, 450);
+    const struct {
+        const char* name;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"a large screen", QRect(0, 0, 1280, 800), designed},
+        {"a panel at the top, still room", QRect(0, 40, 1280, 760), designed},
+        {"too narrow for the place, wide enough for the size", QRect(0, 0, 800, 600), QRect(156, 108, 640, 450)},
+        {"too low for the place", QRect(0, 0, 1024, 560), QRect(200, 106, 640, 450)},
+        // 1024 x 768 at scale factor 2, with a panel at the bottom.
+        {"smaller than the window", QRect(0, 0, 512, 360), QRect(4, 30, 504, 326)},
+        {"a second screen to the right", QRect(1280, 0, 1024, 768), QRect(1284, 108, 640, 450)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect fitted = FitWindowToArea(designed, c.available, frame);
+        EXPECT_EQ(fitted, c.expected);
+        EXPECT_TRUE(c.available.contains(fitted.marginsAdded(frame)));
+    }
+}
+
+TEST(SingleInstance, ASecondLauncherOnTheFolderRaisesTheFirst)
+{
+    GameFolder game;
+    auto first = std::make_unique<SingleInstance>(QString::fromStdString(game.path()));
+    ASSERT_TRUE(first->TakeFolder());
+    int raised = 0;
+    QObject::connect(first.get(), &SingleInstance::raiseRequested, [&raised] { ++raised; });
+    {
+        // The same folder by another path.
+        SingleInstance second(QString::fromStdString(game.path() + "/."));
+        EXPECT_FALSE(second.TakeFolder());
+        EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }));
+    }
+    GameFolder other;
+    SingleInstance elsewhere(QString::fromStdString(other.path()));
+    EXPECT_TRUE(elsewhere.TakeFolder());
+    first.reset();
+    SingleInstance next(QString::fromStdString(game.path()));
+    EXPECT_TRUE(next.TakeFolder());
 }
 
 TEST(ShowMessage, ShowsAModalBoxCaptionedWithTheApplicationTitle)

@@ -1,32 +1,67 @@
-// The switch plans run in real temporary folders, on a file system that
-// renames without replacing, on one that refuses the no-replace flag (the
-// rename then goes through a hard link), and on one without hard links.
+// The switch plans made from the folder's state, run in real temporary
+// folders: on a file system that renames without replacing, on one that
+// refuses the no-replace flag (the rename then goes through a hard link),
+// and on one without hard links. Each case gives the folder and its state
+// in words before and after, and the messages shown.
 #include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "FolderHandle.h"
 #include "FolderRenamer.h"
+#include "FolderState.h"
 #include "LauncherTestSupport.h"
 #include "RenameFileSystems.h"
 #include "SwitchPlan.h"
 
 namespace {
 
-// Runs one plan in the working folder and returns the messages it showed.
-std::vector<std::string> RunPlan(bool switchOn, bool hs, FileSystem fileSystem = FileSystem::Normal)
-{
-    const FolderRenamer renamer(".", CallsFor(fileSystem));
-    std::vector<std::string> messages;
-    SwitchEnvironment environment;
-    environment.rename = [&](const std::string& from, const std::string& to) { return renamer.Rename(from, to); };
-    environment.canRename = [&](const std::string& from, const std::string& to, const std::string& vacated) {
-        return renamer.CheckRename(from, to, vacated) == 0;
-    };
-    environment.hsChecked = [hs] { return hs; };
-    environment.showMessage = [&](const std::string& text) { messages.push_back(text); };
-    RunSwitchPlan(switchOn ? SwitchOnPlan() : SwitchOffPlan(), environment);
-    return messages;
-}
+struct PlanRun {
+    bool switchOn;
+    bool hs;
+    // The folder says it is read-only, and refuses every rename.
+    bool readOnly = false;
+};
+
+// Runs plans in the working folder as the window does, remembering the
+// files it moved in where the game had none.
+class Switcher {
+public:
+    explicit Switcher(FileSystem fileSystem = FileSystem::Normal) : m_fileSystem(fileSystem) {}
+
+    FolderState Read(bool readOnly = false)
+    {
+        FolderState state = ReadFolderState(FolderHandle("."));
+        state.readOnly = state.readOnly || readOnly;
+        state.TakeAsOn(m_movedIn);
+        return state;
+    }
+
+    std::string Describe() { return DescribeFolderState(Read(), "F"); }
+
+    std::vector<std::string> Run(const PlanRun& run)
+    {
+        RenameCalls calls = CallsFor(m_fileSystem);
+        if (run.readOnly) {
+            calls.renameNoReplace = [](int, const char*, const char*) { return EROFS; };
+            calls.link = [](int, const char*, const char*) { return EROFS; };
+        }
+        const FolderRenamer renamer(".", calls);
+        const FolderState state = Read(run.readOnly);
+        const SwitchPlan plan = run.switchOn ? PlanSwitchOn(state, run.hs) : PlanSwitchOff(state, run.hs);
+        const std::vector<std::string> messages = RunSwitchPlan(
+            plan, [&](const std::string& from, const std::string& to) { return renamer.Rename(from, to); });
+        for (const GroupPlan& group : plan.groups)
+            if (group.movesInAlone)
+                m_movedIn.emplace_back(group.group->gameFile);
+        return messages;
+    }
+
+private:
+    FileSystem m_fileSystem;
+    std::vector<std::string> m_movedIn;
+};
 
 FolderFiles OnState(bool hs)
 {
@@ -53,175 +88,240 @@ FolderFiles With(FolderFiles files, const FolderFiles& added, const std::vector<
     return files;
 }
 
-struct PlanRun {
-    bool switchOn;
-    bool hs;
-};
-
 struct PlanCase {
     std::string name;
     FolderFiles before;
+    std::string stateBefore;
     std::vector<PlanRun> runs;
     std::vector<std::string> messages;
     FolderFiles after;
+    std::string stateAfter;
 };
 
-const std::vector<std::string> kOnAgainMessages = {
-    "Error renaming file vdtheme.ini!", "Error renaming file vdrules.ini!", "Error renaming file vdtitle.pcx!",
-    "Error renaming file vdai.ini!", "Error renaming file vdart.ini!"};
+const std::string kOff = "Veridane is off in F";
+const std::string kOn = "Veridane is on in F";
+const std::string kAllThemes = "Theme.ini, oldtheme.ini and vdtheme.ini all exist";
+
+std::vector<std::string> ReadOnlyMessages(const std::vector<std::string>& messages)
+{
+    std::vector<std::string> withReason;
+    for (const std::string& message : messages)
+        withReason.push_back(message + "\nthe folder is read-only");
+    return withReason;
+}
 
 std::vector<PlanCase> PlanCases()
 {
     const PlanRun on{true, false}, off{false, false}, onHs{true, true}, offHs{false, true};
+    // A kill between the two renames of switching on with HS: the rules are
+    // on with the Hunter Seeker disabled, title.pcx is half-way.
+    const FolderFiles partlyOnWithHs = With(
+        OffState(), {{"rules.ini", "mod hs rules"}, {"oldrules.ini", "game rules"}, {"oldtitle.pcx", "game title"}},
+        {"vdhsrules.ini", "title.pcx"});
     return {
-        {"switch on", OffState(), {on}, {}, OnState(false)},
-        {"switch on and off", OffState(), {on, off}, {}, OffState()},
-        {"switch on with HS", OffState(), {onHs}, {}, OnState(true)},
-        {"switch on and off with HS", OffState(), {onHs, offHs}, {}, OffState()},
-        {"switch on twice", OffState(), {on, on}, kOnAgainMessages, OnState(false)},
-        {"switch on twice with HS",
+        {"switch on", OffState(), kOff, {on}, {}, OnState(false), kOn},
+        {"switch on and off", OffState(), kOff, {on, off}, {}, OffState(), kOff},
+        {"switch on with HS", OffState(), kOff, {onHs}, {}, OnState(true), kOn},
+        {"switch on and off with HS", OffState(), kOff, {onHs, offHs}, {}, OffState(), kOff},
+        {"switch on twice: nothing to do", OffState(), kOff, {on, on}, {}, OnState(false), kOn},
+        {"switch off when off: nothing to do", OffState(), kOff, {off, offHs}, {}, OffState(), kOff},
+        {"switching off stores the rules version in place, whatever the box says",
          OffState(),
-         {onHs, onHs},
-         {"Error renaming file vdtheme.ini!", "Error renaming file vdhsrules.ini!",
-          "Error renaming file vdtitle.pcx!", "Error renaming file vdai.ini!", "Error renaming file vdart.ini!"},
-         OnState(true)},
-        {"switch off when off",
+         kOff,
+         {on, offHs},
+         {},
          OffState(),
-         {off},
-         {"Error renaming file theme.ini to vdtheme.ini!", "Error renaming file rules.ini to vdrules.ini!",
-          "Error renaming file title.pcx to vdtitle.pcx!", "Error renaming file ai.ini to vdai.ini!",
-          "Error renaming file art.ini to vdart.ini!"},
-         OffState()},
-        {"switch off when off with HS",
+         kOff},
+        {"switching off stores the Hunter Seeker rules in place, whatever the box says",
          OffState(),
-         {offHs},
-         {"Error renaming file theme.ini to vdtheme.ini!", "Error renaming file rules.ini to vdhsrules.ini!",
-          "Error renaming file title.pcx to vdtitle.pcx!", "Error renaming file ai.ini to vdai.ini!",
-          "Error renaming file art.ini to vdart.ini!"},
-         OffState()},
+         kOff,
+         {onHs, off},
+         {},
+         OffState(),
+         kOff},
         {"left-over backup keeps the game's theme in use",
          With(OffState(), {{"oldtheme.ini", "stale"}}),
+         kOff + "; Theme.ini cannot switch: " + kAllThemes,
          {on},
-         {"Error renaming file vdtheme.ini!"},
-         With(OnState(false), {{"Theme.ini", "game theme"}, {"oldtheme.ini", "stale"}, {"vdtheme.ini", "mod theme"}})},
-        {"missing modification file leaves the game's file in use",
-         With(OffState(), {}, {"vdai.ini"}),
+         {"Error renaming file vdtheme.ini!\n" + kAllThemes},
+         With(OnState(false), {{"Theme.ini", "game theme"}, {"oldtheme.ini", "stale"}, {"vdtheme.ini", "mod theme"}}),
+         "Veridane is partly on in F: rules.ini, title.pcx, ai.ini, art.ini; Theme.ini cannot switch: " + kAllThemes},
+        {"a backup in another case counts",
+         With(OffState(), {{"OLDTHEME.INI", "stale"}}),
+         kOff + "; Theme.ini cannot switch: " + kAllThemes,
          {on},
-         {"Error renaming file vdai.ini!"},
-         With(OnState(false), {{"ai.ini", "game ai"}}, {"oldai.ini"})},
-        {"missing modification file, on and off",
+         {"Error renaming file vdtheme.ini!\n" + kAllThemes},
+         With(OnState(false), {{"Theme.ini", "game theme"}, {"OLDTHEME.INI", "stale"}, {"vdtheme.ini", "mod theme"}},
+              {"oldtheme.ini"}),
+         "Veridane is partly on in F: rules.ini, title.pcx, ai.ini, art.ini; Theme.ini cannot switch: " + kAllThemes},
+        {"missing modification file keeps the game's file where it is",
          With(OffState(), {}, {"vdai.ini"}),
+         kOff,
          {on, off},
-         {"Error renaming file vdai.ini!", "Error renaming file ai.ini to vdai.ini!"},
-         With(OffState(), {}, {"vdai.ini"})},
-        {"HS checked only when switching off",
-         OffState(),
-         {on, offHs},
-         {"Error renaming file rules.ini to vdhsrules.ini!"},
-         With(OffState(), {{"rules.ini", "mod rules"}, {"oldrules.ini", "game rules"}}, {"vdrules.ini"})},
-        {"HS checked only when switching on",
-         OffState(),
-         {onHs, off},
-         {"Error renaming file rules.ini to vdrules.ini!"},
-         With(OffState(), {{"rules.ini", "mod hs rules"}, {"oldrules.ini", "game rules"}}, {"vdhsrules.ini"})},
-        {"names spelt in other cases",
-         {{"THEME.INI", "game theme"}, {"Rules.Ini", "game rules"}, {"AI.INI", "game ai"},
-          {"Art.ini", "game art"}, {"TITLE.PCX", "game title"}, {"VDTHEME.INI", "mod theme"},
-          {"VdRules.ini", "mod rules"}, {"vdhsrules.ini", "mod hs rules"}, {"VDAI.INI", "mod ai"},
-          {"vdart.INI", "mod art"}, {"VDTITLE.PCX", "mod title"}, {"sun.exe", "game"}},
+         {"Error renaming file vdai.ini!\nvdai.ini is missing"},
+         With(OffState(), {}, {"vdai.ini"}),
+         kOff},
+        {"missing modification file, switched on",
+         With(OffState(), {}, {"vdai.ini"}),
+         kOff,
+         {on},
+         {"Error renaming file vdai.ini!\nvdai.ini is missing"},
+         With(OnState(false), {{"ai.ini", "game ai"}}, {"oldai.ini"}),
+         "Veridane is partly on in F: Theme.ini, rules.ini, title.pcx, art.ini"},
+        {"a game without art.ini: the modification's file moves in",
+         With(OffState(), {}, {"art.ini"}),
+         kOff,
+         {on},
+         {},
+         With(OnState(false), {}, {"oldart.ini"}),
+         kOn},
+        {"a game without art.ini: the modification's file goes back, nothing is restored",
+         With(OffState(), {}, {"art.ini"}),
+         kOff,
          {on, off},
          {},
-         OffState()},
-        {"two case variants of a game file are left alone",
+         With(OffState(), {}, {"art.ini"}),
+         kOff},
+        {"partly on with HS: switching off finishes the half-way group and stores the HS rules",
+         partlyOnWithHs,
+         "Veridane is partly on in F: rules.ini, title.pcx (half-way)",
+         {off},
+         {},
+         OffState(),
+         kOff},
+        {"partly on with HS: switching on finishes the rest",
+         partlyOnWithHs,
+         "Veridane is partly on in F: rules.ini, title.pcx (half-way)",
+         {onHs},
+         {},
+         OnState(true),
+         kOn},
+        {"half-way with the modification's file missing: only switching off helps",
+         With(OffState(), {{"oldai.ini", "game ai"}}, {"ai.ini", "vdai.ini"}),
+         "Veridane is partly on in F: ai.ini (half-way)",
+         {on, off},
+         {"Error renaming file vdai.ini!\nvdai.ini is missing"},
+         With(OffState(), {}, {"vdai.ini"}),
+         kOff},
+        {"read-only folder, switching on",
+         OffState(),
+         kOff,
+         {{true, false, true}},
+         ReadOnlyMessages({"Error renaming file vdtheme.ini!", "Error renaming file vdrules.ini!",
+                           "Error renaming file vdtitle.pcx!", "Error renaming file vdai.ini!",
+                           "Error renaming file vdart.ini!"}),
+         OffState(),
+         kOff},
+        {"read-only folder, switching off",
+         OnState(true),
+         kOn,
+         {{false, false, true}},
+         ReadOnlyMessages({"Error renaming file theme.ini to vdtheme.ini!",
+                           "Error renaming file rules.ini to vdhsrules.ini!",
+                           "Error renaming file title.pcx to vdtitle.pcx!", "Error renaming file ai.ini to vdai.ini!",
+                           "Error renaming file art.ini to vdart.ini!"}),
+         OnState(true),
+         kOn},
+        {"names spelt in other cases",
+         {{"THEME.INI", "game theme"},
+          {"Rules.Ini", "game rules"},
+          {"AI.INI", "game ai"},
+          {"Art.ini", "game art"},
+          {"TITLE.PCX", "game title"},
+          {"VDTHEME.INI", "mod theme"},
+          {"VdRules.ini", "mod rules"},
+          {"vdhsrules.ini", "mod hs rules"},
+          {"VDAI.INI", "mod ai"},
+          {"vdart.INI", "mod art"},
+          {"VDTITLE.PCX", "mod title"},
+          {"sun.exe", "game"}},
+         kOff,
+         {on, off},
+         {},
+         OffState(),
+         kOff},
+        {"duplicate game file: the group is left alone",
          With(OffState(), {{"THEME.INI", "second theme"}}),
+         kOff + "; Theme.ini cannot switch: THEME.INI and Theme.ini both exist",
          {on},
-         {"Error renaming file vdtheme.ini!"},
+         {"Error renaming file vdtheme.ini!\nTHEME.INI and Theme.ini both exist"},
          With(OnState(false),
               {{"Theme.ini", "game theme"}, {"THEME.INI", "second theme"}, {"vdtheme.ini", "mod theme"}},
-              {"oldtheme.ini"})},
-        {"a backup in another case takes the backup name",
-         With(OffState(), {{"OLDTHEME.INI", "stale"}}),
+              {"oldtheme.ini"}),
+         "Veridane is partly on in F: rules.ini, title.pcx, ai.ini, art.ini; Theme.ini cannot switch: THEME.INI and "
+         "Theme.ini both exist"},
+        {"duplicate modification file keeps the game's file",
+         With(OffState(), {{"VDAI.INI", "second mod ai"}}),
+         kOff + "; ai.ini cannot switch: VDAI.INI and vdai.ini both exist",
          {on},
-         {"Error renaming file vdtheme.ini!"},
-         With(OnState(false),
-              {{"Theme.ini", "game theme"}, {"OLDTHEME.INI", "stale"}, {"vdtheme.ini", "mod theme"}},
-              {"oldtheme.ini"})},
+         {"Error renaming file vdai.ini!\nVDAI.INI and vdai.ini both exist"},
+         With(OnState(false), {{"ai.ini", "game ai"}, {"vdai.ini", "mod ai"}, {"VDAI.INI", "second mod ai"}},
+              {"oldai.ini"}),
+         "Veridane is partly on in F: Theme.ini, rules.ini, title.pcx, art.ini; ai.ini cannot switch: VDAI.INI and "
+         "vdai.ini both exist"},
+        {"duplicate backup keeps the modification's file in use",
+         With(OnState(false), {{"OLDAI.INI", "second game ai"}}),
+         "Veridane is partly on in F: Theme.ini, rules.ini, title.pcx, art.ini; ai.ini cannot switch: OLDAI.INI and "
+         "oldai.ini both exist",
+         {off},
+         {"Error renaming file ai.ini to vdai.ini!\nOLDAI.INI and oldai.ini both exist"},
+         With(OffState(), {{"ai.ini", "mod ai"}, {"oldai.ini", "game ai"}, {"OLDAI.INI", "second game ai"}},
+              {"vdai.ini"}),
+         kOff + "; ai.ini cannot switch: OLDAI.INI and oldai.ini both exist"},
         {"an existing target is never overwritten",
          With(OnState(false), {{"vdtheme.ini", "other theme"}}),
+         "Veridane is partly on in F: rules.ini, title.pcx, ai.ini, art.ini; Theme.ini cannot switch: " + kAllThemes,
          {off},
-         {"Error renaming file theme.ini to vdtheme.ini!"},
-         With(OffState(),
-              {{"Theme.ini", "mod theme"}, {"oldtheme.ini", "game theme"}, {"vdtheme.ini", "other theme"}})},
-        {"both rules files missing, on and off",
+         {"Error renaming file theme.ini to vdtheme.ini!\n" + kAllThemes},
+         With(OffState(), {{"Theme.ini", "mod theme"}, {"oldtheme.ini", "game theme"}, {"vdtheme.ini", "other theme"}}),
+         kOff + "; Theme.ini cannot switch: " + kAllThemes},
+        {"both rules versions missing",
          With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"}),
-         {on, off},
-         {"Error renaming file vdrules.ini!", "Error renaming file rules.ini to vdrules.ini!"},
-         With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"})},
-        {"both rules files missing, on with HS",
-         With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"}),
-         {onHs},
-         {"Error renaming file vdhsrules.ini!"},
-         With(OnState(true), {{"rules.ini", "game rules"}}, {"oldrules.ini", "vdrules.ini"})},
-        {"both rules files missing, off with HS",
-         With(OnState(true), {{"rules.ini", "game rules"}}, {"oldrules.ini", "vdrules.ini"}),
-         {offHs},
-         {"Error renaming file rules.ini to vdhsrules.ini!"},
-         With(OffState(), {}, {"vdrules.ini", "vdhsrules.ini"})},
-        {"two case forms of a modification file keep the game's file",
-         With(OffState(), {{"VDAI.INI", "second mod ai"}}),
+         kOff,
+         {onHs, on},
+         {"Error renaming file vdhsrules.ini!\nvdhsrules.ini is missing",
+          "Error renaming file vdrules.ini!\nvdrules.ini is missing"},
+         With(OnState(false), {{"rules.ini", "game rules"}}, {"oldrules.ini", "vdhsrules.ini"}),
+         "Veridane is partly on in F: Theme.ini, title.pcx, ai.ini, art.ini"},
+        {"rules switch on only while both versions are there",
+         With(OffState(), {}, {"vdhsrules.ini"}),
+         kOff,
          {on},
-         {"Error renaming file vdai.ini!"},
-         With(OnState(false), {{"ai.ini", "game ai"}, {"vdai.ini", "mod ai"}, {"VDAI.INI", "second mod ai"}},
-              {"oldai.ini"})},
-        {"two case forms of a backup keep the modification's file in use",
-         With(OnState(false), {{"OLDAI.INI", "second game ai"}}),
+         {"Error renaming file vdrules.ini!\nvdhsrules.ini is missing, and without it the rules in place cannot be "
+          "told"},
+         With(OnState(false), {{"rules.ini", "game rules"}, {"vdrules.ini", "mod rules"}},
+              {"oldrules.ini", "vdhsrules.ini"}),
+         "Veridane is partly on in F: Theme.ini, title.pcx, ai.ini, art.ini"},
+        {"rules on with both versions gone cannot tell which to store",
+         With(OnState(false), {}, {"vdhsrules.ini"}),
+         "Veridane is partly on in F: Theme.ini, title.pcx, ai.ini, art.ini; rules.ini cannot switch: vdrules.ini and "
+         "vdhsrules.ini are both missing",
          {off},
-         {"Error renaming file ai.ini to vdai.ini!"},
-         With(OffState(), {{"ai.ini", "mod ai"}, {"oldai.ini", "game ai"}, {"OLDAI.INI", "second game ai"}},
-              {"vdai.ini"})},
+         {"Error renaming file rules.ini to vdrules.ini!\nvdrules.ini and vdhsrules.ini are both missing"},
+         With(OffState(), {{"rules.ini", "mod rules"}, {"oldrules.ini", "game rules"}},
+              {"vdrules.ini", "vdhsrules.ini"}),
+         kOff + "; rules.ini cannot switch: vdrules.ini and vdhsrules.ini are both missing"},
     };
-}
-
-// Switching off in the Off state with one modification file missing: no
-// game file moves to the missing name, the five messages come as always.
-std::vector<PlanCase> SwitchOffWhenOffCases()
-{
-    std::vector<PlanCase> cases;
-    for (const char* missing :
-         {"vdtheme.ini", "vdrules.ini", "vdhsrules.ini", "vdai.ini", "vdart.ini", "vdtitle.pcx"}) {
-        for (const bool hs : {false, true}) {
-            cases.push_back({std::string("switch off when off without ") + missing + (hs ? ", HS" : ""),
-                             With(OffState(), {}, {missing}),
-                             {{false, hs}},
-                             {"Error renaming file theme.ini to vdtheme.ini!",
-                              hs ? "Error renaming file rules.ini to vdhsrules.ini!"
-                                 : "Error renaming file rules.ini to vdrules.ini!",
-                              "Error renaming file title.pcx to vdtitle.pcx!", "Error renaming file ai.ini to vdai.ini!",
-                              "Error renaming file art.ini to vdart.ini!"},
-                             With(OffState(), {}, {missing})});
-        }
-    }
-    return cases;
 }
 
 class SwitchPlanTest : public testing::TestWithParam<FileSystem> {};
 
-TEST_P(SwitchPlanTest, PlansGiveTheExpectedFolderAndMessages)
+TEST_P(SwitchPlanTest, PlansGiveTheExpectedFolderStateAndMessages)
 {
-    std::vector<PlanCase> cases = PlanCases();
-    for (PlanCase& extra : SwitchOffWhenOffCases())
-        cases.push_back(std::move(extra));
-    for (const PlanCase& planCase : cases) {
+    for (const PlanCase& planCase : PlanCases()) {
         SCOPED_TRACE(planCase.name);
         GameFolder folder;
         folder.Write(planCase.before);
+        Switcher switcher(GetParam());
+        EXPECT_EQ(switcher.Describe(), planCase.stateBefore);
         std::vector<std::string> messages;
         for (const PlanRun& run : planCase.runs) {
-            const std::vector<std::string> shown = RunPlan(run.switchOn, run.hs, GetParam());
+            const std::vector<std::string> shown = switcher.Run(run);
             messages.insert(messages.end(), shown.begin(), shown.end());
         }
         EXPECT_EQ(messages, planCase.messages);
         EXPECT_EQ(folder.Files(), planCase.after);
+        EXPECT_EQ(switcher.Describe(), planCase.stateAfter);
     }
 }
 
@@ -231,26 +331,34 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, SwitchPlanTest,
                              return testCase.param == FileSystem::Normal ? "RenameNoReplace" : "LinkAndUnlink";
                          });
 
-TEST(SwitchPlanWithoutHardLinks, EveryRenameFailsAndNothingChanges)
+TEST(SwitchPlanWithoutHardLinks, EveryGroupSaysWhyAndNothingChanges)
 {
     GameFolder folder;
     folder.Write(OffState());
-    EXPECT_EQ(RunPlan(true, false, FileSystem::NoHardLinks), kOnAgainMessages);
+    Switcher switcher(FileSystem::NoHardLinks);
+    const std::vector<std::string> messages = switcher.Run({true, false});
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0], "Error renaming file vdtheme.ini!\n" + std::string(std::strerror(EPERM)));
     EXPECT_EQ(folder.Files(), OffState());
 }
 
-TEST(SwitchPlanRunner, ReadsTheBoxTwicePerPlan)
+TEST(SwitchPlanRunner, TakesBackTheFirstMoveWhenTheSecondFails)
 {
-    for (const auto* plan : {&SwitchOnPlan(), &SwitchOffPlan()}) {
-        int reads = 0;
-        SwitchEnvironment environment;
-        environment.rename = [](const std::string&, const std::string&) { return 0; };
-        environment.canRename = [](const std::string&, const std::string&, const std::string&) { return true; };
-        environment.hsChecked = [&reads] { return ++reads == 2; };
-        environment.showMessage = [](const std::string&) {};
-        RunSwitchPlan(*plan, environment);
-        EXPECT_EQ(reads, 2);
-    }
+    SwitchPlan plan;
+    GroupPlan group;
+    group.group = &FileGroups()[3];
+    group.message = "Error renaming file vdai.ini!";
+    group.renames = {{"ai.ini", "oldai.ini"}, {"vdai.ini", "ai.ini"}};
+    plan.groups.push_back(group);
+    std::vector<std::string> calls;
+    const std::vector<std::string> messages =
+        RunSwitchPlan(plan, [&calls](const std::string& from, const std::string& to) {
+            calls.push_back(from + ">" + to);
+            return from == "vdai.ini" ? EIO : 0;
+        });
+    EXPECT_EQ(calls, (std::vector<std::string>{"ai.ini>oldai.ini", "vdai.ini>ai.ini", "oldai.ini>ai.ini"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Error renaming file vdai.ini!\n" + std::string(std::strerror(EIO))}));
 }
 
 } // namespace
