@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_map>
 
 #include "ArchiveFormat.h"
 #include "NativeFile.h"
@@ -66,6 +67,37 @@ bool ArchiveName(const std::string& utf8Name, const fs::path& where, std::string
     return true;
 }
 
+// `name` (Windows-1252) with its letters in lower case, as Windows compares
+// names: the ASCII letters and the accented ones of the code page.
+std::string FoldedCase(std::string name)
+{
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+            c = static_cast<char>(byte + 0x20);
+        else if (byte == 0x8A || byte == 0x8C || byte == 0x8E)
+            c = static_cast<char>(byte + 0x10);
+        else if (byte == 0x9F)
+            c = static_cast<char>(0xFF);
+    }
+    return name;
+}
+
+// Two items of one folder whose names differ only in case: the archive's
+// lookups ignore case, and Windows cannot hold both.
+bool NamesApartInCase(const std::vector<PackItem>& items, std::string& error)
+{
+    std::unordered_map<std::string, const PackItem*> seen;
+    for (const PackItem& item : items) {
+        const auto [it, added] = seen.emplace(FoldedCase(item.name), &item);
+        if (!added) {
+            error = "Names that differ only in case: " + Shown(it->second->source) + ", " + Shown(item.source);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
 {
     std::vector<fs::path> children;
@@ -113,7 +145,7 @@ bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
         }
         folder.items.push_back(std::move(item));
     }
-    return true;
+    return NamesApartInCase(folder.items, error);
 }
 
 }  // namespace
