@@ -13,9 +13,49 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Windows reads paths of 260 characters or more only in their \\?\ form:
+// the tree is scanned from the absolute path in that form, and shown without
+// it. Elsewhere paths stay as given.
+#ifdef _WIN32
+const std::wstring kLongPrefix = LR"(\\?\)";
+const std::wstring kLongSharePrefix = LR"(\\?\UNC\)";
+
+fs::path LongForm(const fs::path& path)
+{
+    std::error_code failure;
+    const std::wstring full = fs::absolute(path, failure).lexically_normal().wstring();
+    if (failure || full.rfind(kLongPrefix, 0) == 0)
+        return path;
+    if (full.rfind(LR"(\\)", 0) == 0)
+        return fs::path(kLongSharePrefix + full.substr(2));  // a share: \\server\share\...
+    return fs::path(kLongPrefix + full);
+}
+#else
+fs::path LongForm(const fs::path& path)
+{
+    return path;
+}
+#endif
+
+}  // namespace
+
+std::string ShownPath(const fs::path& path)
+{
+#ifdef _WIN32
+    const std::wstring& wide = path.native();
+    if (wide.rfind(kLongSharePrefix, 0) == 0)
+        return Utf8Path(fs::path(LR"(\\)" + wide.substr(kLongSharePrefix.size())));
+    if (wide.rfind(kLongPrefix, 0) == 0)
+        return Utf8Path(fs::path(wide.substr(kLongPrefix.size())));
+#endif
+    return Utf8Path(path);
+}
+
+namespace {
+
 std::string Shown(const fs::path& path)
 {
-    return Utf8Path(path);
+    return ShownPath(path);
 }
 
 // C0 controls, DEL, and the bytes that Windows-1252 leaves undefined (they
@@ -166,5 +206,6 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
         absolute = absolute.parent_path();
     if (!ArchiveName(absolute.filename().u8string(), root.source, root.name, error))
         return false;
+    root.source = LongForm(root.source);
     return ScanFolder(root, 1, error);
 }

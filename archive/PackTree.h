@@ -26,4 +26,9 @@ struct PackItem {
 // folder that differ only in case (ASCII and the code page's accented
 // letters, as Windows compares them); a symbolic link or special file below
 // the root; a folder that cannot be read.
+// On Windows the items' `source` paths are absolute, in the \\?\ form that
+// lifts the 260-character limit on paths.
 bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& error);
+
+// A `source` path as messages show it (UTF-8, without the \\?\ form).
+std::string ShownPath(const std::filesystem::path& source);

@@ -183,6 +183,26 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
     }
 }
 
+TEST(VpryPack, ReadsSourceTreesWhosePathsPass260Characters)
+{
+    TempDir dir;
+    fs::path deep = dir.path() / "src";
+    std::string expected = "\\src";
+    for (int level = 0; level < 9; ++level) {
+        const std::string name = std::string(31, 'd') + std::to_string(level);
+        deep /= name;
+        expected += "\\" + name;
+    }
+    MakeFile(deep / "DEEP.TXT", "deep");
+    ASSERT_GT(Utf8Path(deep / "DEEP.TXT").size(), 300u);
+    const Result pack = RunVpry({"pack", dir / "src", "-o", dir / "a.dat"});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    const Result list = RunVpry({"list", dir / "a.dat"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out.substr(list.out.find('\t', list.out.find('\t') + 1) + 1), expected + "\tDEEP.TXT\n");
+    EXPECT_EQ(RunVpry({"cat", dir / "a.dat", expected + "\\DEEP.TXT"}).out, "deep");
+}
+
 TEST(VpryPack, NeverReplacesAnExistingFile)
 {
     TempDir dir;
