@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "ArchiveFile.h"
-#include "Extraction.h"
+#include "ExtractionPlan.h"
 #include "FuzzArchiveFile.h"
 
 namespace {
