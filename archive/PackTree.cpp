@@ -1,8 +1,13 @@
 #include "PackTree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 #include <unordered_map>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "ArchiveFormat.h"
 #include "NativeFile.h"
@@ -138,49 +143,108 @@ bool NamesApartInCase(const std::vector<PackItem>& items, std::string& error)
     return true;
 }
 
-bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
+// One item of a folder on disk, as the scan needs it.
+struct Child {
+    enum class Kind { Folder, File, Link, Other };
+    fs::path path;
+    Kind kind = Kind::Other;
+    std::uint64_t size = 0;  // files
+};
+
+#ifdef _WIN32
+// The items of `folder` (in the \\?\ form), read with the Unicode API:
+// the run-time's directory functions stop at 260 characters.
+bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::string& error)
 {
-    std::vector<fs::path> children;
-    std::error_code failure;
-    for (fs::directory_iterator it(folder.source, failure), end; !failure && it != end; it.increment(failure))
-        children.push_back(it->path());
-    if (failure) {
-        error = "Could not read folder " + Shown(folder.source) + ": " + failure.message();
+    WIN32_FIND_DATAW found;
+    const std::wstring pattern = folder.native() + (folder.native().back() == L'\\' ? L"*" : L"\\*");
+    HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        error = "Could not read folder " + Shown(folder) + ": " + std::generic_category().message(LastErrorAsErrno());
         return false;
     }
-    std::sort(children.begin(), children.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().u8string() < b.filename().u8string(); });
-
-    for (const fs::path& child : children) {
-        PackItem item;
-        item.source = child;
-        if (!ArchiveName(child.filename().u8string(), child, item.name, error))
-            return false;
-        const fs::file_status status = fs::symlink_status(child, failure);
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        Child child;
+        child.path = folder / name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            child.kind = Child::Kind::Link;
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            child.kind = Child::Kind::Folder;
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+            child.kind = Child::Kind::Other;
+        else
+            child.kind = Child::Kind::File;
+        child.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        children.push_back(std::move(child));
+    } while (::FindNextFileW(search, &found));
+    const int failure = ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : LastErrorAsErrno();
+    ::FindClose(search);
+    if (failure != 0) {
+        error = "Could not read folder " + Shown(folder) + ": " + std::generic_category().message(failure);
+        return false;
+    }
+    return true;
+}
+#else
+bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::string& error)
+{
+    std::error_code failure;
+    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+        children.push_back({it->path()});
+    if (failure) {
+        error = "Could not read folder " + Shown(folder) + ": " + failure.message();
+        return false;
+    }
+    for (Child& child : children) {
+        const fs::file_status status = fs::symlink_status(child.path, failure);
+        if (!failure && fs::is_regular_file(status))
+            child.size = fs::file_size(child.path, failure);
         if (failure) {
-            error = "Could not read " + Shown(child) + ": " + failure.message();
+            error = "Could not read " + Shown(child.path) + ": " + failure.message();
             return false;
         }
-        if (fs::is_symlink(status)) {
-            error = "Symbolic link: " + Shown(child);
+        child.kind = fs::is_symlink(status)        ? Child::Kind::Link
+                     : fs::is_directory(status)    ? Child::Kind::Folder
+                     : fs::is_regular_file(status) ? Child::Kind::File
+                                                   : Child::Kind::Other;
+    }
+    return true;
+}
+#endif
+
+bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
+{
+    std::vector<Child> children;
+    if (!ListFolder(folder.source, children, error))
+        return false;
+    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+        return a.path.filename().u8string() < b.path.filename().u8string();
+    });
+
+    for (const Child& child : children) {
+        PackItem item;
+        item.source = child.path;
+        if (!ArchiveName(child.path.filename().u8string(), child.path, item.name, error))
+            return false;
+        if (child.kind == Child::Kind::Link) {
+            error = "Symbolic link: " + Shown(child.path);
             return false;
         }
-        if (fs::is_directory(status)) {
+        if (child.kind == Child::Kind::Folder) {
             if (level + 1 > ArchiveFormat::kMaxDepth) {
-                error = "Folders nested deeper than 10 levels: " + Shown(child);
+                error = "Folders nested deeper than 10 levels: " + Shown(child.path);
                 return false;
             }
             item.isFolder = true;
             if (!ScanFolder(item, level + 1, error))
                 return false;
-        } else if (fs::is_regular_file(status)) {
-            item.size = fs::file_size(child, failure);
-            if (failure) {
-                error = "Could not read " + Shown(child) + ": " + failure.message();
-                return false;
-            }
+        } else if (child.kind == Child::Kind::File) {
+            item.size = child.size;
         } else {
-            error = "Not a regular file or folder: " + Shown(child);
+            error = "Not a regular file or folder: " + Shown(child.path);
             return false;
         }
         folder.items.push_back(std::move(item));

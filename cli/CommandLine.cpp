@@ -99,6 +99,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::vector<Op
             problem = Problem(specs, written, optopt);
             return false;
         }
+        // mingw-w64's getopt_long answers a value given to an option that
+        // takes none (--json=yes) as a missing value.
+        if (value == ':' && written.rfind("--", 0) == 0 && written.find('=') != std::string::npos) {
+            problem = Problem(specs, written, 0);
+            return false;
+        }
         if (value == ':') {
             const auto spec = std::find_if(specs.begin(), specs.end(), [](const OptionSpec& s) {
                 return s.shortName != 0 ? s.shortName == optopt : false;
