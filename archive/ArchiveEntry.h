@@ -19,7 +19,7 @@ public:
     // `folder` is the folder whose listing holds the file record, null for the
     // top-level listing. A name longer than 15 bytes is copied into `names`.
     CArchiveEntry(const CArchiveFolder* folder, std::string_view name, std::uint32_t size, std::uint32_t offset,
-                  CNameStore& names);
+                  NameStore& names);
 
     std::string GetName() const { return std::string(NameBytes()); }
     std::string_view NameBytes() const;

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "ArchiveFormat.h"
-#include "Message.h"
 #include "NativeFile.h"
 #include "RecordReader.h"
+#include "RecordsRead.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -51,7 +51,7 @@ std::string NotAnArchiveFile(const std::string& path)
 constexpr std::size_t kStreamBuffer = 64 * 1024;
 
 // An unbuffered stream on the file behind `file`, for the walk, which
-// buffers in pieces of its own choosing (CRecordReader); null when the
+// buffers in pieces of its own choosing (RecordReader); null when the
 // system gives none. Both streams share one file position, and every read
 // of either is preceded by a seek.
 std::FILE* UnbufferedTwin(std::FILE* file)
@@ -74,14 +74,13 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
 {
     // Only a regular file can be an archive; a directory or a device would
     // open but read as garbage, and a pipe could block the open for ever.
-    m_strOpenError = NotAnArchiveFile(path);
-    if (m_strOpenError.empty()) {
+    m_report.openError = NotAnArchiveFile(path);
+    if (m_report.openError.empty()) {
         m_pFile = OpenForReading(path);
         if (!m_pFile)
-            m_strOpenError = std::generic_category().message(errno);
+            m_report.openError = std::generic_category().message(errno);
     }
     if (!m_pFile) {
-        AfxMessageBox("Error opening file.");
         m_strArchivePath.clear();
         return;
     }
@@ -89,6 +88,7 @@ CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
     Load();
     m_folderIndex.Build(m_pRoot, m_folders.size());
     m_bOpen = true;
+    m_report.opened = true;
 }
 
 CArchiveFile::~CArchiveFile()
@@ -122,60 +122,73 @@ CArchiveFolder* CArchiveFile::NewFolder(std::string_view name, CArchiveFolder* p
 
 // The load walk. Reading is depth first: a folder record is followed at once
 // by its listing; the listing's end record resumes reading just behind the
-// folder record. Bad bytes can ask for endless or enormous work, so three
-// rules keep the walk bounded:
-//  - a folder record whose listing was entered before in this walk (a loop,
-//    or several folder records sharing one listing; the top-level listing
-//    counts as entered from the start) is skipped as a whole;
-//  - a folder record met with 10 listings already entered (nesting deeper than
-//    the format allows) is skipped as a whole;
-//  - the walk reads at most 64 times as many records as fit side by side in
-//    the file, or 16,777,216 records if that is more. Listings may overlap
-//    (one listing the tail of another), so an archive the format allows can
-//    read some records more than once; one that needs more than this is
-//    damaged, and the walk stops there with a message.
-// Positions at or beyond 2^31 end the walk as a short read does.
+// folder record. Bad bytes could ask for endless or enormous work, so:
+//  - no byte is read as part of two records: a listing that starts at or
+//    runs into a record read before (a loop, folders sharing a listing,
+//    listings that overlap) ends there, its folder keeping what it read;
+//  - a folder record met with 10 listings already entered (nesting deeper
+//    than the format allows) is skipped as a whole;
+//  - nothing at or beyond the file's size as it was when the walk began is
+//    read, and no position at or beyond 2^31.
+// So the walk reads at most as many records as the file holds. Each of these
+// is damage and goes into the report; a cut or a listing past the end ends
+// the walk, as a short read does.
 void CArchiveFile::Load()
 {
     using namespace ArchiveFormat;
-    constexpr std::uint64_t kRecordsPerRecord = 64;
-    constexpr std::uint64_t kLeastBound = 16777216;
-
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(NativePath(m_strArchivePath), error);
-    const std::uint64_t recordBound = std::max<std::uint64_t>(kRecordsPerRecord * (error ? 0 : fileSize / kRecordSize), kLeastBound);
-    std::uint64_t recordsRead = 0;
+    const std::uint64_t fileEnd = error ? kPositionLimit : std::min<std::uint64_t>(fileSize, kPositionLimit);
 
     std::FILE* const twin = UnbufferedTwin(m_pFile);
-    CRecordReader reader(twin ? twin : m_pFile);
+    RecordReader reader(twin ? twin : m_pFile);
+    RecordsRead recordsRead;
     std::uint64_t position = 0;
     std::size_t depth = 0;
     std::uint64_t returnTo[kMaxDepth] = {};
     CArchiveFolder* current = nullptr;
-    CListingSet listingsEntered;
-    listingsEntered.Insert(0);
+    bool listingStart = true;  // `position` is where a listing begins
+
+    // The listing being read ends early: reading resumes behind its folder
+    // record. False at the top-level listing, whose end ends the walk.
+    auto leaveListing = [&]() {
+        if (depth == 0)
+            return false;
+        --depth;
+        position = returnTo[depth];
+        current = current->m_pParent;
+        listingStart = false;
+        return true;
+    };
 
     for (;;) {
         unsigned char bytes[kRecordSize];
-        if (recordsRead == recordBound) {
-            m_bReadingStopped = true;
-            AfxMessageBox("Reading stopped after " + std::to_string(recordsRead) +
-                          " records: the archive's directory is damaged.");
+        if (position + kRecordSize > fileEnd) {
+            (listingStart && position >= fileEnd && depth > 0 ? m_report.listingPastEnd : m_report.cutListing)
+                .Note(position);
             break;
         }
-        if (!reader.Read(position, depth, bytes))
+        if (!recordsRead.Add(position)) {
+            m_report.listingReadBefore.Note(position);
+            if (leaveListing())
+                continue;
             break;
-        ++recordsRead;
+        }
+        if (!reader.Read(position, depth, bytes)) {
+            m_report.cutListing.Note(position);
+            break;
+        }
+        listingStart = false;
         Record record = DecodeRecord(bytes);
 
         if (record.type == kFile) {
+            ++m_report.validRecords;
             m_entries.emplace_back(current, record.name, record.size, record.offset, m_names);
             position += kRecordSize;
         } else if (record.type == kFolder) {
-            // A listing at or beyond 2^31 is not remembered: the walk ends
-            // when it tries to read there.
-            const bool reachable = record.offset < kPositionLimit;
-            if (depth == kMaxDepth || (reachable && !listingsEntered.Insert(record.offset))) {
+            ++m_report.validRecords;
+            if (depth == kMaxDepth) {
+                m_report.folderTooDeep.Note(position);
                 position += kRecordSize;
                 continue;
             }
@@ -188,14 +201,13 @@ void CArchiveFile::Load()
             returnTo[depth] = position + kRecordSize;
             ++depth;
             position = record.offset;
+            listingStart = true;
         } else if (record.type == kEnd) {
-            if (depth == 0)
+            ++m_report.validRecords;
+            if (!leaveListing())
                 break;
-            --depth;
-            position = returnTo[depth];
-            current = current->m_pParent;
         } else {
-            AfxMessageBox("Unknown file type encountered.");
+            m_report.unknownRecords.Note(position);
             position += kRecordSize;
         }
     }

@@ -3,11 +3,13 @@
 // list of file entries, and its stream, kept open for extraction.
 //
 // The constructor runs the whole load walk and indexes the folders by name.
-// It always yields an object: a file that cannot be opened gives a closed
-// archive (after the message "Error opening file."). The model is read-only:
-// nothing changes it after the load; Close() only closes the stream and
-// forgets the path.
+// It always yields an object and shows nothing: a file that cannot be opened
+// gives a closed archive, and GetLoadReport() says what the load found. The
+// model is read-only: nothing changes it after the load; Close() only closes
+// the stream and forgets the path.
 //
+// No byte of the file is read as part of two records, so the model holds at
+// most as many entries and folders as the file holds records side by side.
 // Memory grows with the records read, not with names or depth: about 32
 // bytes per entry (plus a name over 15 bytes), about 80 per folder and 8 to
 // 16 more for its place in the index. Files are not indexed by name: folding
@@ -25,6 +27,7 @@
 #include "ArchiveEntry.h"
 #include "ArchiveFolder.h"
 #include "FolderIndex.h"
+#include "LoadReport.h"
 #include "ModelMemory.h"
 #include "NameStore.h"
 
@@ -43,14 +46,9 @@ public:
     // empty for a closed archive.
     std::string GetArchiveName() const;
 
-    // Why the archive could not be opened (the system's words, as "No such
-    // file or directory"); empty when it was.
-    const std::string& GetOpenError() const { return m_strOpenError; }
-
-    // True when the walk was stopped by its bound on records read, with the
-    // message "Reading stopped after N records: the archive's directory is
-    // damaged.": the model then holds only what was read up to there.
-    bool ReadingStopped() const { return m_bReadingStopped; }
+    // What the load found: why the file did not open, or what it read and
+    // which damage it met. Kept after Close().
+    const LoadReport& GetLoadReport() const { return m_report; }
 
     // Whether the archive was opened and read; false after Close().
     bool IsOpen() const { return m_bOpen; }
@@ -85,7 +83,7 @@ private:
     bool m_bOpen = false;
     std::string m_strArchivePath;  // UTF-8 path; empty when closed
     std::FILE* m_pFile = nullptr;  // read-only, open from the load until Close
-    CModelMemory m_modelMemory;    // holds m_entries, so it comes first
+    ModelMemory m_modelMemory;     // holds m_entries, so it comes first
     // Every file record, in reading order.
     std::pmr::deque<CArchiveEntry> m_entries{&m_modelMemory};
     CArchiveFolder* m_pRoot = nullptr;
@@ -94,7 +92,6 @@ private:
     // The folders of the tree by name.
     FolderIndex m_folderIndex;
     // The entries' names that do not fit inside them.
-    CNameStore m_names;
-    std::string m_strOpenError;
-    bool m_bReadingStopped = false;
+    NameStore m_names;
+    LoadReport m_report;
 };

@@ -25,7 +25,7 @@ std::string CArchiveFolder::GetPath() const
 }
 
 CArchiveEntry::CArchiveEntry(const CArchiveFolder* folder, std::string_view name, std::uint32_t size,
-                             std::uint32_t offset, CNameStore& names)
+                             std::uint32_t offset, NameStore& names)
     : m_offset(offset),
       m_size(size),
       m_pFolder(folder),

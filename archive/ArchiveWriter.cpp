@@ -34,7 +34,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Shown(const fs::path& path)
 {
-    return Utf8Path(path);
+    return ShownPath(path);
 }
 
 std::string Reason()

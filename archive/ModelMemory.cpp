@@ -16,19 +16,19 @@ constexpr std::size_t kLargestPiece = 4096;
 
 }  // namespace
 
-CModelMemory::~CModelMemory()
+ModelMemory::~ModelMemory()
 {
     for (void* block : m_blocks)
         ::operator delete(block, std::align_val_t(kBlock));
 }
 
-void CModelMemory::do_deallocate(void* p, std::size_t bytes, std::size_t alignment)
+void ModelMemory::do_deallocate(void* p, std::size_t bytes, std::size_t alignment)
 {
     if (bytes > kLargestPiece)
         ::operator delete(p, std::align_val_t(alignment));
 }
 
-void* CModelMemory::do_allocate(std::size_t bytes, std::size_t alignment)
+void* ModelMemory::do_allocate(std::size_t bytes, std::size_t alignment)
 {
     auto aligned = [alignment](char* p) {
         const auto address = reinterpret_cast<std::uintptr_t>(p);

@@ -8,12 +8,12 @@
 #include <vector>
 #include <memory_resource>
 
-class CModelMemory : public std::pmr::memory_resource {
+class ModelMemory : public std::pmr::memory_resource {
 public:
-    CModelMemory() = default;
-    ~CModelMemory() override;
-    CModelMemory(const CModelMemory&) = delete;
-    CModelMemory& operator=(const CModelMemory&) = delete;
+    ModelMemory() = default;
+    ~ModelMemory() override;
+    ModelMemory(const ModelMemory&) = delete;
+    ModelMemory& operator=(const ModelMemory&) = delete;
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-class CNameStore {
+class NameStore {
 public:
     // A lasting copy of `bytes` (at most a block long).
     const char* Keep(std::string_view bytes)

@@ -21,7 +21,14 @@ struct PackItem {
 // `root`, whose name is the folder's own name. False with `error` set when the
 // tree cannot be packed: a name that is empty, longer than 32 bytes in
 // Windows-1252, holds a backslash or a colon, cannot be written in
-// Windows-1252, or is one that Windows cannot hold (IsPortableName); folders nested deeper than 10 levels (the root being level
-// 1); a symbolic link or special file below the root; a folder that cannot
-// be read.
+// Windows-1252, or is one that Windows cannot hold (IsPortableName); folders
+// nested deeper than 10 levels (the root being level 1); two names in one
+// folder that differ only in case (ASCII and the code page's accented
+// letters, as Windows compares them); a symbolic link or special file below
+// the root; a folder that cannot be read.
+// On Windows the items' `source` paths are absolute, in the \\?\ form that
+// lifts the 260-character limit on paths.
 bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& error);
+
+// A `source` path as messages show it (UTF-8, without the \\?\ form).
+std::string ShownPath(const std::filesystem::path& source);

@@ -13,10 +13,10 @@
 
 #include "ArchiveFormat.h"
 
-class CRecordReader {
+class RecordReader {
 public:
     // `file` should be unbuffered: the reader buffers.
-    explicit CRecordReader(std::FILE* file) : m_file(file) {}
+    explicit RecordReader(std::FILE* file) : m_file(file) {}
 
     // Copies the record at `position` into `bytes`, through the buffer of
     // listing level `level` (0 to kMaxDepth). False when the file ends before
@@ -34,21 +34,4 @@ private:
 
     std::FILE* m_file;
     std::array<Block, ArchiveFormat::kMaxDepth + 1> m_blocks;
-};
-
-// The positions of the listings a walk has entered: an open-addressing table
-// of 32-bit positions, a few bytes per listing (a node-based set costs about
-// forty, which is more than a folder of its own).
-class CListingSet {
-public:
-    // Adds `position` (below 2^31); false when it was there already.
-    bool Insert(std::uint32_t position);
-
-private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // never a position: they stay below 2^31
-
-    void Grow();
-
-    std::vector<std::uint32_t> m_slots = std::vector<std::uint32_t>(16, kEmpty);
-    std::size_t m_count = 0;
 };

@@ -130,6 +130,31 @@ int WriteDeepLeaves(const char* archivePath, std::uint64_t leaves)
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// A damaged archive whose folders' listings overlap: the root's listing
+// holds N folder records, and the i-th folder's listing starts at the i-th
+// record of one run of N file records. Read naively, that is N * N / 2
+// entries from a file of about 88 * N bytes.
+int WriteOverlapping(const char* archivePath, std::uint64_t folders)
+{
+    constexpr std::uint64_t kRecord = ArchiveFormat::kRecordSize;
+    const std::uint64_t listing = 2 * kRecord;
+    const std::uint64_t run = listing + (folders + 1) * kRecord;
+    if (run + (folders + 1) * kRecord >= ArchiveFormat::kPositionLimit)
+        return 1;
+    std::FILE* out = std::fopen(archivePath, "wb");
+    if (!out)
+        return 1;
+    Put(out, {"ROOT", ArchiveFormat::kFolder, 0, static_cast<std::uint32_t>(listing)});
+    Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    for (std::uint64_t i = 0; i < folders; ++i)
+        Put(out, {"F" + std::to_string(i), ArchiveFormat::kFolder, 0, static_cast<std::uint32_t>(run + i * kRecord)});
+    Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    for (std::uint64_t i = 0; i < folders; ++i)
+        Put(out, {"FILE" + std::to_string(i), ArchiveFormat::kFile, 0, 0});
+    Put(out, {"", ArchiveFormat::kEnd, 0, 0});
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,12 +167,17 @@ int main(int argc, char** argv)
     const char* tarPath = StringArg(argc, argv, "--tar");
     if (const std::uint64_t deepLeaves = Arg(argc, argv, "--deep-leaves", 0); deepLeaves && archivePath)
         return WriteDeepLeaves(archivePath, deepLeaves);
+    if (const std::uint64_t overlapping = Arg(argc, argv, "--overlapping", 0); overlapping && archivePath)
+        return WriteOverlapping(archivePath, overlapping);
     bool siblings = false;
     for (int i = 1; i < argc; ++i)
         siblings = siblings || std::strcmp(argv[i], "--siblings") == 0;
     if (!archivePath || leaves == 0) {
-        std::fprintf(stderr, "usage: make_bench_archive --files N --folders F [--big-folder K] [--size B] "
-                             "[--siblings] --archive OUT [--tar OUT]\n");
+        std::fprintf(stderr,
+                     "usage: make_bench_archive --files N --folders F [--big-folder K] [--size B] "
+                     "[--siblings] --archive OUT [--tar OUT]\n"
+                     "       make_bench_archive --deep-leaves K --archive OUT\n"
+                     "       make_bench_archive --overlapping N --archive OUT\n");
         return 2;
     }
 

@@ -54,6 +54,7 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --files 100000 --folders 5000 --size 64 --archive "$work/extract.dat" --tar "$work/extract.tar"
 "$make_archive" --files 900000 --folders 10000 --big-folder 100000 --size 1 --archive "$work/million.dat"
 "$make_archive" --deep-leaves 300000 --archive "$work/deep.dat"
+"$make_archive" --overlapping 5570 --archive "$work/overlapping.dat"
 "$make_archive" --files 16000 --folders 16000 --siblings --size 1 --archive "$work/siblings.dat"
 
 vpry_list() { "$vpry" list "$work/list.dat"; }
@@ -80,6 +81,12 @@ prepare=true
 # model as Vaultpry does and prints little.
 peak_kb() { { /usr/bin/time -f '%M' "$vpry" tree "$1" >/dev/null; } 2>&1 | tail -1; }
 million_kb=$(peak_kb "$work/million.dat")
+# The damaged archive of overlapping listings: vpry reads it once, reports
+# the damage and ends with status 1, which is not a failure here.
+overlapping_tree() { "$vpry" tree "$work/overlapping.dat" 2>/dev/null || true; }
+overlapping_ms=$(median_ms overlapping_tree)
+overlapping_kb=$({ /usr/bin/time -f '%M' "$vpry" tree "$work/overlapping.dat" >/dev/null 2>&1 || true; } 2>&1 | tail -1)
+overlapping_size_kb=$(($(stat -c %s "$work/overlapping.dat") / 1024))
 deep_kb=$(peak_kb "$work/deep.dat")
 deep_size_kb=$(($(stat -c %s "$work/deep.dat") / 1024))
 
@@ -93,6 +100,7 @@ echo "| extract 100,000 files in 5,000 folders | ${extract_ms} ms | tar -x: ${ta
 echo "| extract 16,000 sibling folders, 32-byte names sharing a prefix | ${siblings_ms} ms | | | well under 1 s |"
 echo "| peak memory opening 1,000,000 entries | $((million_kb / 1024)) MB | | | under 40 MB |"
 echo "| peak memory opening 300,000 leaf folders below 9 levels, 32-byte names | $((deep_kb / 1024)) MB | archive: $((deep_size_kb / 1024)) MB | $(ratio "$deep_kb" "$deep_size_kb") | under 1.5x |"
+echo "| open a ${overlapping_size_kb} KB archive of overlapping listings (vpry tree) | ${overlapping_ms} ms, $((overlapping_kb / 1024)) MB | | | under 1 s, under 64 MB |"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
 fi

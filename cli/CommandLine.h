@@ -1,9 +1,11 @@
 #pragma once
-// The command-line conventions every vpry command shares. Options may come
-// before, between and after the operands; "--" ends them, so that a name
-// beginning with "-" can follow. A long option takes its value as
-// --name=VALUE or --name VALUE, a short one as -C VALUE or -CVALUE. --help
-// and -h ask for the command's help.
+// The command-line conventions every vpry command shares, as getopt_long
+// gives them (glibc and mingw-w64 both have it). Options may come before,
+// between and after the operands; "--" ends them, so that a name beginning
+// with "-" can follow. A long option may be shortened to any unique prefix
+// (--dir=T) and takes its value as --name=VALUE or --name VALUE, a short one
+// as -C VALUE or -CVALUE. --help and -h ask for the command's help. Not
+// reentrant: getopt_long keeps its state in globals.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,7 @@
 namespace vpry {
 
 struct OptionSpec {
-    std::string_view longName;  // without the dashes
+    std::string_view longName;  // without the dashes; a literal (it must end in a zero)
     char shortName;             // 0 when there is none
     bool takesValue;
 };
@@ -27,9 +29,9 @@ struct CommandLine {
     bool help = false;
 };
 
-// Parses `args` against `specs`. On a usage error (an unknown option, a
-// missing value, a value for an option that takes none) returns false with
-// `problem` saying which.
+// Parses `args` against `specs`. On a usage error (an unknown or ambiguous
+// option, a missing value, a value for an option that takes none) returns
+// false with `problem` saying which.
 bool ParseCommandLine(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, CommandLine& line,
                       std::string& problem);
 

@@ -1,12 +1,15 @@
 // vpry extract: the file list's Extract command with the named folders and
 // files as its selection.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "ArchiveFile.h"
+#include "AsciiCase.h"
 #include "ExtractionJob.h"
+#include "ExtractionPlan.h"
 #include "ExtractionReport.h"
-#include "Message.h"
+#include "LoadLines.h"
 #include "NativeFile.h"
 #include "TerminalText.h"
 #include "TextEncoding.h"
@@ -67,9 +70,35 @@ bool CheckTarget(const std::string& target, std::ostream& err)
         reason = std::make_error_code(std::errc::not_a_directory).message();
     else
         return true;
-    AfxMessageBox("Could not change to directory " + NativeToUtf8(target));
     ReportPathProblem(target, reason, err);
     return false;
+}
+
+// Each --folder that names no folder and whose name no folder path's last
+// component holds, and each --file that names no file (ignoring case), as
+// "vpry: NAME: not found in archive". False when there was one.
+bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::ostream& err)
+{
+    bool allFound = true;
+    auto notFound = [&](const std::string& name) {
+        err << "vpry: " << EscapeControls(Cp1252ToUtf8(name)) << ": not found in archive\n";
+        allFound = false;
+    };
+    for (const std::string& folder : request.folders) {
+        const auto& entries = archive.GetEntries();
+        if (!archive.FindFolder(folder) && std::none_of(entries.begin(), entries.end(), [&](const CArchiveEntry& e) {
+                return IsEntryInFolder(e, folder);
+            }))
+            notFound(folder);
+    }
+    for (const std::string& file : request.files) {
+        const auto& entries = archive.GetEntries();
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const CArchiveEntry& e) { return EqualIgnoringAsciiCase(e.NameBytes(), file); }))
+            notFound(file);
+    }
+    err << std::flush;
+    return allFound;
 }
 
 }  // namespace
@@ -90,10 +119,9 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailed;
 
     CArchiveFile archive(request.archive);
-    if (!archive.IsOpen()) {
-        ReportOpenFailure(archive, request.archive, err);
+    const LoadVerdict verdict = ReportLoad(archive, request.archive, err);
+    if (!verdict.usable || !AllFound(archive, request, err))
         return kExitFailed;
-    }
 
     ExtractionSelection selection;
     selection.folders = request.folders;
@@ -121,7 +149,7 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << std::flush;
     if (result.cancelled)
         return kExitInterrupted;
-    return result.Complete() ? kExitOk : kExitFailed;
+    return result.Complete() ? verdict.status : kExitFailed;
 }
 
 }  // namespace vpry

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "TerminalText.h"
 
@@ -31,7 +33,9 @@ extern "C" void CancelOnSignal(int)
 
 bool IsTerminal(const std::ostream& stream)
 {
-    return &stream == &std::cerr && VPRY_ISATTY(2);
+    // A dumb terminal (an editor's shell buffer) shows escape sequences as text.
+    const char* term = std::getenv("TERM");
+    return &stream == &std::cerr && VPRY_ISATTY(2) && !(term && std::string_view(term) == "dumb");
 }
 
 void TerminalReport::ClearLine()

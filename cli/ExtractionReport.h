@@ -6,7 +6,8 @@
 
 #include "ExtractionJob.h"
 
-// True when `stream` is the process's standard error and that is a terminal.
+// True when `stream` is the process's standard error and that is a terminal
+// whose TERM is not "dumb": only then does vpry write escape sequences.
 bool IsTerminal(const std::ostream& stream);
 
 // An observer that writes each failure as one line to `err`; with

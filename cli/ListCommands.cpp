@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ArchiveFile.h"
+#include "LoadLines.h"
 #include "TerminalText.h"
 #include "Vpry.h"
 
@@ -92,12 +93,11 @@ int WithArchive(const char* command, const std::vector<std::string>& args, std::
     if (line.operands.size() != 1 || line.operands[0].empty())
         return UsageError(command, "expects exactly one ARCHIVE", err);
     const CArchiveFile archive(line.operands[0]);
-    if (!archive.IsOpen()) {
-        ReportOpenFailure(archive, line.operands[0], err);
-        return kExitFailed;
-    }
+    const LoadVerdict verdict = ReportLoad(archive, line.operands[0], err);
+    if (!verdict.usable)
+        return verdict.status;
     body(archive, !line.options.empty());
-    return archive.ReadingStopped() ? kExitFailed : kExitOk;
+    return verdict.status;
 }
 
 // Writes `folder` and its sub-folders, depth first. `parentPath` is the

@@ -21,7 +21,7 @@ int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     std::string error;
     if (!PackFolder(line.operands[0], line.options[0].value, error)) {
-        err << "vpry pack: " << EscapeControls(error) << '\n';
+        err << "vpry: " << EscapeControls(error) << '\n';
         return kExitFailed;
     }
     return kExitOk;

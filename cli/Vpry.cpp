@@ -5,8 +5,6 @@
 #include <functional>
 #include <map>
 
-#include "ArchiveFile.h"
-#include "Message.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
 #include "TextEncoding.h"
@@ -25,6 +23,15 @@ struct Command {
 const std::map<std::string, Command>& Commands()
 {
     static const std::map<std::string, Command> commands = {
+        {"cat",
+         {Cat,
+          "Usage: vpry cat ARCHIVE PATH...\n"
+          "Writes the bytes of each named file to standard output, one after the\n"
+          "other. PATH is the file's folder path and name joined by / or \\, as\n"
+          "DATA/MAPS/DESERT.MAP, matched ignoring case; the first file of that\n"
+          "path counts. When a PATH is not in the archive, nothing is written.\n"
+          "\n"
+          "  -h, --help   this text\n"}},
         {"extract",
          {Extract,
           "Usage: vpry extract [OPTION]... ARCHIVE\n"
@@ -70,20 +77,6 @@ const std::map<std::string, Command>& Commands()
     return commands;
 }
 
-// Routes the core's messages to `err` while a command runs.
-class MessagesTo {
-public:
-    explicit MessagesTo(std::ostream& err)
-        : m_previous(SetMessageBoxHandler(
-              [&err](const std::string& text, MessageIcon) { err << EscapeControls(text) << '\n' << std::flush; }))
-    {
-    }
-    ~MessagesTo() { SetMessageBoxHandler(std::move(m_previous)); }
-
-private:
-    MessageBoxHandler m_previous;
-};
-
 // Status 1 and a message for a failed write to standard output; quiet when
 // the reader went away.
 int ReportOutputFailure(std::ostream& out, std::ostream& err)
@@ -102,6 +95,8 @@ const char* UsageText()
     return "Usage: vpry COMMAND [OPTION]... ARGUMENT...\n"
            "\n"
            "Commands:\n"
+           "  cat ARCHIVE PATH...\n"
+           "                 writes the named files' bytes to standard output\n"
            "  list ARCHIVE   one line per file, in reading order:\n"
            "                 size, offset, folder path and name, separated by tabs\n"
            "  tree ARCHIVE   one line per folder, depth first: the folder's path\n"
@@ -115,12 +110,15 @@ const char* UsageText()
            "\n"
            "Names are printed and given as UTF-8; in listings a backslash inside a\n"
            "name shows as \\\\ and control characters as \\t, \\n, \\033 and the like.\n"
-           "list and tree take --json for one JSON object per line.\n"
+           "list and tree take --json for one JSON object per line. Long options may\n"
+           "be shortened to any unique prefix (--dir=TARGET).\n"
            "Messages go to standard error.\n"
-           "Exit status: 0 done, 1 a failure (list, tree: the archive could not be\n"
-           "opened or read whole; extract: a message was shown; pack: nothing was\n"
-           "written; any command: standard output could not be written), 2 usage error,\n"
-           "130 extract was interrupted with Ctrl+C (the files written are whole).\n";
+           "Exit status: 0 done; 1 a failure: the archive could not be opened, is\n"
+           "not an archive or was not read whole (damage is named, with its offset),\n"
+           "a --folder, --file or PATH is not in the archive (nothing is written),\n"
+           "extract showed a message, pack wrote nothing, or standard output could\n"
+           "not be written; 2 usage error; 130 extract was interrupted with Ctrl+C\n"
+           "(the files written are whole).\n";
 }
 
 bool ParseCommand(const char* command, const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
@@ -141,13 +139,13 @@ bool ParseCommand(const char* command, const std::vector<std::string>& args, con
 
 int UsageError(const char* command, const std::string& problem, std::ostream& err)
 {
-    err << "vpry " << command << ": " << EscapeControls(problem) << "\n\n" << Commands().at(command).usage;
-    return kExitUsage;
+    return ReportUsageError(std::string(command) + ": " + problem, err);
 }
 
-void ReportOpenFailure(const CArchiveFile& archive, const std::string& path, std::ostream& err)
+int ReportUsageError(const std::string& problem, std::ostream& err)
 {
-    ReportPathProblem(path, archive.GetOpenError(), err);
+    err << "vpry: " << EscapeControls(problem) << "\nTry 'vpry --help'.\n" << std::flush;
+    return kExitUsage;
 }
 
 void ReportPathProblem(const std::string& nativePath, const std::string& reason, std::ostream& err)
@@ -165,15 +163,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << "vpry " VAULTPRY_VERSION "\n";
         status = kExitOk;
     } else if (args.empty()) {
-        err << UsageText();
-        return kExitUsage;
+        return ReportUsageError("no command given", err);
     } else {
         const auto command = Commands().find(args[0]);
-        if (command == Commands().end()) {
-            err << "vpry: unknown command '" << EscapeControls(args[0]) << "'\n\n" << UsageText();
-            return kExitUsage;
-        }
-        MessagesTo messages(err);
+        if (command == Commands().end())
+            return ReportUsageError("unknown command '" + args[0] + "'", err);
         status = command->second.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     }
     out.flush();

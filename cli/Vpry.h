@@ -1,15 +1,13 @@
 #pragma once
-// vpry's commands. Every message the browser would show in a box goes to
-// `err`, one per line, its control characters escaped; `out` carries only
-// the listing. A failed write to `out` ends the command with status 1 and a
+// vpry's commands. Every message goes to `err`, one per line starting
+// "vpry: ", its control characters escaped; `out` carries only the listing
+// or the files' bytes. A failed write to `out` ends the command with status 1 and a
 // message (none when the reader went away: a closed pipe).
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
-
-class CArchiveFile;
 
 namespace vpry {
 
@@ -26,23 +24,22 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 int Tree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The usage text of all commands, for vpry --help and unknown commands.
 const char* UsageText();
 
 // Parses a command's arguments. False when the command is answered already:
 // its help was asked for (written to `out`, `status` 0) or the arguments are
-// wrong (the problem and the command's usage written to `err`, `status` 2).
+// wrong (UsageError, `status` 2).
 bool ParseCommand(const char* command, const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
                   CommandLine& line, std::ostream& out, std::ostream& err, int& status);
 
-// A usage error found after parsing: writes `problem` and the command's
-// usage to `err` and returns the usage status.
+// A usage error of `command`: writes "vpry: COMMAND: PROBLEM" and
+// "Try 'vpry --help'." to `err` and returns the usage status.
 int UsageError(const char* command, const std::string& problem, std::ostream& err);
-
-// After "Error opening file.": the line naming the path and the system's
-// reason, as "vpry: Demo.dat: No such file or directory".
-void ReportOpenFailure(const CArchiveFile& archive, const std::string& path, std::ostream& err);
+// The same without a command: "vpry: PROBLEM" and the hint.
+int ReportUsageError(const std::string& problem, std::ostream& err);
 
 // "vpry: PATH: REASON" with the path's control characters escaped.
 void ReportPathProblem(const std::string& nativePath, const std::string& reason, std::ostream& err);

@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Message.h"
 #include "NativeFile.h"
 #include "TextEncoding.h"
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
+    m_openMessages.clear();
     std::error_code error;
     std::FILE* stream = std::filesystem::is_regular_file(NativePath(path), error) ? OpenForReading(path) : nullptr;
     if (!stream) {
-        AfxMessageBox("Could not open file " + NativeToUtf8(path));
+        m_openMessages.push_back({"Could not open file " + NativeToUtf8(path)});
         return false;
     }
     Serialize(stream, false);

@@ -1,5 +1,7 @@
 #include "VaultpryDoc.h"
 
+#include "LoadMessages.h"
+
 CVaultpryDoc::~CVaultpryDoc()
 {
     if (m_pArchive && m_pArchive->IsOpen())
@@ -16,7 +18,9 @@ bool CVaultpryDoc::OnOpenDocument(const std::string& path)
     if (!CDocument::OnOpenDocument(path))
         return false;
 
-    auto archive = std::make_unique<CArchiveFile>(path);
+    auto archive = LoadArchive(path);
+    for (DocumentMessage& message : LoadMessages(archive->GetLoadReport()))
+        m_openMessages.push_back(std::move(message));
     if (m_pArchive && m_pArchive->IsOpen())
         m_pArchive->Close();
     m_pArchive = std::move(archive);  // the previous archive is destroyed here
@@ -27,6 +31,11 @@ bool CVaultpryDoc::OnOpenDocument(const std::string& path)
         m_pFilesView->SetArchive(m_pArchive.get());
     RefreshViews();
     return true;
+}
+
+std::unique_ptr<CArchiveFile> CVaultpryDoc::LoadArchive(const std::string& path)
+{
+    return std::make_unique<CArchiveFile>(path);
 }
 
 void CVaultpryDoc::RefreshViews()

@@ -18,7 +18,8 @@ public:
     // Reads the archive at `path` while the previous one still exists, then
     // replaces it and refreshes the panes. False only when the framework's
     // own open step fails; an archive that fails to load still replaces the
-    // current one (as a closed, empty archive).
+    // current one (as a closed, empty archive). The load's messages
+    // (LoadMessages) follow the framework's in GetOpenMessages().
     bool OnOpenDocument(const std::string& path) override;
 
     // The document never reads or writes the archive through the framework.
@@ -30,4 +31,8 @@ public:
     std::unique_ptr<CArchiveFile> m_pArchive;
     IDirView* m_pDirView = nullptr;      // set by the tree pane when it is created
     IFilesView* m_pFilesView = nullptr;  // set by the list pane when it is created
+
+protected:
+    // Reads the archive at `path`; OnOpenDocument's one way to an archive.
+    virtual std::unique_ptr<CArchiveFile> LoadArchive(const std::string& path);
 };

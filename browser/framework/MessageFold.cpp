@@ -1,37 +1,27 @@
 #include "MessageFold.h"
 
-CMessageFold::CMessageFold()
+#include "Message.h"
+
+void ShowFolded(const std::vector<DocumentMessage>& messages)
 {
-    m_previous = SetMessageBoxHandler([this](const std::string& text, MessageIcon icon) {
-        for (Held& held : m_held) {
-            if (held.text == text) {
-                ++held.count;
-                return;
+    std::vector<DocumentMessage> folded;
+    for (const DocumentMessage& message : messages) {
+        bool seen = false;
+        for (DocumentMessage& held : folded) {
+            if (held.text == message.text) {
+                held.count += message.count;
+                seen = true;
+                break;
             }
         }
-        m_held.push_back({text, icon, 1});
-    });
-    m_installed = true;
+        if (!seen)
+            folded.push_back(message);
+    }
+    for (const DocumentMessage& message : folded)
+        AfxMessageBox(FoldedText(message.text, message.count));
 }
 
-CMessageFold::~CMessageFold()
-{
-    Show();
-}
-
-std::string CMessageFold::FoldedText(const std::string& text, int count)
+std::string FoldedText(const std::string& text, std::uint64_t count)
 {
     return count > 1 ? text + " (" + std::to_string(count) + " times)" : text;
-}
-
-void CMessageFold::Show()
-{
-    if (!m_installed)
-        return;
-    m_installed = false;
-    SetMessageBoxHandler(m_previous);
-    std::vector<Held> held = std::move(m_held);
-    m_held.clear();
-    for (const Held& message : held)
-        AfxMessageBox(FoldedText(message.text, message.count), message.icon);
 }

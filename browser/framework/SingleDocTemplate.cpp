@@ -46,12 +46,11 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* path)
     if (!path) {
         ok = m_pDocument->OnNewDocument();
     } else {
-        CMessageFold fold;
         {
             CWaitCursor wait;
             ok = m_pDocument->OnOpenDocument(*path);
         }
-        fold.Show();
+        ShowFolded(m_pDocument->GetOpenMessages());
     }
     if (!ok && frameCreated)
         m_pFrame.reset();  // the window was made for this document only

@@ -33,9 +33,9 @@ public:
     // (the same path) is not opened again: its window comes to the front
     // and the document is returned as it is.
     //
-    // Messages of one open are shown once it is over, each text once: a
-    // text shown more than once reads "TEXT (N times)", so a damaged file
-    // cannot bury the user in boxes.
+    // The document's messages of one open (GetOpenMessages) are shown once
+    // it is over, each text once: a text meant more than once reads
+    // "TEXT (N times)", so a damaged file cannot bury the user in boxes.
     CDocument* OpenDocumentFile(const std::string* path);
 
     CDocument* GetDocument() const { return m_pDocument.get(); }

@@ -78,7 +78,7 @@ TEST(IsEntryInFolder, SubstringOfTheLastPathComponent)
             folders.emplace_back(path.substr(at + 1, next - at - 1), folders.empty() ? nullptr : &folders.back());
             at = next;
         }
-        CNameStore names;
+        NameStore names;
         const CArchiveEntry entry(folders.empty() ? nullptr : &folders.back(), "F", 0, 0, names);
         ASSERT_EQ(entry.GetPath(), c.path);
         EXPECT_EQ(IsEntryInFolder(entry, c.folder), c.in) << c.path << " / " << c.folder;

@@ -19,6 +19,7 @@
 #include "Extraction.h"
 #include "FifoGuard.h"
 #include "FullDisk.h"
+#include "LoadMessages.h"
 #include "Message.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
@@ -296,7 +297,9 @@ TEST(UnreadableArchive, DocumentAndArchiveRefuseWithoutHanging)
         EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "R");
         CArchiveFile archive(path);
         EXPECT_FALSE(archive.IsOpen());
-        EXPECT_EQ(recorder.messages(), (Strings{"Could not open file " + path, "Error opening file."}));
+        EXPECT_TRUE(recorder.messages().empty());
+        EXPECT_EQ(doc.GetOpenMessages(), std::vector<DocumentMessage>{{"Could not open file " + path}});
+        EXPECT_EQ(LoadMessages(archive.GetLoadReport()), std::vector<DocumentMessage>{{"Error opening file."}});
     }
     EXPECT_FALSE(fifo.Opened());
 }

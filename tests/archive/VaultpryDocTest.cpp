@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveBuilder.h"
+#include "LoadMessages.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
 
@@ -23,6 +24,19 @@ struct FakeFilesView : IFilesView {
     explicit FakeFilesView(std::vector<std::string>& c) : calls(c) {}
 };
 
+// Sees, as each load begins, which archive the document holds.
+class WatchedDoc : public CVaultpryDoc {
+public:
+    std::unique_ptr<CArchiveFile> LoadArchive(const std::string& path) override
+    {
+        heldDuringLoad = m_pArchive.get();
+        heldOpenDuringLoad = m_pArchive && m_pArchive->IsOpen();
+        return CVaultpryDoc::LoadArchive(path);
+    }
+    CArchiveFile* heldDuringLoad = nullptr;
+    bool heldOpenDuringLoad = false;
+};
+
 class VaultpryDocTest : public testing::Test {
 protected:
     void SetUp() override
@@ -30,7 +44,7 @@ protected:
         doc.m_pDirView = &dirView;
         doc.m_pFilesView = &filesView;
         ArchiveBuilder().Folder(0, "FIRST", 88).End(44).End(88).WriteTo(dir / "first.dat");
-        // The second archive shows a message during its load.
+        // The second archive has a record of unknown type.
         ArchiveBuilder().Record(0, "", 7, 0, 0).Folder(44, "SECOND", 132).End(88).End(132)
             .WriteTo(dir / "second.dat");
     }
@@ -39,7 +53,7 @@ protected:
     std::vector<std::string> calls;
     FakeDirView dirView{calls};
     FakeFilesView filesView{calls};
-    CVaultpryDoc doc;
+    WatchedDoc doc;
 };
 
 TEST_F(VaultpryDocTest, OpeningInstallsTheArchiveInBothPanesThenEmptiesTheListAndRefillsTheTree)
@@ -50,23 +64,26 @@ TEST_F(VaultpryDocTest, OpeningInstallsTheArchiveInBothPanesThenEmptiesTheListAn
     EXPECT_EQ(dirView.archive, doc.m_pArchive.get());
     EXPECT_EQ(filesView.archive, doc.m_pArchive.get());
     EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "FIRST");
-    EXPECT_TRUE(recorder.messages().empty());
+    EXPECT_TRUE(doc.GetOpenMessages().empty());
+    EXPECT_TRUE(recorder.messages().empty());  // the document shows nothing itself
 }
 
 TEST_F(VaultpryDocTest, TheFirstArchiveStaysOpenUntilTheSecondHasBeenRead)
 {
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
     CArchiveFile* first = doc.m_pArchive.get();
-    bool firstOpenDuringLoad = false;
-    const auto previous = SetMessageBoxHandler([&](const std::string&, MessageIcon) {
-        firstOpenDuringLoad = doc.m_pArchive.get() == first && first->IsOpen();
-    });
-    // The handler refers to this test's locals: put back before any assertion can end the test.
-    const bool opened = doc.OnOpenDocument(dir / "second.dat");
-    SetMessageBoxHandler(previous);
-    ASSERT_TRUE(opened);
-    EXPECT_TRUE(firstOpenDuringLoad);
+    MessageRecorder recorder;
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "second.dat"));
+    EXPECT_EQ(doc.heldDuringLoad, first);
+    EXPECT_TRUE(doc.heldOpenDuringLoad);
     EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "SECOND");
+    // The load's message is the caller's to show.
+    EXPECT_EQ(doc.GetOpenMessages(), (std::vector<DocumentMessage>{{"Unknown file type encountered.", 1}}));
+    EXPECT_TRUE(recorder.messages().empty());
+
+    // The next open starts its messages afresh.
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
+    EXPECT_TRUE(doc.GetOpenMessages().empty());
 }
 
 TEST_F(VaultpryDocTest, AFileTheFrameworkCannotOpenKeepsTheCurrentArchive)
@@ -79,8 +96,33 @@ TEST_F(VaultpryDocTest, AFileTheFrameworkCannotOpenKeepsTheCurrentArchive)
     EXPECT_FALSE(doc.OnOpenDocument(dir.path().string()));  // a directory
     EXPECT_EQ(doc.m_pArchive.get(), first);
     EXPECT_TRUE(calls.empty());
-    ASSERT_EQ(recorder.messages().size(), 2u);
-    EXPECT_EQ(recorder.messages()[0], "Could not open file " + (dir / "missing.dat"));
+    EXPECT_TRUE(recorder.messages().empty());
+    EXPECT_EQ(doc.GetOpenMessages(), std::vector<DocumentMessage>{{"Could not open file " + dir.path().string()}});
+    EXPECT_FALSE(doc.OnOpenDocument(dir / "missing.dat"));
+    EXPECT_EQ(doc.GetOpenMessages(), std::vector<DocumentMessage>{{"Could not open file " + (dir / "missing.dat")}});
+}
+
+TEST(LoadMessagesTest, TheBrowsersBoxesForWhatALoadFound)
+{
+    LoadReport closed;
+    closed.openError = "No such file or directory";
+    EXPECT_EQ(LoadMessages(closed), std::vector<DocumentMessage>{{"Error opening file."}});
+
+    LoadReport damaged;
+    damaged.opened = true;
+    for (int i = 0; i < 28; ++i)
+        damaged.unknownRecords.Note(44u * static_cast<unsigned>(i));
+    damaged.cutListing.Note(1232);
+    EXPECT_EQ(LoadMessages(damaged), (std::vector<DocumentMessage>{{"Unknown file type encountered.", 28}}));
+
+    // Damage without a message of its own: the browser shows what was read.
+    LoadReport overlapping;
+    overlapping.opened = true;
+    overlapping.validRecords = 5;
+    overlapping.listingReadBefore.Note(88);
+    overlapping.listingPastEnd.Note(5000);
+    overlapping.folderTooDeep.Note(1276);
+    EXPECT_TRUE(LoadMessages(overlapping).empty());
 }
 
 TEST_F(VaultpryDocTest, NewDocumentKeepsTheArchiveAndRefreshWithoutArchiveDoesNothing)

@@ -22,8 +22,9 @@ public:
     bool OnOpenDocument(const std::string& path) override
     {
         calls.push_back("open " + path);
+        m_openMessages.clear();
         for (const std::string& message : messagesToShow)
-            AfxMessageBox(message);
+            m_openMessages.push_back({message});
         if (path.rfind("good", 0) != 0)
             return false;
         m_strPathName = path;

@@ -59,22 +59,29 @@ TEST(VpryConventions, UsageErrorsNameTheProblem)
         std::vector<std::string> args;
         const char* problem;
     } cases[] = {
-        {{"list", "--bogus", "a"}, "vpry list: unknown option --bogus"},
-        {{"list", "--json=yes", "a"}, "vpry list: --json takes no value"},
-        {{"tree"}, "vpry tree: expects exactly one ARCHIVE"},
-        {{"tree", "a", "b"}, "vpry tree: expects exactly one ARCHIVE"},
-        {{"extract", "a"}, "vpry extract: needs -C TARGET"},
-        {{"extract", "a", "-C"}, "vpry extract: -C needs a value"},
-        {{"extract", "a", "-C", "x", "--directory=y"}, "vpry extract: -C given twice"},
-        {{"pack", "src"}, "vpry pack: needs -o ARCHIVE"},
-        {{"pack", "-x", "src"}, "vpry pack: unknown option -x"},
+        {{"list", "--bogus", "a"}, "vpry: list: unknown option --bogus"},
+        {{"list", "--json=yes", "a"}, "vpry: list: --json takes no value"},
+        {{"list", "--js=yes", "a"}, "vpry: list: --json takes no value"},
+        {{"tree"}, "vpry: tree: expects exactly one ARCHIVE"},
+        {{"tree", "a", "b"}, "vpry: tree: expects exactly one ARCHIVE"},
+        {{"extract", "a"}, "vpry: extract: needs -C TARGET"},
+        {{"extract", "a", "-C"}, "vpry: extract: -C needs a value"},
+        {{"extract", "a", "--directory"}, "vpry: extract: --directory needs a value"},
+        {{"extract", "a", "--fol"}, "vpry: extract: --folder needs a value"},
+        {{"extract", "a", "-C", "x", "--directory=y"}, "vpry: extract: -C given twice"},
+        {{"extract", "a", "--f=x"}, "vpry: extract: ambiguous option --f (could be --folder, --file)"},
+        {{"pack", "src"}, "vpry: pack: needs -o ARCHIVE"},
+        {{"pack", "-x", "src"}, "vpry: pack: unknown option -x"},
+        {{"cat", "a"}, "vpry: cat: expects an ARCHIVE and at least one PATH"},
+        {{}, "vpry: no command given"},
+        {{"frobnicate", "a"}, "vpry: unknown command 'frobnicate'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);
         const Result result = RunVpry(c.args);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind(std::string(c.problem) + "\n\nUsage: vpry " + c.args[0], 0), 0u) << result.err;
+        EXPECT_EQ(result.err, std::string(c.problem) + "\nTry 'vpry --help'.\n");
     }
 }
 
@@ -85,34 +92,23 @@ TEST(VpryConventions, AMissingTargetIsSaidAsSuch)
     WriteFileBytes(dir / "file", "x");
     const Result missing = RunVpry({"extract", dir / "a.dat", "-C", dir / "missing"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Could not change to directory " + dir / "missing" + "\nvpry: " + dir / "missing" +
-                               ": No such file or directory\n");
+    EXPECT_EQ(missing.err, "vpry: " + dir / "missing" + ": No such file or directory\n");
     const Result notFolder = RunVpry({"extract", dir / "a.dat", "-C", dir / "file"});
     EXPECT_EQ(notFolder.status, 1);
-    EXPECT_EQ(notFolder.err,
-              "Could not change to directory " + dir / "file" + "\nvpry: " + dir / "file" + ": Not a directory\n");
+    EXPECT_EQ(notFolder.err, "vpry: " + dir / "file" + ": Not a directory\n");
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
-TEST(VpryConventions, AListStoppedByTheRecordBoundFails)
+TEST(VpryConventions, LongOptionsTakeUniquePrefixes)
 {
-    // R's listing leads 6000 folders into one run of 6000 records, each
-    // starting one record further: about 18 million records to read.
     TempDir dir;
-    ArchiveBuilder builder;
-    const std::uint32_t runStart = 88 + 6001 * 44;
-    builder.Folder(0, "R", 88).End(44).File(88, "KEPT", 1, 0);
-    for (std::uint32_t i = 1; i < 6000; ++i)
-        builder.Folder(88 + i * 44, "F", runStart + i * 44);
-    builder.End(88 + 6000 * 44);
-    for (std::uint32_t i = 0; i <= 6000; ++i)
-        builder.Folder(runStart + i * 44, "BACK", 0);
-    builder.End(runStart + 6001 * 44);
-    builder.WriteTo(dir / "runs.dat");
-    const Result list = RunVpry({"list", dir / "runs.dat"});
-    EXPECT_EQ(list.status, 1);
-    EXPECT_EQ(list.out, "1\t0\t\\R\tKEPT\n");
-    EXPECT_EQ(list.err, "Reading stopped after 16777216 records: the archive's directory is damaged.\n");
+    ArchiveBuilder().Folder(0, "R", 88).End(44).File(88, "F", 1, 200).End(132).Bytes(200, "x").WriteTo(dir / "a.dat");
+    fs::create_directories(dir / "out");
+    const Result extract = RunVpry({"extract", "--dir=" + dir / "out", "--fold=R", dir / "a.dat"});
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    EXPECT_TRUE(fs::exists(dir / "out/R/F"));
+    EXPECT_EQ(RunVpry({"tree", "--js", dir / "a.dat"}).out, "{\"path\":[],\"name\":\"R\"}\n");
+    EXPECT_EQ(RunVpry({"list", dir / "a.dat", "--he"}).out.rfind("Usage: vpry list", 0), 0u);
 }
 
 }  // namespace

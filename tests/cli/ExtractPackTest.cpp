@@ -133,6 +133,15 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
              fs::create_directories(deep);
          },
          "Folders nested deeper than 10 levels: {src}/L/L/L/L/L/L/L/L/L/L"},
+        // The archive's lookups and Windows cannot tell these apart.
+        {"names apart only in case",
+         [](const fs::path& s) { MakeFile(s / "D" / "A.TXT", "1"), MakeFile(s / "D" / "B", ""),
+                                 MakeFile(s / "D" / "a.txt", "2"); },
+         "Names that differ only in case: {src}/D/A.TXT, {src}/D/a.txt", false},
+        {"accented names apart only in case",
+         [](const fs::path& s) { MakeFile(s / NativePath("\xC3\x89T\xC3\x89"), ""),
+                                 fs::create_directories(s / NativePath("\xC3\xA9t\xC3\xA9")); },
+         "Names that differ only in case: {src}/\xC3\x89T\xC3\x89, {src}/\xC3\xA9t\xC3\xA9", false},
         {"symlink", [](const fs::path& s) { fs::create_directories(s / "d"), fs::create_symlink("d", s / "link"); },
          "Symbolic link: {src}/link", false},
         {"fifo", [](const fs::path& s) { fs::create_directories(s), MakeFifo(s / "pipe"); },
@@ -159,14 +168,39 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
         std::string expected = c.message;
         // The path after {src} is written with slashes; the message has the
         // system's separators.
-        if (const auto at = expected.find("{src}"); at != std::string::npos)
+        // A second path in the message follows ", ".
+        for (std::size_t at = expected.rfind("{src}"); at != std::string::npos; at = expected.rfind("{src}")) {
+            const std::size_t end = expected.find(", ", at);
+            const std::string rest = end == std::string::npos ? "" : expected.substr(end);
             expected = expected.substr(0, at) +
-                       Utf8Path(NativePath(Utf8Path(src) + expected.substr(at + 5)).make_preferred());
+                       Utf8Path(NativePath(Utf8Path(src) + expected.substr(at + 5, end - at - 5)).make_preferred()) +
+                       rest;
+        }
         const Result pack = RunVpry({"pack", src.string(), "-o", dir / "a.dat"});
         EXPECT_EQ(pack.status, 1);
-        EXPECT_EQ(pack.err, "vpry pack: " + expected + "\n");
+        EXPECT_EQ(pack.err, "vpry: " + expected + "\n");
         EXPECT_EQ(Names(dir.path()), std::set<std::string>{"src"});
     }
+}
+
+TEST(VpryPack, ReadsSourceTreesWhosePathsPass260Characters)
+{
+    TempDir dir;
+    fs::path deep = dir.path() / "src";
+    std::string expected = "\\src";
+    for (int level = 0; level < 9; ++level) {
+        const std::string name = std::string(31, 'd') + std::to_string(level);
+        deep /= name;
+        expected += "\\" + name;
+    }
+    MakeFile(deep / "DEEP.TXT", "deep");
+    ASSERT_GT(Utf8Path(deep / "DEEP.TXT").size(), 300u);
+    const Result pack = RunVpry({"pack", dir / "src", "-o", dir / "a.dat"});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    const Result list = RunVpry({"list", dir / "a.dat"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out.substr(list.out.find('\t', list.out.find('\t') + 1) + 1), expected + "\tDEEP.TXT\n");
+    EXPECT_EQ(RunVpry({"cat", dir / "a.dat", expected + "\\DEEP.TXT"}).out, "deep");
 }
 
 TEST(VpryPack, NeverReplacesAnExistingFile)
@@ -184,18 +218,18 @@ TEST(VpryPack, NeverReplacesAnExistingFile)
     for (const std::string& name : taken) {
         const Result pack = RunVpry({"pack", dir / "src", "-o", dir / name});
         EXPECT_EQ(pack.status, 1);
-        EXPECT_EQ(pack.err, "vpry pack: Archive exists already: " + (dir / name) + "\n");
+        EXPECT_EQ(pack.err, "vpry: Archive exists already: " + (dir / name) + "\n");
     }
     EXPECT_EQ(ReadFileBytes(dir / "a.dat"), "precious");
     EXPECT_EQ(Names(dir.path()), names);
 
     const Result missingFolder = RunVpry({"pack", dir / "src", "-o", dir / "no/such/a.dat"});
     EXPECT_EQ(missingFolder.status, 1);
-    EXPECT_EQ(missingFolder.err.rfind("vpry pack: Could not write archive " + (dir / "no/such/a.dat") + ": ", 0), 0u);
+    EXPECT_EQ(missingFolder.err.rfind("vpry: Could not write archive " + (dir / "no/such/a.dat") + ": ", 0), 0u);
     const Result notAFolder = RunVpry({"pack", dir / "a.dat", "-o", dir / "b.dat"});
-    EXPECT_EQ(notAFolder.err, "vpry pack: Not a folder: " + (dir / "a.dat") + "\n");
+    EXPECT_EQ(notAFolder.err, "vpry: Not a folder: " + (dir / "a.dat") + "\n");
     const Result root = RunVpry({"pack", "/", "-o", dir / "b.dat"});
-    EXPECT_EQ(root.err, "vpry pack: Name is empty: /\n");
+    EXPECT_EQ(root.err, "vpry: Name is empty: /\n");
     EXPECT_EQ(Names(dir.path()), names);
 }
 
@@ -220,10 +254,10 @@ TEST_F(VpryExtract, FoldersInOrderThenFilesAndMessagesOnStandardError)
 {
     const fs::path before = fs::current_path();
     const Result result = RunVpry({"extract", archive, "--file", "readme.txt", "--folder", "MAPS", "-C", target,
-                                   "--folder", "\xC3\x89T\xC3\x89", "--file", "NONE", "--folder", "MAPS"});
+                                   "--folder", "\xC3\x89T\xC3\x89", "--folder", "MAPS"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Could not create directory MAPS\nCould not find file NONE.\n");
+    EXPECT_EQ(result.err, "Could not create directory MAPS\n");
     EXPECT_EQ(fs::current_path(), before);
     DiskTree expected;
     expected.directories = {"MAPS", "\xC3\x89T\xC3\x89"};
@@ -246,13 +280,12 @@ TEST_F(VpryExtract, FailuresAndUsage)
 {
     const Result missingTarget = RunVpry({"extract", archive, "-C", dir / "nowhere"});
     EXPECT_EQ(missingTarget.status, 1);
-    EXPECT_EQ(missingTarget.err, "Could not change to directory " + (dir / "nowhere") + "\nvpry: " + (dir / "nowhere") +
-                                     ": No such file or directory\n");
+    EXPECT_EQ(missingTarget.err, "vpry: " + (dir / "nowhere") + ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 
     const Result badArchive = RunVpry({"extract", dir / "missing.dat", "-C", target});
     EXPECT_EQ(badArchive.status, 1);
-    EXPECT_EQ(badArchive.err, "Error opening file.\nvpry: " + (dir / "missing.dat") + ": No such file or directory\n");
+    EXPECT_EQ(badArchive.err, "vpry: " + (dir / "missing.dat") + ": No such file or directory\n");
 
     ArchiveBuilder().End(0).WriteTo(dir / "empty.dat");
     const Result noRoot = RunVpry({"extract", dir / "empty.dat", "-C", target});
@@ -274,7 +307,7 @@ TEST_F(VpryExtract, FailuresAndUsage)
              {"pack", dir / "src", dir / "src", "-o", dir / "x.dat"}}) {
         const Result usage = RunVpry(args);
         EXPECT_EQ(usage.status, 2) << args.size();
-        EXPECT_NE(usage.err.find("Usage: vpry"), std::string::npos);
+        EXPECT_NE(usage.err.find("\nTry 'vpry --help'.\n"), std::string::npos);
     }
     EXPECT_TRUE(fs::is_empty(target));
     EXPECT_FALSE(fs::exists(dir / "x.dat"));

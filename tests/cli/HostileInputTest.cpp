@@ -58,7 +58,7 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
             const Result result = RunVpry(args);
             EXPECT_EQ(result.status, 1);
             EXPECT_EQ(result.out, "");
-            const std::string opening = "Error opening file.\nvpry: " + path + ": ";
+            const std::string opening = "vpry: " + path + ": ";
             if (reason.empty())
                 EXPECT_EQ(result.err.rfind(opening, 0), 0u) << result.err;
             else

@@ -26,18 +26,19 @@ TEST(VpryListTree, ListAndTreeOfAnArchiveWithMessages)
         .End(352)
         .WriteTo(dir / "a.dat");
 
+    const std::string unknown = "vpry: " + dir / "a.dat" + ": a record of unknown type at offset 132 was skipped\n";
     const Result list = RunVpry({"list", dir / "a.dat"});
-    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.status, 1);
     EXPECT_EQ(list.out,
               "9\t500\t\tTOP.TXT\n"
               "1024\t401\t\\D\xC3\x89J\xC3\x80\\MAPS\t\xE2\x82\xAC.BIN\n"
               "3\t400\t\\D\xC3\x89J\xC3\x80\tA.TXT\n");
-    EXPECT_EQ(list.err, "Unknown file type encountered.\n");
+    EXPECT_EQ(list.err, unknown);
 
     const Result tree = RunVpry({"tree", dir / "a.dat"});
-    EXPECT_EQ(tree.status, 0);
+    EXPECT_EQ(tree.status, 1);
     EXPECT_EQ(tree.out, "\\D\xC3\x89J\xC3\x80\n\\D\xC3\x89J\xC3\x80\\MAPS\n");
-    EXPECT_EQ(tree.err, "Unknown file type encountered.\n");
+    EXPECT_EQ(tree.err, unknown);
 }
 
 TEST(VpryListTree, ExitStatusForFailuresAndUsage)
@@ -46,14 +47,14 @@ TEST(VpryListTree, ExitStatusForFailuresAndUsage)
     const Result missing = RunVpry({"list", dir / "missing.dat"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err, "Error opening file.\nvpry: " + dir / "missing.dat" + ": No such file or directory\n");
+    EXPECT_EQ(missing.err, "vpry: " + dir / "missing.dat" + ": No such file or directory\n");
 
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"list"}, {"tree", "a", "b"}, {"frobnicate", "a"}, {"list", "--bogus"}}) {
         const Result usage = RunVpry(args);
         EXPECT_EQ(usage.status, 2);
         EXPECT_EQ(usage.out, "");
-        EXPECT_NE(usage.err.find("Usage: vpry"), std::string::npos);
+        EXPECT_NE(usage.err.find("\nTry 'vpry --help'.\n"), std::string::npos);
     }
 
     const Result help = RunVpry({"--help"});

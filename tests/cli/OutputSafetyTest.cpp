@@ -73,12 +73,12 @@ TEST(VpryHostileNames, MessagesEscapeControlCharacters)
     const Result missing = RunVpry({"list", dir / "\x1B[2J.dat"});
     EXPECT_EQ(missing.status, 1);
     // The escape's text is joined as text: as a path it would begin at a backslash.
-    EXPECT_EQ(missing.err, "Error opening file.\nvpry: " + dir / "" + "\\033[2J.dat" + ": No such file or directory\n");
+    EXPECT_EQ(missing.err, "vpry: " + dir / "" + "\\033[2J.dat" + ": No such file or directory\n");
 
     std::filesystem::create_directory(dir / "out");
     const Result notFound = RunVpry({"extract", dir / "a.dat", "-C", dir / "out", "--file", "\t\x1B[2J"});
     EXPECT_EQ(notFound.status, 1);
-    EXPECT_EQ(notFound.err, "Could not find file \\t\\033[2J.\n");
+    EXPECT_EQ(notFound.err, "vpry: \\t\\033[2J: not found in archive\n");
 }
 
 #ifdef _WIN32

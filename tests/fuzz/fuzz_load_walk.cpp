@@ -1,12 +1,10 @@
-// Any bytes: the load walk ends, within the record budget, without a crash,
-// and the model it leaves keeps its invariants.
-#include <algorithm>
+// Any bytes: the load walk ends without a crash, reads no byte as part of two
+// records, and the model and report it leaves keep their invariants.
 #include <cstdlib>
 
 #include "ArchiveFile.h"
-#include "Extraction.h"
+#include "ExtractionPlan.h"
 #include "FuzzArchiveFile.h"
-#include "Message.h"
 
 namespace {
 
@@ -27,8 +25,6 @@ std::size_t CountFolders(const CArchiveFolder* folder, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = (SetMessageBoxHandler([](const std::string&, MessageIcon) {}), true);
-    (void)quiet;
     const std::string path = WriteFuzzArchive(data, size);
     CArchiveFile archive(path);
     if (!archive.IsOpen())
@@ -41,9 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (archive.FindFolder(root->NameBytes()) != root)
             std::abort();  // the root comes first in the index
     }
-    // Overlapping listings may read records again, up to the walk's bound.
-    if (records > std::max<std::size_t>(64 * (size / 44), 16777216))
+    // No byte is read twice: never more records than the file holds.
+    const LoadReport& report = archive.GetLoadReport();
+    if (records > size / 44 || report.validRecords + report.unknownRecords.count > size / 44)
         std::abort();
+    if (!report.opened || (report.ReadWhole() && report.NotAnArchive()))
+        std::abort();  // a walk that met no damage has read its top-level end record
     for (const CArchiveEntry& entry : archive.GetEntries()) {
         if (!entry.GetPath().empty() && entry.GetPath()[0] != '\\')
             std::abort();
