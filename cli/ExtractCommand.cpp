@@ -20,6 +20,7 @@ struct ExtractRequest {
     std::string target;
     std::vector<std::string> folders;  // Windows-1252, in the order given
     std::vector<std::string> files;
+    bool allowRepeats = false;
 };
 
 // Fills `request` from the parsed command line; on a usage error returns
@@ -35,6 +36,10 @@ bool TakeArguments(const CommandLine& line, ExtractRequest& request, std::string
             }
             request.target = option.value;
             haveTarget = true;
+            continue;
+        }
+        if (option.longName == "allow-repeats") {
+            request.allowRepeats = true;
             continue;
         }
         std::string name;
@@ -77,7 +82,7 @@ bool CheckTarget(const std::string& target, std::ostream& err)
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     static const std::vector<OptionSpec> specs = {
-        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}};
+        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}, {"allow-repeats", 0, false}};
     CommandLine line;
     int status;
     if (!ParseCommand("extract", args, specs, line, out, err, status))
@@ -103,7 +108,14 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (const CArchiveFolder* root = archive.GetRootFolder())
             selection.folders.push_back(root->GetName());
     }
-    ExtractionJob job(archive, PlanExtraction(archive, selection), request.target);
+    selection.allowRepeats = request.allowRepeats;
+    ExtractionPlan plan = PlanExtraction(archive, selection);
+    if (plan.repeats) {
+        err << EscapeControls(RepeatsText(plan, selection)) << " Give --allow-repeats to extract it anyway.\n"
+            << std::flush;
+        return kExitFailed;
+    }
+    ExtractionJob job(archive, std::move(plan), request.target);
     TerminalReport report(err, IsTerminal(err));
     ExtractionResult result;
     {
@@ -113,9 +125,14 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     report.Done();
 
     if (result.targetUnusable)
-        err << "Could not create directory " << EscapeControls(NativeToUtf8(request.target)) << '\n';
+        err << "Could not create directory " << EscapeControls(NativeToUtf8(request.target)) << ": "
+            << std::generic_category().message(result.targetError) << '\n';
     else if (result.notEnoughSpace)
         err << NotEnoughSpaceText(result.bytesNeeded, result.bytesFree) << '\n';
+    else if (result.notEnoughInodes)
+        err << NotEnoughInodesText(result.inodesNeeded, result.inodesFree) << '\n';
+    else if (result.stopped)
+        err << StoppedText(result.filesWritten) << '\n';
     else if (result.cancelled)
         err << "Extraction cancelled: the files written are whole, the rest was not extracted.\n";
     err << std::flush;

@@ -16,7 +16,7 @@ std::string SizeText(std::uint64_t bytes, SizeRounding rounding)
     static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
     constexpr std::size_t kLast = std::size(units) - 1;
     if (bytes < 1024)
-        return GroupedNumber(bytes) + " bytes";
+        return GroupedNumber(bytes) + (bytes == 1 ? " byte" : " bytes");
     std::size_t unit = 0;
     long double value = static_cast<long double>(bytes) / 1024;
     while (value >= 1024 && unit < kLast) {

@@ -1,7 +1,7 @@
 #pragma once
 // Counts and sizes as every program of the tree writes them, in one form:
 // "1,234" (a comma between groups of three digits, whatever the locale),
-// "0 bytes" to "1,023 bytes", then units of 1,024 with one decimal below
+// "0 bytes", "1 byte" to "1,023 bytes", then units of 1,024 with one decimal below
 // ten units ("1.2 GB") and whole units above ("300 MB"). A figure that
 // rounds to 1,024 of a unit is written in the next one ("1.0 MB", never
 // "1,024 KB"). Plain functions on plain text: no locale, no allocation

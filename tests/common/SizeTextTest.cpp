@@ -35,6 +35,7 @@ TEST(SizeText, EachRoundingKeepsToItsUnit)
     } cases[] = {
         // clang-format off
         {0,                  "0 bytes",     "0 bytes",     "0 bytes"},
+        {1,                  "1 byte",      "1 byte",      "1 byte"},
         {1023,               "1,023 bytes", "1,023 bytes", "1,023 bytes"},
         {1024,               "1.0 KB",      "1.0 KB",      "1.0 KB"},
         {1536,               "1.5 KB",      "1.5 KB",      "1.5 KB"},
