@@ -63,7 +63,7 @@ std::string ExtractionFailure::Line() const
     std::string line = KindText(*this, Cp1252ToUtf8(path));
     const std::string why = Reason();
     if (!why.empty())
-        line += (line.back() == '.' ? " " : ": ") + why;
+        line += ": " + why;
     return line;
 }
 
