@@ -286,5 +286,9 @@ QString ExtractionSummaryText(const ExtractionResult& result, const QString& fol
         return QStringLiteral("Extraction stopped: %1 (%2) written to %3").arg(files, size, folder);
     if (result.cancelled)
         return QStringLiteral("Extraction cancelled: %1 (%2) written to %3").arg(files, size, folder);
-    return QStringLiteral("Extracted %1 (%2) to %3").arg(files, size, folder);
+    const QString done = QStringLiteral("Extracted %1 (%2) to %3").arg(files, size, folder);
+    if (result.failureCount == 0)
+        return done;
+    const QString failed = QString::fromStdString(GroupedNumber(result.failureCount));
+    return done + QStringLiteral("; %1 could not be extracted").arg(failed);
 }

@@ -72,7 +72,8 @@ public:
 // from the current directory (read, never changed).
 QString AbsoluteFolder(const QString& target);
 // The status line after an extraction into `folder` (as shown to the user):
-// "Extracted 1,234 files (56 MB) to DIR", or, after Cancel, "Extraction
+// "Extracted 1,234 files (56 MB) to DIR" (with "; 12 could not be
+// extracted" after failures that were skipped), or, after Cancel, "Extraction
 // cancelled: 12 files (3.4 MB) written to DIR", or, after a failure of the
 // whole target, "Extraction stopped: 12 files (3.4 MB) written to DIR".
 QString ExtractionSummaryText(const ExtractionResult& result, const QString& folder);

@@ -30,6 +30,10 @@ TEST(ExtractionTextTest, TheStatusLineSaysWhatWasWrittenWhere)
     result.filesWritten = 1;
     result.bytesWritten = 10;
     EXPECT_EQ(ExtractionSummaryText(result, "/out"), "Extracted 1 file (10 bytes) to /out");
+    result.failureCount = 3000;
+    EXPECT_EQ(ExtractionSummaryText(result, "/out"),
+              "Extracted 1 file (10 bytes) to /out; 3,000 could not be extracted");
+    result.failureCount = 0;
     result.cancelled = true;
     EXPECT_EQ(ExtractionSummaryText(result, "/out"), "Extraction cancelled: 1 file (10 bytes) written to /out");
 }
