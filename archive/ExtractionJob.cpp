@@ -1,15 +1,18 @@
 #include "ExtractionJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ArchiveFile.h"
+#include "ArchiveReader.h"
+#include "NewFile.h"
 #include "TextEncoding.h"
 
 namespace {
@@ -22,36 +25,6 @@ using Kind = ExtractionStep::Kind;
 // read and one write, a large one in pieces, between which a cancel is seen.
 constexpr std::size_t kChunk = 1u << 20;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
-
-// One decimal below 10 of a unit ("1.2 GB"), whole units above ("300 MB").
-std::string FormatSize(std::uint64_t bytes, bool roundUp)
-{
-    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    constexpr std::size_t kLast = sizeof units / sizeof *units - 1;
-    if (bytes < 1024)
-        return std::to_string(bytes) + " bytes";
-    std::size_t unit = 0;
-    long double value = static_cast<long double>(bytes) / 1024;
-    while (value >= 1024 && unit < kLast) {
-        value /= 1024;
-        ++unit;
-    }
-    bool tenths = value < 10;
-    long double shown = tenths ? value * 10 : value;
-    shown = roundUp ? std::ceil(shown) : std::floor(shown);
-    if (!tenths && shown >= 1024 && unit < kLast) {
-        ++unit;  // 1023.5 MB rounded up is 1.0 GB
-        shown = 10;
-        tenths = true;
-    } else if (tenths && shown >= 100) {
-        shown /= 10;  // 9.96 rounded up is 10
-        tenths = false;
-    }
-    const auto whole = static_cast<unsigned long long>(shown);
-    if (tenths)
-        return std::to_string(whole / 10) + "." + std::to_string(whole % 10) + " " + units[unit];
-    return std::to_string(whole) + " " + units[unit];
-}
 
 using Positions = std::vector<std::uint32_t>;
 
@@ -104,33 +77,39 @@ bool InUnusableDirectory(const ExtractionPlan& plan, const StepOutcome* outcomes
     return directory != ExtractionStep::kInTarget && !outcomes[directory].usable;
 }
 
-}  // namespace
-
-std::string ExtractionFailure::Text() const
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b)
 {
-    const std::string shown = Cp1252ToUtf8(name);
-    switch (kind) {
-    case Kind::DirectoryNotCreated:
-        return creationFailureText + shown;
-    case Kind::DirectoryNotEntered:
-        return "Could not change to directory " + shown;
-    case Kind::FileNotFound:
-        return "Could not find file " + shown + ".";
-    case Kind::FileNotCreated:
-        return "Could not create file " + shown;
-    case Kind::FileNotRead:
-        return "Could not read file " + shown;
-    case Kind::FileNotWritten:
-        return "Could not write file " + shown;
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b)
+{
+    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+}
+
+// The blocks the plan's files take, each rounded up to whole blocks. Steps
+// that write the same folder's files share their list, which is counted
+// once: the cost is that of the distinct lists, not of the files written.
+std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& plan, std::uint64_t blockSize)
+{
+    std::unordered_map<const Positions*, std::uint64_t> blocksOf;
+    std::uint64_t total = 0;
+    for (const ExtractionStep& step : plan.steps) {
+        if (step.kind != Kind::WriteFiles)
+            continue;
+        const auto [known, added] = blocksOf.emplace(step.entries.get(), 0);
+        if (added) {
+            for (const std::uint32_t position : *step.entries) {
+                const std::uint64_t size = archive.GetEntries()[position].GetSize();
+                known->second += (size + blockSize - 1) / blockSize;
+            }
+        }
+        total = SaturatingAdd(total, known->second);
     }
-    return shown;
+    return total;
 }
 
-std::string NotEnoughSpaceText(std::uint64_t needed, std::uint64_t available)
-{
-    return "Not enough disk space: the extraction needs " + FormatSize(needed, true) + ", " +
-           FormatSize(available, false) + " are free.";
-}
+}  // namespace
 
 // One run of a job: the state its workers share.
 class JobRun {
@@ -168,6 +147,7 @@ public:
         ReportProgress(observer, last, true);
         result.filesWritten = m_filesWritten.load();
         result.bytesWritten = m_bytesWritten.load();
+        result.stopped = m_stopDelivered;
     }
 
 private:
@@ -178,7 +158,35 @@ private:
         std::shared_ptr<const Directory> directory;  // the target, or the parent to enter from
     };
 
-    bool Cancelled() const { return m_cancel.load(std::memory_order_relaxed); }
+    // Cancelled, or stopped by a failure of the whole target.
+    bool Cancelled() const
+    {
+        return m_cancel.load(std::memory_order_relaxed) || m_stop.load(std::memory_order_relaxed);
+    }
+
+    // Records a failure of a step; one of the whole target stops every worker.
+    void AddFailure(std::vector<Failure>& failures, Failure::Kind kind, const std::string& name, int error,
+                    Failure::Cause cause = Failure::Cause::System)
+    {
+        Failure failure;
+        failure.kind = kind;
+        failure.cause = cause;
+        failure.error = error;
+        failure.name = name;
+        if (kind == Failure::Kind::DirectoryNotCreated)
+            failure.creationFailureText = m_plan.creationFailureText;
+        if (failure.TargetWide())
+            m_stop.store(true);
+        else if (m_stop.load())
+            return;  // met by a worker still busy after the target failed: says nothing new
+        failures.push_back(std::move(failure));
+    }
+    int Injected(TargetCalls::Call call, const std::string& name) const
+    {
+        return m_calls.injectedError ? m_calls.injectedError(call, name) : 0;
+    }
+    // The folder path below the target of the directory step `directory`.
+    std::string FolderPath(std::int64_t directory) const;
 
     // Carries out a step inside `place` (a MakeDirectory step makes its
     // directory; entering it is Enter()).
@@ -211,6 +219,8 @@ private:
     std::atomic<std::uint64_t> m_filesWritten{0};
     std::atomic<std::uint64_t> m_bytesWritten{0};
     std::atomic<std::int64_t> m_currentEntry{-1};
+    std::atomic<bool> m_stop{false};  // a failure of the whole target was met
+    bool m_stopDelivered = false;     // and told: nothing more is
 
     // Parallel runs: the steps of each directory, the ready directories.
     std::vector<std::vector<std::uint32_t>> m_stepsIn;  // [0]: the target's; then one per MakeDirectory
@@ -252,7 +262,8 @@ std::shared_ptr<const Directory> JobRun::Enter(std::size_t makeStep, const Direc
     auto entered = parent.OpenSubDirectory(ArchiveNameToNative(m_plan.steps[makeStep].name), error);
     if (!entered) {
         m_outcomes[makeStep].usable = false;
-        m_outcomes[makeStep].failures.push_back({Failure::Kind::DirectoryNotEntered, m_plan.steps[makeStep].name, {}});
+        AddFailure(m_outcomes[makeStep].failures, Failure::Kind::DirectoryNotEntered, m_plan.steps[makeStep].name,
+                   error);
     }
     return entered;
 }
@@ -291,29 +302,33 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
     const std::uint64_t offset = entry.GetOffset();
     m_currentEntry.store(position, std::memory_order_relaxed);
     std::uint64_t counted = 0;
-    auto fail = [&](Failure::Kind kind) {
-        failures.push_back({kind, entry.GetName(), {}});
+    auto fail = [&](Failure::Kind kind, int error, Failure::Cause cause = Failure::Cause::System) {
+        AddFailure(failures, kind, entry.GetName(), error, cause);
         m_bytesDone += size - counted;
         ++m_filesDone;
     };
 
     const std::string name = entry.GetName();
     if (!IsSingleComponentName(name))
-        return fail(Failure::Kind::FileNotCreated);
+        return fail(Failure::Kind::FileNotCreated, 0, Failure::Cause::NameUnusable);
     // An entry that claims more bytes than the archive holds is found out
     // before anything is created; a shorter read later finds the rest.
     if (m_archiveSize >= 0 && offset + size > static_cast<std::uint64_t>(m_archiveSize))
-        return fail(Failure::Kind::FileNotRead);
+        return fail(Failure::Kind::FileNotRead, 0, Failure::Cause::ArchiveEndsEarly);
     const std::string nativeName = ArchiveNameToNative(name);
     // In a directory of its own making, the job knows which names are new.
     const bool surelyNew = place.madeByJob && place.taken.insert(nativeName).second;
     NewFile file;
-    if (file.Create(place.directory, nativeName, m_calls, surelyNew) != 0)
-        return fail(Failure::Kind::FileNotCreated);
+    if (const int error = Injected(TargetCalls::Call::CreateFile, name))
+        return fail(Failure::Kind::FileNotCreated, error);
+    if (const int error = file.Create(place.directory, nativeName, m_calls, surelyNew))
+        return fail(Failure::Kind::FileNotCreated, error);
+    if (const int error = Injected(TargetCalls::Call::WriteFile, name))
+        return fail(Failure::Kind::FileNotWritten, error);
 
     if (size <= kReadAheadFile && (scratch.Holds(offset, size) || ReadAhead(entries, at, scratch))) {
-        if (file.Write(scratch.buffer.data() + (offset - scratch.start), size) != 0)
-            return fail(Failure::Kind::FileNotWritten);
+        if (const int error = file.Write(scratch.buffer.data() + (offset - scratch.start), size))
+            return fail(Failure::Kind::FileNotWritten, error);
         counted = size;
         m_bytesDone += size;
     } else {
@@ -324,16 +339,21 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
                 return;  // `file` is dropped whole; the job reports the cancel
             const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(scratch.buffer.size(), size - done));
             if (!m_reader.ReadAt(scratch.buffer.data(), piece, offset + done))
-                return fail(Failure::Kind::FileNotRead);
-            if (file.Write(scratch.buffer.data(), piece) != 0)
-                return fail(Failure::Kind::FileNotWritten);
+                return fail(Failure::Kind::FileNotRead, 0, Failure::Cause::ArchiveEndsEarly);
+            if (const int error = file.Write(scratch.buffer.data(), piece))
+                return fail(Failure::Kind::FileNotWritten, error);
             done += piece;
             counted += piece;
             m_bytesDone += piece;
         }
     }
-    if (file.Commit() != 0)
-        return fail(Failure::Kind::FileNotWritten);
+    // A name that cannot be given because its folder went away (ENOENT) was
+    // never created; anything else failed the bytes on their way to disk.
+    int error = Injected(TargetCalls::Call::CommitFile, name);
+    if (error == 0)
+        error = file.Commit();
+    if (error != 0)
+        return fail(error == ENOENT ? Failure::Kind::FileNotCreated : Failure::Kind::FileNotWritten, error);
     ++m_filesDone;
     ++m_filesWritten;
     m_bytesWritten += size;
@@ -348,9 +368,12 @@ void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
         const std::string nativeName = ArchiveNameToNative(step.name);
         if (place.madeByJob)
             place.taken.insert(nativeName);
-        if (place.directory->MakeSubDirectory(nativeName) != 0) {
+        int error = Injected(TargetCalls::Call::MakeDirectory, step.name);
+        if (error == 0)
+            error = place.directory->MakeSubDirectory(nativeName);
+        if (error != 0) {
             outcome.usable = false;
-            outcome.failures.push_back({Failure::Kind::DirectoryNotCreated, step.name, m_plan.creationFailureText});
+            AddFailure(outcome.failures, Failure::Kind::DirectoryNotCreated, step.name, error);
         }
         break;
     }
@@ -367,21 +390,47 @@ void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
         break;
     case Kind::FolderNameUnusable:
         outcome.usable = false;
-        outcome.failures.push_back({Failure::Kind::DirectoryNotCreated, step.name, m_plan.creationFailureText});
+        AddFailure(outcome.failures, Failure::Kind::DirectoryNotCreated, step.name, 0, Failure::Cause::NameUnusable);
         break;
     case Kind::FileNotFound:
-        outcome.failures.push_back({Failure::Kind::FileNotFound, step.name, {}});
+        AddFailure(outcome.failures, Failure::Kind::FileNotFound, step.name, 0, Failure::Cause::NoSuchEntry);
         break;
     }
+}
+
+std::string JobRun::FolderPath(std::int64_t directory) const
+{
+    std::vector<const std::string*> names;
+    for (; directory != ExtractionStep::kInTarget;
+         directory = m_plan.steps[static_cast<std::size_t>(directory)].directory)
+        names.push_back(&m_plan.steps[static_cast<std::size_t>(directory)].name);
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        path += (path.empty() ? "" : "/") + **name;
+    return path;
 }
 
 void JobRun::Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result)
 {
     StepOutcome& outcome = m_outcomes[index];
-    for (; outcome.delivered < outcome.failures.size(); ++outcome.delivered) {
-        result.failures.push_back(outcome.failures[outcome.delivered]);
+    for (; outcome.delivered < outcome.failures.size() && !m_stopDelivered; ++outcome.delivered) {
+        // The first failure of the whole target (in plan order) is the last told.
+        Failure& failure = outcome.failures[outcome.delivered];
+        failure.folder = FolderPath(m_plan.steps[index].directory);
+        if (failure.TargetWide()) {
+            m_stopDelivered = true;
+            result.stoppedBy = failure;
+        }
+        ++result.failureCount;
         if (observer)
-            observer->OnFailure(outcome.failures[outcome.delivered]);
+            observer->OnFailure(failure);
+        if (result.failures.size() < ExtractionResult::kKeptFailures)
+            result.failures.push_back(std::move(failure));
+    }
+    // Told failures are let go: memory does not grow with their number.
+    if (outcome.delivered == outcome.failures.size()) {
+        std::vector<Failure>().swap(outcome.failures);
+        outcome.delivered = 0;
     }
 }
 
@@ -581,15 +630,33 @@ ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
     const std::shared_ptr<const Directory> target = Directory::Open(m_target, error);
     if (!target) {
         result.targetUnusable = true;
+        result.targetError = error;
+        return result;
+    }
+    if (m_plan.repeats) {
+        result.repeats = true;
         return result;
     }
     // Weighed before anything is written: a plan that does not fit writes
-    // nothing at all, rather than fill the disk and fail half way.
-    const std::int64_t available = m_calls.freeBytes(*target);
-    if (available >= 0 && m_plan.bytes > static_cast<std::uint64_t>(available)) {
-        result.notEnoughSpace = true;
-        result.bytesNeeded = m_plan.bytes;
-        result.bytesFree = static_cast<std::uint64_t>(available);
+    // nothing at all, rather than fill the disk and fail half way. A file
+    // takes whole blocks and an inode however small it is, so 20,000 files
+    // of one byte need 20,000 blocks, not 20,000 bytes.
+    const FileSystemRoom room = m_calls.room(*target);
+    if (room.blockSize != 0) {
+        const std::uint64_t blocks =
+            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize), m_plan.directories);
+        if (blocks > room.freeBlocks) {
+            result.notEnoughSpace = true;
+            result.bytesNeeded = SaturatingMultiply(blocks, room.blockSize);
+            result.bytesFree = SaturatingMultiply(room.freeBlocks, room.blockSize);
+            return result;
+        }
+    }
+    const std::uint64_t inodes = SaturatingAdd(m_plan.files, m_plan.directories);
+    if (room.inodesKnown && inodes > room.freeInodes) {
+        result.notEnoughInodes = true;
+        result.inodesNeeded = inodes;
+        result.inodesFree = room.freeInodes;
         return result;
     }
 

@@ -2,12 +2,21 @@
 // Carries an ExtractionPlan out under a target directory, and says what
 // happened instead of showing it: the failures come back as values, in plan
 // order, and the callers (a message box per failure in Vaultpry, a line on
-// standard error in vpry) turn them into the texts users have always seen.
+// standard error in vpry) turn them into texts (ExtractionFailure.h,
+// ExtractionTexts.h).
 //
 // Guarantees:
-//  - Before anything is written, the plan's bytes are weighed against the
-//    free space of the target's file system; when they do not fit, nothing
-//    is written and the result says so (NotEnoughSpaceText).
+//  - Before anything is written, the plan is weighed against the target's
+//    file system: each file's size rounded up to whole blocks and a block
+//    per directory against the free blocks, its files and directories
+//    against the free inodes (where the file system counts them). When
+//    either does not fit, nothing is written and the result says so. A plan
+//    refused for repeats (ExtractionPlan::repeats) writes nothing either.
+//  - A failure of the target as a whole (no space, no inodes, a read-only
+//    file system, a quota, an I/O error) ends the run: it is reported once,
+//    and nothing further is tried.
+//  - Memory does not grow with the number of failures: the result keeps the
+//    first kKeptFailures, and each is handed to the observer as it is known.
 //  - Every step works relative to an open directory handle: the process's
 //    current directory is never read or changed, and an archive name is only
 //    ever one path component inside the directory its step works in.
@@ -25,37 +34,18 @@
 // archive's stream; the archive must stay open and unchanged while Run()
 // runs.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ExtractionFailure.h"
 #include "ExtractionPlan.h"
+#include "ExtractionTexts.h"
 #include "TargetDirectory.h"
 
 class CArchiveFile;
-
-struct ExtractionFailure {
-    enum class Kind : std::uint8_t {
-        DirectoryNotCreated,  // creation-failure text + name (also: it exists, or the name is unusable)
-        DirectoryNotEntered,  // "Could not change to directory " + name
-        FileNotFound,         // "Could not find file " + name + "."
-        FileNotCreated,       // "Could not create file " + name
-        FileNotRead,          // "Could not read file " + name: the archive holds fewer bytes
-        FileNotWritten,       // "Could not write file " + name: full disk, size limit
-    };
-    Kind kind = Kind::FileNotCreated;
-    std::string name;                 // archive name (Windows-1252)
-    std::string creationFailureText;  // the plan's, for DirectoryNotCreated
-
-    // The message as users see it, the name in UTF-8.
-    std::string Text() const;
-
-    bool operator==(const ExtractionFailure& other) const
-    {
-        return kind == other.kind && name == other.name && creationFailureText == other.creationFailureText;
-    }
-};
 
 struct ExtractionProgress {
     std::uint64_t filesDone = 0;
@@ -67,27 +57,42 @@ struct ExtractionProgress {
 
 struct ExtractionResult {
     bool targetUnusable = false;  // the target directory could not be opened: nothing done
-    bool notEnoughSpace = false;  // the plan does not fit: nothing written
-    std::uint64_t bytesNeeded = 0;
+    int targetError = 0;          // then the errno of that open
+    bool repeats = false;         // the plan repeats the archive (ExtractionPlan::repeats): nothing written
+    bool notEnoughSpace = false;  // the plan's blocks do not fit: nothing written
+    std::uint64_t bytesNeeded = 0;  // in whole blocks
     std::uint64_t bytesFree = 0;
+    bool notEnoughInodes = false;  // the plan's files and directories do not fit: nothing written
+    std::uint64_t inodesNeeded = 0;
+    std::uint64_t inodesFree = 0;
     bool cancelled = false;
-    std::vector<ExtractionFailure> failures;  // plan order
+    // A failure of the target as a whole (ExtractionFailure::TargetWide)
+    // ended the run: `stoppedBy`, the last failure; nothing was tried after it.
+    bool stopped = false;
+    ExtractionFailure stoppedBy;
+    // The first kKeptFailures failures, in plan order; failureCount counts all.
+    std::vector<ExtractionFailure> failures;
+    std::uint64_t failureCount = 0;
     std::uint64_t filesWritten = 0;
     std::uint64_t bytesWritten = 0;
 
-    // Nothing went wrong and nothing was left out.
-    bool Complete() const { return !targetUnusable && !notEnoughSpace && !cancelled && failures.empty(); }
-};
+    static constexpr std::size_t kKeptFailures = 1000;
 
-// "Not enough disk space: the extraction needs 1.2 GB, 300 MB are free."
-// Sizes in units of 1,024; the need rounded up and the free space down, so
-// the two never look equal.
-std::string NotEnoughSpaceText(std::uint64_t needed, std::uint64_t available);
+    // Nothing was written because the run was refused before it began.
+    bool Refused() const { return targetUnusable || repeats || notEnoughSpace || notEnoughInodes; }
+
+    // Nothing went wrong and nothing was left out.
+    bool Complete() const
+    {
+        return !targetUnusable && !repeats && !notEnoughSpace && !notEnoughInodes && !cancelled && !stopped &&
+               failureCount == 0;
+    }
+};
 
 // Told what happens while Run() runs, always on the thread that called
 // Run(), one call at a time: OnFailure for each failure in plan order (the
-// same ones that end in the result), OnProgress now and then (at least at
-// the start and at the end). A slow observer does not slow the workers
+// ones the result counts; a failure of the whole target is the last),
+// OnProgress now and then (at least at the start and at the end). A slow observer does not slow the workers
 // down; it only delays the next call.
 class ExtractionObserver {
 public:

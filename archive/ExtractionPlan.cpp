@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "ArchiveFile.h"
+#include "ArchiveReader.h"
 #include "AsciiCase.h"
 #include "PortableName.h"
 
@@ -122,16 +123,39 @@ public:
         step.entries = std::make_shared<const Positions>(1, static_cast<std::uint32_t>(position));
         m_plan.files += 1;
         m_plan.bytes += entry.GetSize();
+        m_readableBytes += Readable(entry);
         m_plan.steps.push_back(std::move(step));
     }
 
+    // The plan writes more than kRepeatFactor times the archive's files or
+    // the bytes it holds.
+    bool Repeats() const
+    {
+        const std::uint64_t entries = m_archive.GetEntries().size();
+        if (m_plan.files > kRepeatFactor * entries)
+            return true;
+        // A closed archive has no size; its files fail to be read anyway.
+        return m_archiveSize >= 0 && m_readableBytes > kRepeatFactor * static_cast<std::uint64_t>(m_archiveSize);
+    }
+
 private:
+    // The bytes of `entry` that lie inside the archive: a damaged size that
+    // claims more counts only what can be read (its reading fails anyway).
+    std::uint64_t Readable(const CArchiveEntry& entry) const
+    {
+        if (m_archiveSize < 0)
+            return entry.GetSize();
+        const auto size = static_cast<std::uint64_t>(m_archiveSize);
+        return entry.GetOffset() >= size ? 0 : std::min<std::uint64_t>(entry.GetSize(), size - entry.GetOffset());
+    }
+
     // The files of one folder name: the components holding the name, and,
     // once asked for, their entries (ascending) and bytes.
     struct FolderFiles {
         std::vector<std::size_t> components;
         SharedPositions entries;
         std::uint64_t bytes = 0;
+        std::uint64_t readable = 0;  // of those bytes, the ones the archive holds
     };
 
     // A directory the walk has made and still has sub-folders to visit in.
@@ -158,6 +182,7 @@ private:
         }
         step.kind = ExtractionStep::Kind::MakeDirectory;
         m_plan.steps.push_back(std::move(step));
+        ++m_plan.directories;
         // A name taken by an earlier step makes the job's mkdir fail; then
         // nothing below it is planned, and the folder is not visited here.
         // (In the target, a name taken before the job fails the same way at
@@ -201,6 +226,7 @@ private:
         step.entries = files.entries;
         m_plan.files += files.entries->size();
         m_plan.bytes += files.bytes;
+        m_readableBytes += files.readable;
         m_plan.steps.push_back(std::move(step));
     }
 
@@ -258,8 +284,10 @@ private:
             std::sort(positions->begin(), positions->end());
             files.entries = std::move(positions);
         }
-        for (const std::uint32_t position : *files.entries)
+        for (const std::uint32_t position : *files.entries) {
             files.bytes += m_archive.GetEntries()[position].GetSize();
+            files.readable += Readable(m_archive.GetEntries()[position]);
+        }
         return files;
     }
 
@@ -284,6 +312,8 @@ private:
 
     const CArchiveFile& m_archive;
     ExtractionPlan& m_plan;
+    std::int64_t m_archiveSize = ArchiveReader(m_archive.GetStream()).Size();
+    std::uint64_t m_readableBytes = 0;
     Occupied m_targetOccupied;
     Components m_components;
     std::unordered_map<std::string_view, FolderFiles> m_filesOf;  // every name the walk can meet
@@ -301,6 +331,11 @@ ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelec
         builder.ExtractFolderTree(folder);
     for (const std::string& file : selection.files)
         builder.ExtractFileByName(file);
+    plan.archiveEntries = archive.GetEntries().size();
+    if (!selection.allowRepeats && builder.Repeats()) {
+        plan.repeats = true;
+        std::vector<ExtractionStep>().swap(plan.steps);
+    }
     return plan;
 }
 

@@ -32,6 +32,9 @@ struct ExtractionSelection {
     // Prefixes the report of a folder whose directory cannot be made:
     // "Could not make directory " (folder tree) or "Could not create directory ".
     std::string creationFailureText;
+    // A plan that repeats the archive many times over (see PlanExtraction)
+    // is planned only when this is set.
+    bool allowRepeats = false;
 };
 
 struct ExtractionStep {
@@ -58,13 +61,30 @@ struct ExtractionPlan {
     std::string creationFailureText;
     std::uint64_t files = 0;  // files the plan writes (an entry written twice counts twice)
     std::uint64_t bytes = 0;  // their sizes together
+    std::uint64_t directories = 0;  // MakeDirectory steps
+    // The plan writes more than kRepeatFactor times the archive (see
+    // PlanExtraction) and was not allowed to: it holds no steps, only the
+    // figures, and writes nothing.
+    bool repeats = false;
+    std::uint64_t archiveEntries = 0;  // the archive's entries, for the figures
 };
+
+// How many times over a plan may write the archive's files (or bytes) before
+// it counts as repeats.
+constexpr std::uint64_t kRepeatFactor = 16;
 
 // The plan for `selection`. Costs one pass over the entries and folders, one
 // hash lookup per substring of each distinct last path component (names are
 // at most 32 bytes, so at most 561 per component), plus the size of the plan;
 // never one test per pair of folder and entry. An archive without a root
 // plans directories without sub-folders; a closed one, directories only.
+//
+// Repeats: a plan that writes more than kRepeatFactor times as many files as
+// the archive holds entries, or more than kRepeatFactor times the bytes the
+// archive holds, comes from folders whose names hold each other (each takes
+// the files of all of them). Unless the selection allows repeats, such a plan
+// keeps its figures and drops its steps (`repeats`). The figures cost no
+// more than the plan's steps: a step's files are counted, never listed.
 ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelection& selection);
 
 // True when `name` can be used as one path component: not empty, not . or ..,

@@ -1,7 +1,8 @@
 #pragma once
-// The system calls of an extraction, and only these: directories held open
-// and worked in by handle, files written unnamed and named when whole,
-// positional reads of the archive, the free space of a file system.
+// The directories of an extraction, held open and worked in by handle, and
+// the calls tests replace (the room left on a file system, whether a file
+// may be overwritten). Files are written by NewFile (NewFile.h), the archive
+// is read by ArchiveReader (ArchiveReader.h). One source file per platform.
 //
 // Linux: a directory is an open descriptor (openat with O_DIRECTORY and
 // O_NOFOLLOW); names are single path components resolved in it, so nothing
@@ -12,25 +13,38 @@
 // Every call returns 0 or an errno value (a Windows error is mapped to the
 // nearest one). Not copyable; a Directory is shared between the steps that
 // work in it through shared_ptr, and may be used from several threads.
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
 class Directory;
 
+// What a file system can still take. A file takes its size rounded up to
+// whole blocks and one inode; a directory a block and an inode.
+struct FileSystemRoom {
+    std::uint64_t blockSize = 0;  // 0: the system cannot tell; nothing is known then
+    std::uint64_t freeBlocks = 0;
+    bool inodesKnown = false;  // false where the file system keeps no count of them
+    std::uint64_t freeInodes = 0;
+};
+
 // The calls that tests replace to play file systems and users they cannot
 // make for real (the tests run as root): a disk with little free space, a
 // file its owner made read-only.
 struct TargetCalls {
-    // Bytes an unprivileged user may still write on the file system holding
-    // `directory`; -1 when the system cannot tell.
-    std::function<std::int64_t(const Directory& directory)> freeBytes;
+    // The room left on the file system holding `directory`, for an
+    // unprivileged user (a quota counts where the system says so).
+    std::function<FileSystemRoom(const Directory& directory)> room;
     // 0 when the existing file `name` in `directory` could be opened for
     // writing, else the errno of that open (EACCES for a read-only file).
     std::function<int(const Directory& directory, const std::string& name)> mayOverwrite;
+
+    // Tests only: asked before each call of the job's (`call`, on the
+    // archive name `name`); a non-zero errno fails that call as the system
+    // would. Empty (the default): no call is failed.
+    enum class Call { MakeDirectory, CreateFile, WriteFile, CommitFile };
+    std::function<int(Call call, const std::string& name)> injectedError;
 
     static TargetCalls System();
 };
@@ -52,6 +66,9 @@ public:
 
 #ifdef _WIN32
     const std::wstring& Path() const { return m_path; }
+    // The whole path of `name` in this directory; empty when `name` is no
+    // portable single path component.
+    std::wstring PathOf(const std::string& name) const;
 #else
     int Descriptor() const { return m_fd; }
 #endif
@@ -63,65 +80,5 @@ private:
 #else
     explicit Directory(int fd) : m_fd(fd) {}
     int m_fd;
-#endif
-};
-
-// One file being written into a Directory. Until Commit() succeeds it has no
-// name anyone can see (Linux with O_TMPFILE), or a hidden temporary name
-// (elsewhere); the destructor discards an uncommitted file. Not copyable.
-class NewFile {
-public:
-    NewFile() = default;
-    ~NewFile();
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-
-    // Starts the file `name` (one native path component) in `directory`.
-    // Refuses at once (EISDIR) when a directory of that name exists, or when
-    // an existing file may not be overwritten (calls.mayOverwrite). With
-    // `surelyNew` (the caller made the directory and put nothing of that
-    // name in it) it does not look first; should something of that name
-    // appear all the same, Commit() looks and decides then. `calls` must
-    // outlive the NewFile.
-    int Create(std::shared_ptr<const Directory> directory, const std::string& name, const TargetCalls& calls,
-               bool surelyNew = false);
-    // Appends `size` bytes. A size limit gives EFBIG (where SIGXFSZ is ignored).
-    int Write(const char* data, std::size_t size);
-    // Puts the whole file in place under its name, replacing a file or a
-    // symbolic link of that name (never writing through the link). On
-    // failure nothing of the new file remains and the old one is unchanged.
-    int Commit();
-
-private:
-    void Discard();
-    int MayReplace(bool& existing) const;
-
-    std::shared_ptr<const Directory> m_directory;
-    const TargetCalls* m_calls = nullptr;
-    std::string m_name;
-    std::string m_temporary;  // hidden name while written; empty when unnamed
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
-};
-
-// Positional reads of the open archive: no stream position is moved, so
-// several threads may read at once. Borrows the stream's descriptor.
-class ArchiveReader {
-public:
-    explicit ArchiveReader(std::FILE* archive);
-
-    // The archive file's size now; -1 when unknown (or no stream).
-    std::int64_t Size() const;
-    // Reads exactly `size` bytes at `offset`; false at a short read or error.
-    bool ReadAt(char* buffer, std::size_t size, std::uint64_t offset) const;
-
-private:
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
 #endif
 };

@@ -56,6 +56,11 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --deep-leaves 300000 --archive "$work/deep.dat"
 "$make_archive" --overlapping 5570 --archive "$work/overlapping.dat"
 "$make_archive" --files 16000 --folders 16000 --siblings --size 1 --archive "$work/siblings.dat"
+"$make_archive" --files 40000 --folders 1 --size 1 --archive "$work/failing.dat"
+# Folders that name each other: 2,500 folders XSUB, each in its own parent
+# with one empty file, so each takes the files of all of them (6,250,000).
+for ((i = 0; i < 2500; i++)); do mkdir -p "$work/repeats/R/P$i/XSUB" && : >"$work/repeats/R/P$i/XSUB/F$i"; done
+"$vpry" pack -o "$work/repeats.dat" "$work/repeats/R"
 
 vpry_list() { "$vpry" list "$work/list.dat"; }
 tar_list() { tar -tf "$work/list.tar"; }
@@ -87,6 +92,22 @@ overlapping_tree() { "$vpry" tree "$work/overlapping.dat" 2>/dev/null || true; }
 overlapping_ms=$(median_ms overlapping_tree)
 overlapping_kb=$({ /usr/bin/time -f '%M' "$vpry" tree "$work/overlapping.dat" >/dev/null 2>&1 || true; } 2>&1 | tail -1)
 overlapping_size_kb=$(($(stat -c %s "$work/overlapping.dat") / 1024))
+
+# The repeating plan is refused (exit 1) before anything is written.
+mkdir -p "$work/refused"
+vpry_repeats() { "$vpry" extract "$work/repeats.dat" -C "$work/refused" 2>/dev/null || true; }
+repeats_ms=$(median_ms vpry_repeats)
+# (time writes its figure to a file: vpry's messages go nowhere)
+peak_of() { /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true; tail -1 "$work/peak"; }
+repeats_kb=$(peak_of "$vpry" extract "$work/repeats.dat" -C "$work/refused")
+# 40,000 files, each asked for by name, each failing (a directory of its name
+# is in the way), against the same 40,000 written: the failures cost no memory.
+files=()
+for ((i = 0; i < 40000; i++)); do printf -v name 'f%07d.dat' "$i" && files+=(--file "$name"); done
+mkdir -p "$work/failing" "$work/written"
+(cd "$work/failing" && printf '%s\n' "${files[@]}" | grep -v -- --file | xargs mkdir)
+failing_kb=$(peak_of "$vpry" extract "$work/failing.dat" -C "$work/failing" "${files[@]}")
+written_kb=$(peak_of "$vpry" extract "$work/failing.dat" -C "$work/written" "${files[@]}")
 deep_kb=$(peak_kb "$work/deep.dat")
 deep_size_kb=$(($(stat -c %s "$work/deep.dat") / 1024))
 
@@ -101,6 +122,8 @@ echo "| extract 16,000 sibling folders, 32-byte names sharing a prefix | ${sibli
 echo "| peak memory opening 1,000,000 entries | $((million_kb / 1024)) MB | | | under 40 MB |"
 echo "| peak memory opening 300,000 leaf folders below 9 levels, 32-byte names | $((deep_kb / 1024)) MB | archive: $((deep_size_kb / 1024)) MB | $(ratio "$deep_kb" "$deep_size_kb") | under 1.5x |"
 echo "| open a ${overlapping_size_kb} KB archive of overlapping listings (vpry tree) | ${overlapping_ms} ms, $((overlapping_kb / 1024)) MB | | | under 1 s, under 64 MB |"
+echo "| refuse the 6,250,000-file plan of 2,500 folders that name each other | ${repeats_ms} ms, $((repeats_kb / 1024)) MB | | | well under 1 s, under 64 MB |"
+echo "| peak memory, vpry extract of 40,000 files that all fail | $((failing_kb / 1024)) MB | the same 40,000 written: $((written_kb / 1024)) MB | $(ratio "$failing_kb" "$written_kb") | bounded: about 1x |"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
 fi

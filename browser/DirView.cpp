@@ -242,7 +242,7 @@ void CDirView::OnExtract()
         selection.folders.push_back(folderName);
     const ExtractionResult result =
         m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not change to directory ");
-    if (!result.targetUnusable && !result.notEnoughSpace) {
+    if (!result.Refused()) {
         const QString folder = AbsoluteFolder(*target);
         emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
     }

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "ArchiveText.h"
-#include "ExtractionRunner.h"
+#include "SizeText.h"
 #include "framework/DialogUnits.h"
 
 namespace {
@@ -60,8 +60,10 @@ void CExtractionProgressDialog::SetProgress(const ExtractionProgress& progress)
                                                                           Qt::ElideMiddle, m_name->maximumWidth()));
     }
     m_counts->setText(QStringLiteral("%1 of %2 files, %3 of %4")
-                          .arg(GroupedNumber(progress.filesDone), GroupedNumber(progress.filesTotal),
-                               ByteSizeText(progress.bytesDone), ByteSizeText(progress.bytesTotal)));
+                          .arg(QString::fromStdString(GroupedNumber(progress.filesDone)),
+                               QString::fromStdString(GroupedNumber(progress.filesTotal)),
+                               QString::fromStdString(SizeText(progress.bytesDone)),
+                               QString::fromStdString(SizeText(progress.bytesTotal))));
     const std::uint64_t total = progress.bytesTotal != 0 ? progress.bytesTotal : progress.filesTotal;
     const std::uint64_t done = progress.bytesTotal != 0 ? progress.bytesDone : progress.filesDone;
     m_bar->setValue(total == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, total) * kBarSteps / total));

@@ -8,14 +8,15 @@
 #include <QTimer>
 #include <atomic>
 #include <exception>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "ArchiveFile.h"
 #include "ExtractionProgressDialog.h"
+#include "ExtractionQuestions.h"
 #include "Message.h"
+#include "SizeText.h"
 
 namespace {
 
@@ -59,14 +60,19 @@ protected:
 
 // The job's observer, on the job's thread. Progress is handed over by
 // value, at most one update waiting in the user-interface thread's queue;
-// a failure waits there until the user has read it, so the messages come
-// one at a time and in plan order while the workers go on.
+// a failure waits there until the user has answered it, so the boxes come
+// one at a time and in plan order while the workers go on. After Skip All no
+// box comes; a failure of the whole target is shown once the job has ended.
 class ThreadObserver : public ExtractionObserver {
 public:
     ThreadObserver(QObject& context, const std::function<void(const ExtractionProgress&)>& seam,
-                   std::function<void()> progressChanged, std::function<void(const std::string&)> showMessage)
-        : m_context(context), m_seam(seam), m_progressChanged(std::move(progressChanged)),
-          m_showMessage(std::move(showMessage))
+                   std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
+                   std::function<void()> stop)
+        : m_context(context),
+          m_seam(seam),
+          m_progressChanged(std::move(progressChanged)),
+          m_ask(std::move(ask)),
+          m_stop(std::move(stop))
     {
     }
 
@@ -91,8 +97,18 @@ public:
 
     void OnFailure(const ExtractionFailure& failure) override
     {
-        const std::string text = failure.Text();
-        QMetaObject::invokeMethod(&m_context, [this, &text] { m_showMessage(text); }, Qt::BlockingQueuedConnection);
+        if (failure.TargetWide() || m_skipAll || m_stopped)
+            return;
+        const std::string text = failure.BoxText();
+        FailureChoice choice = FailureChoice::Skip;
+        QMetaObject::invokeMethod(
+            &m_context, [this, &text, &choice] { choice = m_ask(text); }, Qt::BlockingQueuedConnection);
+        if (choice == FailureChoice::SkipAll) {
+            m_skipAll = true;
+        } else if (choice == FailureChoice::Stop) {
+            m_stopped = true;
+            m_stop();
+        }
     }
 
     ExtractionProgress Latest() const
@@ -101,14 +117,20 @@ public:
         return m_latest;
     }
 
+    // Read once the job has ended.
+    bool SkippedAll() const { return m_skipAll; }
+
 private:
     QObject& m_context;
     const std::function<void(const ExtractionProgress&)>& m_seam;
     std::function<void()> m_progressChanged;
-    std::function<void(const std::string&)> m_showMessage;
+    std::function<FailureChoice(const std::string&)> m_ask;
+    std::function<void()> m_stop;
     mutable std::mutex m_mutex;
     ExtractionProgress m_latest;
     std::atomic<bool> m_updateQueued{false};
+    bool m_skipAll = false;  // the job's thread only
+    bool m_stopped = false;
 };
 
 bool g_running = false;
@@ -134,7 +156,20 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
         ~RunningFlag() { g_running = false; }
     } runningFlag;
 
-    ExtractionJob job(archive, PlanExtraction(archive, selection), QFile::encodeName(target).toStdString(), calls);
+    // A plan that repeats the archive many times over is asked about before
+    // anything else happens; asked and allowed, it is planned whole.
+    ExtractionPlan plan = PlanExtraction(archive, selection);
+    if (plan.repeats) {
+        if (!AskToExtractRepeats(parent, RepeatsText(plan, selection) + " Extract anyway?")) {
+            ExtractionResult refused;
+            refused.repeats = true;
+            return refused;
+        }
+        ExtractionSelection allowed = selection;
+        allowed.allowRepeats = true;
+        plan = PlanExtraction(archive, allowed);
+    }
+    ExtractionJob job(archive, std::move(plan), QFile::encodeName(target).toStdString(), calls);
     job.SetWorkers(workers);
 
     // Everything below lives on this thread; the job's thread reaches it
@@ -172,12 +207,13 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
         if (progressShown)
             progressShown(*dialog);
     };
-    auto showMessage = [&](const std::string& text) {
+    auto askOnFailure = [&](const std::string& text) {
         messageUp = true;
-        AfxMessageBox(text);
+        const FailureChoice choice = AskOnFailure(parent, text);
         messageUp = false;
         if (dialogDue)
             showDialog();
+        return choice;
     };
     observer = std::make_unique<ThreadObserver>(
         context, jobProgress,
@@ -185,7 +221,7 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
             if (dialog)
                 dialog->SetProgress(observer->Latest());
         },
-        showMessage);
+        askOnFailure, [&job] { job.Cancel(); });
 
     QTimer dialogTimer;
     dialogTimer.setSingleShot(true);
@@ -228,6 +264,12 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
         AfxMessageBox(targetFailureText + target.toStdString());
     else if (result.notEnoughSpace)
         AfxMessageBox(NotEnoughSpaceText(result.bytesNeeded, result.bytesFree));
+    else if (result.notEnoughInodes)
+        AfxMessageBox(NotEnoughInodesText(result.inodesNeeded, result.inodesFree));
+    else if (result.stopped)
+        AfxMessageBox(result.stoppedBy.BoxText() + "\n\n" + StoppedText(result.filesWritten));
+    if (observer->SkippedAll())
+        ShowFailureSummary(parent, result);
     return result;
 }
 
@@ -236,36 +278,17 @@ QString AbsoluteFolder(const QString& target)
     return QDir::cleanPath(QDir::current().absoluteFilePath(target));
 }
 
-QString GroupedNumber(std::uint64_t number)
-{
-    QString digits = QString::number(number);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, QLatin1Char(','));
-    return digits;
-}
-
-QString ByteSizeText(std::uint64_t bytes)
-{
-    if (bytes < 1024)
-        return GroupedNumber(bytes) + QStringLiteral(" bytes");
-    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    double value = static_cast<double>(bytes) / 1024;
-    int unit = 0;
-    while (value >= 1024 && unit + 1 < static_cast<int>(std::size(units))) {
-        value /= 1024;
-        ++unit;
-    }
-    // One decimal while it says something ("1.2 GB"), whole units above.
-    const QString number = value < 9.95 ? QString::number(value, 'f', 1) : GroupedNumber(static_cast<std::uint64_t>(value + 0.5));
-    return number + QLatin1Char(' ') + QLatin1String(units[unit]);
-}
-
 QString ExtractionSummaryText(const ExtractionResult& result, const QString& folder)
 {
-    const QString files = GroupedNumber(result.filesWritten) +
-                          (result.filesWritten == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
-    const QString size = ByteSizeText(result.bytesWritten);
+    const QString files = QString::fromStdString(CountText(result.filesWritten, "file"));
+    const QString size = QString::fromStdString(SizeText(result.bytesWritten));
+    if (result.stopped)
+        return QStringLiteral("Extraction stopped: %1 (%2) written to %3").arg(files, size, folder);
     if (result.cancelled)
         return QStringLiteral("Extraction cancelled: %1 (%2) written to %3").arg(files, size, folder);
-    return QStringLiteral("Extracted %1 (%2) to %3").arg(files, size, folder);
+    const QString done = QStringLiteral("Extracted %1 (%2) to %3").arg(files, size, folder);
+    if (result.failureCount == 0)
+        return done;
+    const QString failed = QString::fromStdString(GroupedNumber(result.failureCount));
+    return done + QStringLiteral("; %1 could not be extracted").arg(failed);
 }

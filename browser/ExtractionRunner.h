@@ -11,10 +11,16 @@
 //  - Before that, the window repaints but takes no input (clicks, keys,
 //    drops, closing are dropped), so nothing can close the archive the job
 //    reads or start a second extraction.
-//  - Each failure as one message through AfxMessageBox, one at a time and
-//    in plan order, while the job goes on; a target that cannot be opened
-//    as `targetFailureText` + target; a plan larger than the free space as
-//    the one not-enough-space message.
+//  - A plan whose folder names repeat each other is asked about first
+//    (AskToExtractRepeats); refused, nothing happens.
+//  - Each failure as one box (AskOnFailure), one at a time and in plan
+//    order, while the job goes on: Skip goes on, Skip All goes on without
+//    boxes and lists the failures in one summary at the end
+//    (ShowFailureSummary), Stop ends the run as Cancel does. A failure of
+//    the whole target ends the run and is one message with the stop. A
+//    target that cannot be opened is `targetFailureText` + target; a plan
+//    that does not fit is the one not-enough-space message
+//    (AfxMessageBox).
 //
 // One Run() at a time: a Run() called while another runs (from an event
 // handled meanwhile) does nothing and returns a cancelled result. Runs only
@@ -65,12 +71,9 @@ public:
 // The folder `target` names as a full, clean path; a relative one is taken
 // from the current directory (read, never changed).
 QString AbsoluteFolder(const QString& target);
-// "1,234" (commas between groups of three digits, whatever the locale).
-QString GroupedNumber(std::uint64_t number);
-// "56 MB": bytes in units of 1,024, one decimal below 10 units ("1.2 GB"),
-// "0 bytes" to "1,023 bytes" below one KB.
-QString ByteSizeText(std::uint64_t bytes);
 // The status line after an extraction into `folder` (as shown to the user):
-// "Extracted 1,234 files (56 MB) to DIR", or, after Cancel, "Extraction
-// cancelled: 12 files (3.4 MB) written to DIR".
+// "Extracted 1,234 files (56 MB) to DIR" (with "; 12 could not be
+// extracted" after failures that were skipped), or, after Cancel, "Extraction
+// cancelled: 12 files (3.4 MB) written to DIR", or, after a failure of the
+// whole target, "Extraction stopped: 12 files (3.4 MB) written to DIR".
 QString ExtractionSummaryText(const ExtractionResult& result, const QString& folder);

@@ -337,7 +337,7 @@ void CFilesView::OnExtract()
 
     const ExtractionResult result =
         m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not create directory ");
-    if (!result.targetUnusable && !result.notEnoughSpace) {
+    if (!result.Refused()) {
         const QString folder = AbsoluteFolder(*target);
         emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
     }

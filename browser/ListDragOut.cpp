@@ -35,7 +35,7 @@ QMimeData* CListDragOut::Extract(QWidget* parent, const CArchiveFile& archive, c
     m_folder = std::move(folder);
     const ExtractionResult result =
         runner.Run(parent, archive, selection, m_folder->path(), "Could not create directory ");
-    if (result.cancelled || result.targetUnusable || result.notEnoughSpace)
+    if (result.cancelled || result.stopped || result.Refused())
         return nullptr;
 
     // What is there now of what was asked for: a folder that could not be

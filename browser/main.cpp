@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 
 #include "CommandLine.h"
+#include "ExtractionQuestions.h"
 #include "VaultpryApp.h"
 #include "framework/MessageBoxQt.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
 
     // Every message of the browser and its core is a modal box from now on.
     InstallGuiMessageBoxHandler();
+    InstallExtractionQuestionBoxes();
 
     CVaultpryApp app;
     if (!app.InitInstance(*commandLine))

@@ -23,6 +23,7 @@ struct ExtractRequest {
     std::string target;
     std::vector<std::string> folders;  // Windows-1252, in the order given
     std::vector<std::string> files;
+    bool allowRepeats = false;
 };
 
 // Fills `request` from the parsed command line; on a usage error returns
@@ -38,6 +39,10 @@ bool TakeArguments(const CommandLine& line, ExtractRequest& request, std::string
             }
             request.target = option.value;
             haveTarget = true;
+            continue;
+        }
+        if (option.longName == "allow-repeats") {
+            request.allowRepeats = true;
             continue;
         }
         std::string name;
@@ -106,7 +111,7 @@ bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::o
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     static const std::vector<OptionSpec> specs = {
-        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}};
+        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}, {"allow-repeats", 0, false}};
     CommandLine line;
     int status;
     if (!ParseCommand("extract", args, specs, line, out, err, status))
@@ -131,7 +136,14 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (const CArchiveFolder* root = archive.GetRootFolder())
             selection.folders.push_back(root->GetName());
     }
-    ExtractionJob job(archive, PlanExtraction(archive, selection), request.target);
+    selection.allowRepeats = request.allowRepeats;
+    ExtractionPlan plan = PlanExtraction(archive, selection);
+    if (plan.repeats) {
+        err << EscapeControls(RepeatsText(plan, selection)) << " Give --allow-repeats to extract it anyway.\n"
+            << std::flush;
+        return kExitFailed;
+    }
+    ExtractionJob job(archive, std::move(plan), request.target);
     TerminalReport report(err, IsTerminal(err));
     ExtractionResult result;
     {
@@ -141,9 +153,14 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     report.Done();
 
     if (result.targetUnusable)
-        err << "Could not create directory " << EscapeControls(NativeToUtf8(request.target)) << '\n';
+        err << "Could not create directory " << EscapeControls(NativeToUtf8(request.target)) << ": "
+            << std::generic_category().message(result.targetError) << '\n';
     else if (result.notEnoughSpace)
         err << NotEnoughSpaceText(result.bytesNeeded, result.bytesFree) << '\n';
+    else if (result.notEnoughInodes)
+        err << NotEnoughInodesText(result.inodesNeeded, result.inodesFree) << '\n';
+    else if (result.stopped)
+        err << StoppedText(result.filesWritten) << '\n';
     else if (result.cancelled)
         err << "Extraction cancelled: the files written are whole, the rest was not extracted.\n";
     err << std::flush;

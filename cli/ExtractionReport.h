@@ -1,7 +1,9 @@
 #pragma once
 // vpry's side of an extraction job: its failures as lines on standard error,
-// in plan order and with the texts Vaultpry shows in its boxes, a progress
-// line while standard error is a terminal, and Ctrl+C as a clean cancel.
+// in plan order and as each is known, with the texts Vaultpry shows in its
+// boxes, the path below the target and the system's reason
+// (ExtractionFailure::Line); a progress line while standard error is a
+// terminal, and Ctrl+C as a clean cancel.
 #include <ostream>
 
 #include "ExtractionJob.h"

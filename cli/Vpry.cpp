@@ -44,6 +44,8 @@ const std::map<std::string, Command>& Commands()
           "  -C, --directory=TARGET  the folder to extract into (needed)\n"
           "      --folder=NAME       a folder to extract, with its tree\n"
           "      --file=NAME         a file to extract\n"
+          "      --allow-repeats     extract even when folder names that repeat each\n"
+          "                          other would write the archive over 16 times\n"
           "  -h, --help              this text\n"}},
         {"list",
          {List,

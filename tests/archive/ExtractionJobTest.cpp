@@ -3,9 +3,11 @@
 // directory, which no extraction touches.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -120,7 +122,7 @@ TEST(NotEnoughSpaceText, SizesRoundTheNeedUpAndTheFreeSpaceDown)
         const char* text;
     } cases[] = {
         {1288490188, 300 * kMB, "Not enough disk space: the extraction needs 1.2 GB, 300 MB are free."},
-        {1000, 999, "Not enough disk space: the extraction needs 1000 bytes, 999 bytes are free."},
+        {1000, 999, "Not enough disk space: the extraction needs 1,000 bytes, 999 bytes are free."},
         {300 * kMB + 1, 300 * kMB, "Not enough disk space: the extraction needs 301 MB, 300 MB are free."},
         {1024 * kMB - 1, 9 * kMB + 1023 * 1024, "Not enough disk space: the extraction needs 1.0 GB, 9.9 MB are free."},
         {10 * kMB - 1, 2048, "Not enough disk space: the extraction needs 10 MB, 2.0 KB are free."},
@@ -129,30 +131,210 @@ TEST(NotEnoughSpaceText, SizesRoundTheNeedUpAndTheFreeSpaceDown)
         EXPECT_EQ(NotEnoughSpaceText(c.needed, c.available), c.text);
 }
 
-TEST_F(ExtractionJobTest, APlanLargerThanTheFreeSpaceWritesNothing)
+// R holds A (600 bytes), B (400) and E (empty); SUB with C (1 byte). With
+// blocks of 512 bytes: A takes 2, B 1, E none, C 1, and R and SUB one each.
+ArchiveBuilder SmallTree()
 {
-    const CArchiveFile& opened = Open(ArchiveBuilder()
-                                          .Folder(0, "R", 88)
-                                          .End(44)
-                                          .File(88, "A", 600, 300)
-                                          .File(132, "B", 400, 300)
-                                          .End(176)
-                                          .Bytes(300, std::string(600, 'a')));
-    TargetCalls calls = TargetCalls::System();
-    std::int64_t free = 999;
-    calls.freeBytes = [&free](const Directory&) { return free; };
+    return ArchiveBuilder()
+        .Folder(0, "R", 88)
+        .End(44)
+        .File(88, "A", 600, 400)
+        .File(132, "B", 400, 400)
+        .File(176, "E", 0, 400)
+        .Folder(220, "SUB", 308)
+        .End(264)
+        .File(308, "C", 1, 400)
+        .End(352)
+        .Bytes(400, std::string(600, 'a'));
+}
 
-    ExtractionJob tooBig(opened, PlanExtraction(opened, Folders({"R"})), target, calls);
-    const ExtractionResult refused = tooBig.Run();
-    EXPECT_TRUE(refused.notEnoughSpace);
-    EXPECT_EQ(refused.bytesNeeded, 1000u);
-    EXPECT_EQ(refused.bytesFree, 999u);
+TEST_F(ExtractionJobTest, FilesTakeWholeBlocksAndInodesBeforeAnythingIsWritten)
+{
+    const CArchiveFile& opened = Open(SmallTree());
+    // Blocks: 2 + 1 + 0 + 1 files, 2 directories = 6; inodes: 4 files + 2 directories.
+    const struct {
+        const char* name;
+        FileSystemRoom room;
+        bool fits;
+        const char* refusal;
+    } cases[] = {
+        {"blocks enough", {512, 6, true, 6}, true, ""},
+        {"one block short",
+         {512, 5, true, 6},
+         false,
+         "Not enough disk space: the extraction needs 3.0 KB, 2.5 KB are free."},
+        {"bytes would fit, blocks do not",
+         {4096, 4, true, 100},
+         false,
+         "Not enough disk space: the extraction needs 20 KB, 16 KB are free."},
+        {"one inode short",
+         {512, 100, true, 5},
+         false,
+         "Not enough disk space: the extraction makes 6 files and folders, the disk has room for 5 more."},
+        {"inodes not counted", {512, 6, false, 0}, true, ""},
+        {"nothing known", {0, 0, false, 0}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(target);
+        fs::create_directory(target);
+        TargetCalls calls = TargetCalls::System();
+        calls.room = [&c](const Directory&) { return c.room; };
+        ExtractionJob job(opened, PlanExtraction(opened, Folders({"R"})), target, calls);
+        const ExtractionResult result = job.Run();
+        EXPECT_EQ(result.Complete(), c.fits);
+        if (c.fits)
+            continue;
+        const std::string text = result.notEnoughSpace ? NotEnoughSpaceText(result.bytesNeeded, result.bytesFree)
+                                                       : NotEnoughInodesText(result.inodesNeeded, result.inodesFree);
+        EXPECT_EQ(text, c.refusal);
+        EXPECT_TRUE(fs::is_empty(target));
+    }
+}
+
+// Each failure of the target as a whole, at each kind of call, is told once
+// and ends the run; other failures are told and the run goes on.
+TEST_F(ExtractionJobTest, AFailureOfTheWholeTargetEndsTheRun)
+{
+    const CArchiveFile& opened = Open(SmallTree());
+    const int wholeTarget[] = {ENOSPC, EROFS, EIO,
+#ifdef EDQUOT
+                               EDQUOT
+#endif
+    };
+    using Call = TargetCalls::Call;
+    const struct {
+        Call call;
+        const char* name;
+        const char* text;
+        std::uint64_t written;  // files whole before it
+    } where[] = {
+        {Call::MakeDirectory, "R", "Could not create directory R", 0},
+        {Call::CreateFile, "B", "Could not create file B", 1},
+        {Call::WriteFile, "B", "Could not write file B", 1},
+        {Call::CommitFile, "E", "Could not write file E", 2},
+        {Call::MakeDirectory, "SUB", "Could not create directory SUB", 3},
+    };
+    for (const int error : wholeTarget) {
+        for (const auto& at : where) {
+            for (const unsigned workers : {1u, 2u}) {
+                SCOPED_TRACE(std::to_string(error) + " " + at.text + " workers " + std::to_string(workers));
+                fs::remove_all(target);
+                fs::create_directory(target);
+                TargetCalls calls = TargetCalls::System();
+                std::atomic<int> callsAfter{0};
+                std::atomic<bool> failed{false};
+                calls.injectedError = [&](Call call, const std::string& name) {
+                    if (failed)
+                        ++callsAfter;
+                    if (call != at.call || name != at.name)
+                        return 0;
+                    failed = true;
+                    return error;
+                };
+                ExtractionSelection selection = Folders({"R"});
+                selection.creationFailureText = "Could not create directory ";
+                ExtractionJob job(opened, PlanExtraction(opened, selection), target, calls);
+                job.SetWorkers(workers);
+                const ExtractionResult result = job.Run();
+                EXPECT_TRUE(result.stopped);
+                EXPECT_FALSE(result.cancelled);
+                EXPECT_EQ(result.failureCount, 1u);
+                EXPECT_EQ(Texts(result), Strings{at.text});
+                EXPECT_EQ(result.stoppedBy.Text(), at.text);
+                EXPECT_EQ(result.stoppedBy.Reason(), std::generic_category().message(error));
+                if (workers == 1) {
+                    EXPECT_EQ(callsAfter.load(), 0);
+                    EXPECT_EQ(result.filesWritten, at.written);
+                }
+                EXPECT_EQ(ReadDiskTree(target).files.size(), result.filesWritten);
+            }
+        }
+    }
+
+    // A failure of one file (a folder that forbids writing) goes on.
+    TargetCalls calls = TargetCalls::System();
+    calls.injectedError = [](Call call, const std::string& name) {
+        return call == Call::CreateFile && name != "C" ? EACCES : 0;
+    };
+    fs::remove_all(target);
+    fs::create_directory(target);
+    ExtractionJob job(opened, PlanExtraction(opened, Folders({"R"})), target, calls);
+    const ExtractionResult result = job.Run();
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.failureCount, 3u);
+    EXPECT_EQ(result.filesWritten, 1u);
+}
+
+// Each failure says why, and where below the target.
+TEST_F(ExtractionJobTest, FailuresGiveTheirPathAndReason)
+{
+    const CArchiveFile& opened = Open(SmallTree());
+    TargetCalls calls = TargetCalls::System();
+    calls.injectedError = [](TargetCalls::Call call, const std::string& name) {
+        return call == TargetCalls::Call::WriteFile && name == "C" ? EFBIG : 0;
+    };
+    ExtractionSelection selection = Folders({"R"});
+    selection.files = {"NOPE"};
+    selection.creationFailureText = "Could not make directory ";
+    Strings lines;
+    for (int run = 0; run < 2; ++run) {  // the second finds R there
+        ExtractionJob job(opened, PlanExtraction(opened, selection), target, calls);
+        const ExtractionResult result = job.Run();
+        for (const ExtractionFailure& failure : result.failures)
+            lines.push_back(failure.Line());
+        if (run == 1) {
+            EXPECT_EQ(result.failures[0].BoxText(), "Could not make directory R\nFile exists");
+        }
+    }
+    EXPECT_EQ(lines, (Strings{"Could not write file R/SUB/C: File too large", "Could not find file NOPE.",
+                              "Could not make directory R: File exists", "Could not find file NOPE."}));
+}
+
+// R holds `parents` folders P0, P1, ..., each with a folder X holding one
+// file: each X takes the files of all of them.
+ArchiveBuilder FoldersNamingEachOther(int parents)
+{
+    ArchiveBuilder builder;
+    builder.Folder(0, "R", 88).End(44);
+    const std::uint64_t parentsAt = 88;
+    const std::uint64_t xAt = parentsAt + 44 * (parents + 1);
+    for (int i = 0; i < parents; ++i) {
+        const std::uint64_t x = xAt + 88 * i;  // X and the listing's end
+        const std::uint64_t file = xAt + 88 * parents + 88 * i;
+        builder.Folder(parentsAt + 44 * i, "P" + std::to_string(i), static_cast<std::uint32_t>(x));
+        builder.Folder(x, "X", static_cast<std::uint32_t>(file)).End(x + 44);
+        builder.File(file, "F" + std::to_string(i), 1, 20000).End(file + 44);
+    }
+    builder.End(parentsAt + 44 * parents).Bytes(20000, "x");
+    return builder;
+}
+
+TEST_F(ExtractionJobTest, FolderNamesThatRepeatEachOtherAreRefusedBeforeAnyWrite)
+{
+    // 20 X folders of 20 files each: 400 files from an archive of 20, over 16 times.
+    const CArchiveFile& opened = Open(FoldersNamingEachOther(20));
+    ExtractionSelection selection = Folders({"R"});
+    const ExtractionPlan plan = PlanExtraction(opened, selection);
+    EXPECT_TRUE(plan.repeats);
+    EXPECT_TRUE(plan.steps.empty());
+    EXPECT_EQ(plan.files, 400u);
+    EXPECT_EQ(RepeatsText(plan, selection),
+              "Extracting R would write 400 files (400 bytes) from an archive of 20 "
+              "files. Its folder names repeat each other.");
+    ExtractionJob refused(opened, plan, target);
+    const ExtractionResult result = refused.Run();
+    EXPECT_TRUE(result.repeats);
+    EXPECT_FALSE(result.Complete());
     EXPECT_TRUE(fs::is_empty(target));
 
-    free = 1000;
-    ExtractionJob fits(opened, PlanExtraction(opened, Folders({"R"})), target, calls);
-    EXPECT_TRUE(fits.Run().Complete());
-    EXPECT_EQ(ReadFileBytes(target + "/R/B"), std::string(400, 'a'));
+    // Allowed, it is written as planned; 16 folders (256 files) are no repeats.
+    selection.allowRepeats = true;
+    ExtractionJob allowed(opened, PlanExtraction(opened, selection), target);
+    EXPECT_TRUE(allowed.Run().Complete());
+    EXPECT_EQ(ReadDiskTree(target).files.size(), 400u);
+    const CArchiveFile& sixteen = Open(FoldersNamingEachOther(16));
+    EXPECT_FALSE(PlanExtraction(sixteen, Folders({"R"})).repeats);
 }
 
 TEST_F(ExtractionJobTest, ExistingFilesAreReplacedOnlyWhereTheyCouldBeWritten)

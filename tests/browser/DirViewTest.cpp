@@ -205,7 +205,7 @@ TEST_F(DirViewTest, ExtractReportsATargetItCannotEnterAndAFolderThatExists)
     std::filesystem::create_directories(dir.path() / "out" / "MAPS");
     answer = QString::fromStdString(dir / "out");
     dirView->OnExtract();
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not make directory MAPS"});
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not make directory MAPS\nFile exists"});
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out" / "MAPS"));
 }
 

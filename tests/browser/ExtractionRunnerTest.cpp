@@ -14,26 +14,12 @@
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
 #include "ExtractionProgressDialog.h"
+#include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
-
-TEST(ExtractionTextTest, NumbersAndSizesReadAsUsersExpect)
-{
-    const std::pair<std::uint64_t, const char*> numbers[] = {
-        {0, "0"}, {999, "999"}, {1234, "1,234"}, {100000, "100,000"}, {1234567, "1,234,567"}};
-    for (const auto& [number, text] : numbers)
-        EXPECT_EQ(GroupedNumber(number), QString::fromLatin1(text)) << number;
-
-    const std::pair<std::uint64_t, const char*> sizes[] = {
-        {0, "0 bytes"},           {1023, "1,023 bytes"},         {1024, "1.0 KB"},
-        {1536, "1.5 KB"},         {56ull << 20, "56 MB"},        {(12ull << 30) / 10, "1.2 GB"},
-        {300ull << 20, "300 MB"}, {(1ull << 20) - 1, "1,024 KB"}, {5ull << 40, "5.0 TB"}};
-    for (const auto& [bytes, text] : sizes)
-        EXPECT_EQ(ByteSizeText(bytes), QString::fromLatin1(text)) << bytes;
-}
 
 TEST(ExtractionTextTest, TheStatusLineSaysWhatWasWrittenWhere)
 {
@@ -44,6 +30,10 @@ TEST(ExtractionTextTest, TheStatusLineSaysWhatWasWrittenWhere)
     result.filesWritten = 1;
     result.bytesWritten = 10;
     EXPECT_EQ(ExtractionSummaryText(result, "/out"), "Extracted 1 file (10 bytes) to /out");
+    result.failureCount = 3000;
+    EXPECT_EQ(ExtractionSummaryText(result, "/out"),
+              "Extracted 1 file (10 bytes) to /out; 3,000 could not be extracted");
+    result.failureCount = 0;
     result.cancelled = true;
     EXPECT_EQ(ExtractionSummaryText(result, "/out"), "Extraction cancelled: 1 file (10 bytes) written to /out");
 }
@@ -71,6 +61,19 @@ protected:
         std::filesystem::create_directory(dir / "out");
         target = QString::fromStdString(dir / "out");
         selection.creationFailureText = "Could not create directory ";
+        m_previousQuestion = ReplaceFailureQuestion([this](QWidget*, const std::string& text) {
+            asked.push_back(text);
+            EXPECT_EQ(QThread::currentThread(), qApp->thread());
+            return asked.size() <= answers.size() ? answers[asked.size() - 1] : FailureChoice::Skip;
+        });
+        m_previousSummary = ReplaceFailureSummary([this](QWidget*, const ExtractionResult& result) {
+            summaries.push_back(FailureSummaryHeading(result) + "\n" + FailureSummaryLines(result));
+        });
+    }
+    void TearDown() override
+    {
+        ReplaceFailureQuestion(m_previousQuestion);
+        ReplaceFailureSummary(m_previousSummary);
     }
 
     ExtractionResult Run() { return runner.Run(&window, *archive, selection, target, "Could not change to directory "); }
@@ -82,6 +85,15 @@ protected:
     ExtractionRunner runner;
     ExtractionSelection selection;
     QString target;
+    // The failure boxes' texts, the answers given to them in turn (Skip
+    // when none is left), and the summaries shown.
+    std::vector<std::string> asked;
+    std::vector<FailureChoice> answers;
+    std::vector<std::string> summaries;
+
+private:
+    FailureQuestion m_previousQuestion;
+    FailureSummary m_previousSummary;
 };
 
 TEST_F(ExtractionRunnerTest, FailuresComeOneAtATimeInPlanOrderWhileTheCurrentDirectoryStays)
@@ -98,25 +110,28 @@ TEST_F(ExtractionRunnerTest, FailuresComeOneAtATimeInPlanOrderWhileTheCurrentDir
     std::atomic<bool> overlapped{false};
     std::vector<std::filesystem::path> seenOnTheJobsThread;
     runner.jobProgress = [&](const ExtractionProgress&) { seenOnTheJobsThread.push_back(std::filesystem::current_path()); };
-    // The recorder runs inside the message hook; a second hook call while
-    // one is still "up" would be a message shown beside another.
-    MessageBoxHandler recorder = SetMessageBoxHandler(nullptr);
-    SetMessageBoxHandler([&](const std::string& text, MessageIcon icon) {
+    // The recorder runs inside the box's hook; a second call while one is
+    // still "up" would be a box shown beside another.
+    FailureQuestion recorder = ReplaceFailureQuestion(nullptr);
+    ReplaceFailureQuestion([&](QWidget* parent, const std::string& text) {
         if (showing.fetch_add(1) != 0)
             overlapped = true;
-        EXPECT_EQ(QThread::currentThread(), qApp->thread());
         EXPECT_EQ(std::filesystem::current_path(), before);
         QApplication::processEvents();  // the job goes on meanwhile
-        recorder(text, icon);
+        const FailureChoice choice = recorder(parent, text);
         showing.fetch_sub(1);
+        return choice;
     });
 
     const ExtractionResult result = Run();
-    SetMessageBoxHandler(recorder);
+    ReplaceFailureQuestion(recorder);
 
-    EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Could not create directory A",
-                                                             "Could not create directory C",
-                                                             "Could not find file missing.txt."}));
+    // Each with its reason on a line of its own.
+    EXPECT_EQ(asked, (std::vector<std::string>{"Could not create directory A\nFile exists",
+                                               "Could not create directory C\nFile exists",
+                                               "Could not find file missing.txt."}));
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_TRUE(summaries.empty());
     EXPECT_FALSE(overlapped);
     EXPECT_EQ(result.failures.size(), 3u);
     EXPECT_EQ(result.filesWritten, 2u + kBigFiles);
@@ -203,10 +218,11 @@ TEST_F(ExtractionRunnerTest, CancelInTheDialogStopsTheJobAndLeavesWholeFilesOnly
 TEST_F(ExtractionRunnerTest, APlanLargerThanTheFreeSpaceIsOneMessageAndWritesNothing)
 {
     selection.folders = {"huge"};
-    runner.calls.freeBytes = [](const Directory&) -> std::int64_t { return 1000; };
+    runner.calls.room = [](const Directory&) { return FileSystemRoom{1000, 1, false, 0}; };
     const ExtractionResult result = Run();
     ASSERT_TRUE(result.notEnoughSpace);
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{NotEnoughSpaceText(kBigFiles * kBigSize, 1000)});
+    EXPECT_EQ(result.bytesFree, 1000u);
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{NotEnoughSpaceText(result.bytesNeeded, 1000)});
     EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
 }
 
@@ -216,6 +232,95 @@ TEST_F(ExtractionRunnerTest, ATargetThatCannotBeOpenedIsReportedWithTheCallersTe
     target = QString::fromStdString(dir / "missing");
     EXPECT_TRUE(Run().targetUnusable);
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not change to directory " + (dir / "missing")});
+}
+
+// Three folders that exist already and a missing file: four failures.
+TEST_F(ExtractionRunnerTest, SkipAllAsksNoMoreAndSumsUpAtTheEnd)
+{
+    for (const char* name : {"A", "B", "C"})
+        std::filesystem::create_directory(dir.path() / "out" / name);
+    selection.folders = {"A", "B", "C", "huge"};
+    selection.files = {"missing.txt"};
+    answers = {FailureChoice::Skip, FailureChoice::SkipAll};
+
+    const ExtractionResult result = Run();
+
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(result.failureCount, 4u);
+    EXPECT_EQ(result.filesWritten, static_cast<std::uint64_t>(kBigFiles));  // it went on
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0],
+              "4 files and folders could not be extracted.\n"
+              "Could not create directory A: File exists\n"
+              "Could not create directory B: File exists\n"
+              "Could not create directory C: File exists\n"
+              "Could not find file missing.txt.\n");
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(ExtractionRunnerTest, StopEndsTheRunAsCancelDoes)
+{
+    std::filesystem::create_directory(dir.path() / "out" / "A");
+    selection.folders = {"A", "B", "C", "huge"};
+    runner.workers = 1;
+    answers = {FailureChoice::Stop};
+
+    const ExtractionResult result = Run();
+
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.filesWritten, 0u);  // one worker: nothing after the box
+    EXPECT_TRUE(summaries.empty());
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(ExtractionRunnerTest, AFailureOfTheWholeTargetIsOneMessageWithTheStop)
+{
+    selection.folders = {"A", "B", "C", "huge"};
+    runner.calls.injectedError = [](TargetCalls::Call call, const std::string& name) {
+        return call == TargetCalls::Call::CreateFile && name == "b.txt" ? EROFS : 0;
+    };
+    const ExtractionResult result = Run();
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(messages.messages(),
+              std::vector<std::string>{"Could not create file b.txt\nRead-only file system\n\n"
+                                       "Extraction stopped: 1 file was written whole; the rest was not extracted."});
+    EXPECT_EQ(ExtractionSummaryText(result, "/out"), "Extraction stopped: 1 file (1 byte) written to /out");
+}
+
+TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
+{
+    // Eighteen folders named X, each in its own parent, each with one file:
+    // every X takes the files of all of them, 324 files from 18.
+    std::vector<ArchiveNode> parents;
+    for (int i = 0; i < 18; ++i)
+        parents.push_back(
+            FolderNode("P" + std::to_string(i), {FolderNode("X", {FileNode("f" + std::to_string(i), "x")})}));
+    WriteFileBytes(dir / "repeats.dat", BuildArchiveBytes({FolderNode("ROOT", parents)}));
+    archive = std::make_unique<CArchiveFile>(dir / "repeats.dat");
+    selection.folders = {"ROOT"};
+    std::vector<std::string> questions;
+    bool answer = false;
+    RepeatsQuestion previous = ReplaceRepeatsQuestion([&](QWidget*, const std::string& text) {
+        questions.push_back(text);
+        return answer;
+    });
+
+    const ExtractionResult refused = Run();
+    EXPECT_TRUE(refused.repeats);
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+    answer = true;
+    const ExtractionResult allowed = Run();
+    ReplaceRepeatsQuestion(previous);
+
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0],
+              "Extracting ROOT would write 324 files (324 bytes) from an archive of 18 files. "
+              "Its folder names repeat each other. Extract anyway?");
+    EXPECT_TRUE(allowed.Complete());
+    EXPECT_EQ(allowed.filesWritten, 324u);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_F(FilesViewExtractTest, ATargetThatCannotBeEnteredAndAnExistingFolderAreRep
     answer = QString::fromStdString(dir / "out");
     filesView->OnExtract();
     // The folder is skipped with its message; the file is still written.
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not create directory DEEP"});
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not create directory DEEP\nFile exists"});
     EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{
                                            {"DEEP/", ""}, {"m1.map", std::string(1023, 'a')}}));
 }

@@ -11,6 +11,7 @@
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
+#include "ArchiveTree.h"
 #include "DiskTree.h"
 #include "TestSupport.h"
 #include "VpryRun.h"
@@ -257,7 +258,7 @@ TEST_F(VpryExtract, FoldersInOrderThenFilesAndMessagesOnStandardError)
                                    "--folder", "\xC3\x89T\xC3\x89", "--folder", "MAPS"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Could not create directory MAPS\n");
+    EXPECT_EQ(result.err, "Could not create directory MAPS: File exists\n");
     EXPECT_EQ(fs::current_path(), before);
     DiskTree expected;
     expected.directories = {"MAPS", "\xC3\x89T\xC3\x89"};
@@ -315,6 +316,28 @@ TEST_F(VpryExtract, FailuresAndUsage)
     const Result help = RunVpry({"--help"});
     for (const char* command : {"list", "tree", "extract", "pack"})
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+}
+
+TEST_F(VpryExtract, FolderNamesThatRepeatEachOtherAreRefusedUnlessAllowed)
+{
+    // Eighteen folders X, each in its own parent with one file: 324 files from 18.
+    std::vector<ArchiveNode> parents;
+    for (int i = 0; i < 18; ++i)
+        parents.push_back(
+            FolderNode("P" + std::to_string(i), {FolderNode("X", {FileNode("f" + std::to_string(i), "x")})}));
+    WriteFileBytes(dir / "repeats.dat", BuildArchiveBytes({FolderNode("R", parents)}));
+
+    const Result refused = RunVpry({"extract", dir / "repeats.dat", "-C", target});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "Extracting R would write 324 files (324 bytes) from an archive of 18 files. Its folder "
+              "names repeat each other. Give --allow-repeats to extract it anyway.\n");
+    EXPECT_TRUE(fs::is_empty(target));
+
+    const Result allowed = RunVpry({"extract", dir / "repeats.dat", "-C", target, "--allow-repeats"});
+    EXPECT_EQ(allowed.status, 0);
+    EXPECT_EQ(allowed.err, "");
+    EXPECT_EQ(ReadDiskTree(target).files.size(), 324u);
 }
 
 }  // namespace

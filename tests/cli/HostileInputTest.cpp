@@ -85,7 +85,9 @@ TEST(VpryHostileInput, ArchiveCutInsideAFileNamesTheFileAndLeavesNoPart)
     WriteFileBytes(dir / "out/CUT", "precious");
     const Result result = RunVpry({"extract", dir / "cut.dat", "-C", dir / "out", "--folder", "R", "--file", "cut"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Could not read file CUT\nCould not read file CUT\n");
+    EXPECT_EQ(result.err,
+              "Could not read file R/CUT: the archive ends before the file does\n"
+              "Could not read file CUT: the archive ends before the file does\n");
     DiskTree expected;
     expected.directories = {"R"};
     expected.files = {{"R/A", "abc"}, {"CUT", "precious"}};
@@ -144,10 +146,10 @@ TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
     // target before it went depends on timing, never what follows it (the
     // steps inside it fail, nothing is written elsewhere).
     const std::string messages = hooked.str();
-    EXPECT_TRUE(messages == "Could not read file CUT\n" ||
-                messages == "Could not read file CUT\nCould not create directory SUB\n" ||
-                messages == "Could not read file CUT\nCould not create file X\nCould not create directory SUB\n")
-        << messages;
+    const std::string cut = "Could not read file R/CUT: the archive ends before the file does\n";
+    const std::string x = "Could not create file R/X: No such file or directory\n";
+    const std::string sub = "Could not create directory R/SUB: No such file or directory\n";
+    EXPECT_TRUE(messages == cut || messages == cut + sub || messages == cut + x + sub) << messages;
     EXPECT_EQ(fs::current_path(), before);  // vpry comes back to where it was started
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.dat"});
 }

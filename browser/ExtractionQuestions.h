@@ -1,0 +1,41 @@
+#pragma once
+// What an extraction asks the user, as replaceable functions (like
+// AfxMessageBox): what to do about a failed file or folder, whether to
+// extract a plan whose folder names repeat each other, and the summary of
+// the failures skipped without a box. By default each is a plain message
+// (AfxMessageBox) that goes on as the programs always have: a failure is
+// skipped, a repeating plan is not extracted, the summary is one message.
+// Vaultpry installs its boxes at start-up (InstallExtractionQuestionBoxes);
+// tests replace the functions to answer. User-interface thread only.
+#include <functional>
+#include <string>
+
+class QWidget;
+struct ExtractionResult;
+
+enum class FailureChoice { Skip, SkipAll, Stop };
+
+using FailureQuestion = std::function<FailureChoice(QWidget* parent, const std::string& text)>;
+using RepeatsQuestion = std::function<bool(QWidget* parent, const std::string& text)>;
+using FailureSummary = std::function<void(QWidget* parent, const ExtractionResult& result)>;
+
+// A box with the failure's text (ExtractionFailure::BoxText) and Skip (the
+// default button), Skip All and Stop.
+FailureChoice AskOnFailure(QWidget* parent, const std::string& text);
+// A box with `text` and Yes / No (No the default); true for Yes.
+bool AskToExtractRepeats(QWidget* parent, const std::string& text);
+// The failures of `result` (those it keeps, and their count) with a Copy button.
+void ShowFailureSummary(QWidget* parent, const ExtractionResult& result);
+
+// Each installs `handler` (empty: the default) and returns the one it replaces.
+FailureQuestion ReplaceFailureQuestion(FailureQuestion handler);
+RepeatsQuestion ReplaceRepeatsQuestion(RepeatsQuestion handler);
+FailureSummary ReplaceFailureSummary(FailureSummary handler);
+
+// Vaultpry's boxes for the three.
+void InstallExtractionQuestionBoxes();
+
+// "1,234 files and folders could not be extracted; the first 1,000 are listed."
+std::string FailureSummaryHeading(const ExtractionResult& result);
+// One line per failure kept by `result` (ExtractionFailure::Line).
+std::string FailureSummaryLines(const ExtractionResult& result);
