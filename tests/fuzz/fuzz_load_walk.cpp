@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ArchiveFile.h"
-#include "Extraction.h"
+#include "ExtractionPlan.h"
 #include "FuzzArchiveFile.h"
 #include "Message.h"
 
