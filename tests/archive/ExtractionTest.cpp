@@ -40,16 +40,15 @@ protected:
         return *archive;
     }
 
-    // One job for `selection` into `into`; the result, its texts gathered.
-    ExtractionResult Run(const ExtractionSelection& selection, const std::string& into)
+    // One job for `selection` into `into`, its failures' texts gathered.
+    void Run(const ExtractionSelection& selection, const std::string& into)
     {
         ExtractionJob job(*archive, PlanExtraction(*archive, selection), into);
         job.SetWorkers(GetParam());
-        ExtractionResult result = job.Run();
+        const ExtractionResult result = job.Run();
         EXPECT_FALSE(result.targetUnusable);
         for (const ExtractionFailure& failure : result.failures)
             texts.push_back(failure.Text());
-        return result;
     }
     // The folder `name` and its tree, as the folder tree's Extract command asks.
     void Tree(const std::string& name, const std::string& creationFailureText, const std::string& into = "")
