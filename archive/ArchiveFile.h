@@ -71,11 +71,6 @@ public:
     // That index: also the first folder of each name of the tree.
     const FolderIndex& GetFolderIndex() const { return m_folderIndex; }
 
-    // Copies the first entry named `name` (ignoring case) into the current
-    // directory under the entry's own name, or shows
-    // "Could not find file " + name + ".". (Extraction.h: for the panes.)
-    void ExtractFileByName(const std::string& name);
-
 private:
     void Load();
     CArchiveFolder* NewFolder(std::string_view name, CArchiveFolder* parent);

@@ -1,7 +1,7 @@
 #include "FolderContents.h"
 
 #include "ArchiveFile.h"
-#include "Extraction.h"
+#include "ExtractionPlan.h"
 
 void CollectSubFolders(const CArchiveFolder* folder, const std::string& folderName, std::vector<std::string>& names)
 {

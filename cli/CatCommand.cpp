@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ArchiveFile.h"
+#include "ArchiveReader.h"
 #include "AsciiCase.h"
 #include "LoadLines.h"
-#include "TargetDirectory.h"
 #include "TerminalText.h"
 #include "TextEncoding.h"
 #include "Vpry.h"

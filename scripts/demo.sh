@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, makes the demo archive from demo/content
-# and opens it in Vaultpry. With no display, Vaultpry runs under Xvfb for a
-# few seconds and a screenshot of its window is saved instead; without the
+# Installs what is needed, builds the two programs the demo runs (vpry and
+# Vaultpry; not the tests), makes the demo archive from demo/content and
+# opens it in Vaultpry. With no display, Vaultpry runs under Xvfb for a few
+# seconds and a screenshot of its window is saved instead; without the
 # browser (a build without Qt) the archive is shown as vpry's tree and list.
 # BUILD_DIR (default: build) chooses the build folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-"$root/build"}
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$build_dir"
+BUILD_TARGETS=vpry bash "$root/scripts/build.sh" "$build_dir"
+if grep -q '^VAULTPRY_GUI:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
+  cmake --build "$build_dir" -j "$(nproc)" --target Vaultpry
+fi
 
 archive="$build_dir/demo/Demo.dat"
 rm -f "$archive"

@@ -8,8 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build-windows}" && cd "${1:-$root/build-windows}" && pwd)
 bash "$root/scripts/install-deps.sh" windows
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+source "$root/scripts/ccache-launcher.sh"
 toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${launcher[@]}")
 
 # Wine keeps its own Windows in a prefix of this build; it needs no display
@@ -32,7 +31,7 @@ if [[ ! -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 echo "== the core, vpry and their tests for Windows"
-cmake -S "$root" -B "$build" -G Ninja "${toolchain[@]}" -DVAULTPRY_GUI=OFF -DVAULTPRY_WERROR=ON \
+cmake -S "$root" -B "$build" -G Ninja "${toolchain[@]}" -DVAULTPRY_GUI=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_WERROR=ON \
   -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine" >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -2,8 +2,10 @@
 # Installs what is needed, builds, and runs the whole test suite: once as
 # built for users, then each of its test programs three times over in a
 # shuffled order (which finds tests that depend on each other), once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and the core's and
-# vpry's tests cross-built for Windows, under Wine.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for
+# 30 seconds, and the core's and vpry's tests cross-built for Windows, under
+# Wine. Every build goes through ccache (scripts/ccache-launcher.sh), and the
+# builds after the first make only what their tests run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -17,11 +19,16 @@ echo "== each test program three times over, in a shuffled order"
 bash "$root/scripts/repeat-tests.sh" "$root/build"
 
 echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_WERROR=ON -DVAULTPRY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The benchmark tools are left out: no test runs them.
+bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_WERROR=ON -DVAULTPRY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DVAULTPRY_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
+
+echo "== each fuzz target for 30 seconds, built with clang, under ASan and UBSan"
+bash "$root/scripts/fuzz.sh" 30
 
 echo "== the core and vpry built for Windows, their tests under Wine"
 bash "$root/scripts/test-windows.sh"

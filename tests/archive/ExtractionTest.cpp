@@ -1,5 +1,6 @@
-// The extraction engine on disk: what it writes, in which order it reports
-// failures, and that it never writes outside the folder it starts in.
+// The extraction job on disk, with one worker and with two: what it writes,
+// in which order it reports failures, that it never writes outside its
+// target, and that it leaves the current directory where it was.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,9 +10,8 @@
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
 #include "ArchiveTree.h"
-#include "Directories.h"
 #include "DiskTree.h"
-#include "Extraction.h"
+#include "ExtractionJob.h"
 #include "FullDisk.h"
 #include "TestSupport.h"
 
@@ -19,22 +19,51 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Opens an archive and stands in a fresh, empty target folder inside the
-// test's folder; the archive file lies beside the target.
-class ExtractionTest : public testing::Test {
+using Strings = std::vector<std::string>;
+
+// Opens an archive beside a fresh, empty target folder in the test's folder
+// and runs jobs into the target with the parameter's number of workers. The
+// texts of every job's failures gather in `texts`, in the order reported.
+class ExtractionTest : public testing::TestWithParam<unsigned> {
 protected:
-    void SetUp() override
-    {
-        fs::create_directory(target);
-        ASSERT_TRUE(EnterDirectory(target));
-    }
+    void SetUp() override { fs::create_directory(target); }
 
     CArchiveFile& Open(const std::string& bytes)
     {
         WriteFileBytes(dir / "archive.dat", bytes);
+        return OpenWritten();
+    }
+    CArchiveFile& OpenWritten()
+    {
         archive = std::make_unique<CArchiveFile>(dir / "archive.dat");
         EXPECT_TRUE(archive->IsOpen());
         return *archive;
+    }
+
+    // One job for `selection` into `into`, its failures' texts gathered.
+    void Run(const ExtractionSelection& selection, const std::string& into)
+    {
+        ExtractionJob job(*archive, PlanExtraction(*archive, selection), into);
+        job.SetWorkers(GetParam());
+        const ExtractionResult result = job.Run();
+        EXPECT_FALSE(result.targetUnusable);
+        for (const ExtractionFailure& failure : result.failures)
+            texts.push_back(failure.Text());
+    }
+    // The folder `name` and its tree, as the folder tree's Extract command asks.
+    void Tree(const std::string& name, const std::string& creationFailureText, const std::string& into = "")
+    {
+        ExtractionSelection selection;
+        selection.folders = {name};
+        selection.creationFailureText = creationFailureText;
+        Run(selection, into.empty() ? target : into);
+    }
+    // The first file named `name`, ignoring ASCII case.
+    void File(const std::string& name)
+    {
+        ExtractionSelection selection;
+        selection.files = {name};
+        Run(selection, target);
     }
 
     DiskTree Result() const { return ReadDiskTree(target); }
@@ -48,13 +77,17 @@ protected:
         EXPECT_EQ(names, (std::set<std::string>{"archive.dat", "target"}));
     }
 
-    void ExpectInTarget() const { EXPECT_EQ(fs::current_path(), fs::path(target)); }
+    void ExpectCurrentDirectoryUnchanged() const { EXPECT_EQ(fs::current_path(), startedIn); }
 
     TempDir dir;
     const std::string target = dir / "target";
-    MessageRecorder messages;
+    const fs::path startedIn = fs::current_path();
+    Strings texts;
     std::unique_ptr<CArchiveFile> archive;
 };
+
+// Named by the number of workers: Workers/ExtractionTest.Name/2.
+INSTANTIATE_TEST_SUITE_P(Workers, ExtractionTest, testing::Values(1u, 2u), testing::PrintToStringParamName());
 
 TEST(IsEntryInFolder, SubstringOfTheLastPathComponent)
 {
@@ -88,12 +121,14 @@ TEST(IsEntryInFolder, SubstringOfTheLastPathComponent)
 // The folder a selected name's sub-folders come from: the first of that
 // name depth first from the root, compared byte by byte; the folders of a
 // root that a later top-level folder replaced are not in the tree.
-TEST_F(ExtractionTest, TheFirstFolderOfANameDepthFirstComparedExactly)
+TEST(FindFolder, TheFirstFolderOfANameDepthFirstComparedExactly)
 {
-    const CArchiveFile& opened =
-        Open(BuildArchiveBytes({FolderNode("OLD", {FolderNode("GONE", {})}),
+    TempDir dir;
+    WriteFileBytes(dir / "archive.dat",
+                   BuildArchiveBytes({FolderNode("OLD", {FolderNode("GONE", {})}),
                                 FolderNode("R", {FolderNode("A", {FolderNode("X", {FolderNode("B", {})})}),
                                                  FolderNode("B", {}), FolderNode("x", {})})}));
+    const CArchiveFile opened(dir / "archive.dat");
     const CArchiveFolder* root = opened.GetRootFolder();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(opened.FindFolder("R"), root);
@@ -105,7 +140,7 @@ TEST_F(ExtractionTest, TheFirstFolderOfANameDepthFirstComparedExactly)
         EXPECT_EQ(opened.FindFolder(none), nullptr) << none;
 }
 
-TEST_F(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
+TEST_P(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
 {
     Open(BuildArchiveBytes(
         {FileNode("TOP.TXT", "top"),
@@ -115,9 +150,9 @@ TEST_F(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
                                                               FolderNode("DEEP", {FileNode("C", "")})})}),
                      FileNode("README", "read me")})}));
 
-    ExtractFolderTree(*archive, "DATA", "Could not make directory ");
-    ExpectInTarget();
-    EXPECT_TRUE(messages.messages().empty());
+    Tree("DATA", "Could not make directory ");
+    ExpectCurrentDirectoryUnchanged();
+    EXPECT_TRUE(texts.empty());
     DiskTree expected;
     expected.directories = {"DATA", "DATA/MAPS", "DATA/MAPS2", "DATA/MAPS2/DEEP"};
     // MAPS takes the files of MAPS2 too: the folder test is a substring test.
@@ -127,44 +162,44 @@ TEST_F(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
 
     // An existing directory is never entered: nothing of it is written.
     fs::remove(target + "/DATA/RULES.INI");
-    ExtractFolderTree(*archive, "DATA", "Could not make directory ");
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not make directory DATA"});
+    Tree("DATA", "Could not make directory ");
+    EXPECT_EQ(texts, std::vector<std::string>{"Could not make directory DATA"});
     EXPECT_FALSE(fs::exists(target + "/DATA/RULES.INI"));
-    ExpectInTarget();
+    ExpectCurrentDirectoryUnchanged();
 
     // Files of the top-level listing belong to no folder.
-    messages.clear();
-    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
-    EXPECT_TRUE(messages.messages().empty());
+    texts.clear();
+    Tree("ROOT", "Could not create directory ");
+    EXPECT_TRUE(texts.empty());
     EXPECT_EQ(Result().files.count("ROOT/README"), 1u);
     EXPECT_EQ(Result().files.count("ROOT/DATA/MAPS2/DEEP/C"), 1u);
     EXPECT_EQ(Result().files.count("ROOT/TOP.TXT") + Result().files.count("TOP.TXT"), 0u);
-    ExpectInTarget();
+    ExpectCurrentDirectoryUnchanged();
 }
 
-TEST_F(ExtractionTest, RepeatedFolderNameTakesTheSubFoldersOfTheFirst)
+TEST_P(ExtractionTest, RepeatedFolderNameTakesTheSubFoldersOfTheFirst)
 {
     Open(BuildArchiveBytes({FolderNode(
         "ROOT",
         {FolderNode("A", {FolderNode("S", {FileNode("X.TXT", "x")})}),
          FolderNode("B", {FolderNode("S", {FileNode("Y.TXT", "y"), FolderNode("T", {FileNode("Z", "z")})})})})}));
-    ExtractFolderTree(*archive, "B", "Could not create directory ");
+    Tree("B", "Could not create directory ");
     DiskTree expected;
     expected.directories = {"B", "B/S"};
     expected.files = {{"B/S/X.TXT", "x"}, {"B/S/Y.TXT", "y"}};
     EXPECT_EQ(Result(), expected);
-    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_TRUE(texts.empty());
 }
 
-TEST_F(ExtractionTest, FolderNamedLikeItsAncestorEnds)
+TEST_P(ExtractionTest, FolderNamedLikeItsAncestorEnds)
 {
     Open(BuildArchiveBytes({FolderNode(
         "ROOT",
         {FolderNode("DATA", {FileNode("F1", "1"),
                              FolderNode("DATA", {FileNode("F2", "2"), FolderNode("SUB", {FileNode("F3")})})})})}));
-    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
-    ExpectInTarget();
-    EXPECT_TRUE(messages.messages().empty());
+    Tree("ROOT", "Could not create directory ");
+    ExpectCurrentDirectoryUnchanged();
+    EXPECT_TRUE(texts.empty());
     // The inner DATA is looked up by name and found as the outer one, which
     // is being extracted: its directory and files are written, but the walk
     // does not go round again.
@@ -175,15 +210,15 @@ TEST_F(ExtractionTest, FolderNamedLikeItsAncestorEnds)
     EXPECT_EQ(Result(), expected);
 }
 
-TEST_F(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
+TEST_P(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
 {
     // ROOT holds A and B, both holding S; the first S (in A) holds T.
     // B/S is looked up as A/S again: directory and files, no second T.
     Open(BuildArchiveBytes({FolderNode(
         "ROOT", {FolderNode("A", {FolderNode("S", {FileNode("X", "x"), FolderNode("T", {FileNode("Z", "z")})})}),
                  FolderNode("B", {FolderNode("S", {FileNode("Y", "y")})})})}));
-    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
-    EXPECT_TRUE(messages.messages().empty());
+    Tree("ROOT", "Could not create directory ");
+    EXPECT_TRUE(texts.empty());
     DiskTree expected;
     expected.directories = {"ROOT", "ROOT/A", "ROOT/A/S", "ROOT/A/S/T", "ROOT/B", "ROOT/B/S"};
     expected.files = {{"ROOT/A/S/X", "x"}, {"ROOT/A/S/Y", "y"}, {"ROOT/A/S/T/Z", "z"},
@@ -191,9 +226,9 @@ TEST_F(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
     EXPECT_EQ(Result(), expected);
 
     // A later extraction is a new walk: S's sub-folders are visited again.
-    ExtractFolderTree(*archive, "B", "Could not create directory ");
+    Tree("B", "Could not create directory ");
     EXPECT_EQ(Result().directories.count("B/S/T"), 1u);
-    ExpectInTarget();
+    ExpectCurrentDirectoryUnchanged();
 }
 
 // Names N0..N(n-1); the first folder of each name, depth first, holds
@@ -209,7 +244,7 @@ ArchiveNode Crossroads(std::size_t level, std::size_t names)
     return FolderNode("N" + std::to_string(level), std::move(subFolders));
 }
 
-TEST_F(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecords)
+TEST_P(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecords)
 {
     // 8 names nest as deep as the format allows. Visiting sub-folders again
     // on every path of distinct names would make 109,602 directories from
@@ -226,9 +261,9 @@ TEST_F(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecor
     }
     ASSERT_EQ(folderRecords, names * names + 2);
 
-    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
-    EXPECT_TRUE(messages.messages().empty());
-    ExpectInTarget();
+    Tree("ROOT", "Could not create directory ");
+    EXPECT_TRUE(texts.empty());
+    ExpectCurrentDirectoryUnchanged();
     const DiskTree result = Result();
     // One directory per folder visit: the root's and one per sub-folder.
     EXPECT_EQ(result.directories.size(), folderRecords);
@@ -242,23 +277,23 @@ TEST_F(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecor
     }
 }
 
-TEST_F(ExtractionTest, FileByNameIgnoresAsciiCaseAndTakesTheFirst)
+TEST_P(ExtractionTest, FileByNameIgnoresAsciiCaseAndTakesTheFirst)
 {
     Open(
         BuildArchiveBytes({FolderNode("R", {FolderNode("A", {FileNode("readme.txt", "first")}),
                                             FileNode("README.TXT", "second"), FileNode("\xC9T\xC9.TXT", "accents")})}));
-    archive->ExtractFileByName("README.TXT");
-    archive->ExtractFileByName("Nope");
-    archive->ExtractFileByName("\xE9T\xE9.TXT");  // only ASCII letters compare without case
-    archive->ExtractFileByName("\xC9t\xC9.txt");
+    File("README.TXT");
+    File("Nope");
+    File("\xE9T\xE9.TXT");  // only ASCII letters compare without case
+    File("\xC9t\xC9.txt");
     DiskTree expected;
     expected.files = {{"readme.txt", "first"}, {"\xC3\x89T\xC3\x89.TXT", "accents"}};
     EXPECT_EQ(Result(), expected);
-    EXPECT_EQ(messages.messages(),
+    EXPECT_EQ(texts,
               (std::vector<std::string>{"Could not find file Nope.", "Could not find file \xC3\xA9T\xC3\xA9.TXT."}));
 }
 
-TEST_F(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
+TEST_P(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
 {
     Open(BuildArchiveBytes({FolderNode("R", {FileNode("OLD", "new"), FileNode("LINK", "data"), FileNode("EMPTY")})}));
     WriteFileBytes(target + "/OLD", "old contents");
@@ -267,8 +302,8 @@ TEST_F(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
     fs::create_symlink("../outside.txt", target + "/LINK");
 #endif
     for (const char* name : {"OLD", "LINK", "EMPTY"})
-        archive->ExtractFileByName(name);
-    EXPECT_TRUE(messages.messages().empty());
+        File(name);
+    EXPECT_TRUE(texts.empty());
     DiskTree expected;
     expected.files = {{"OLD", "new"}, {"LINK", "data"}, {"EMPTY", ""}};
     EXPECT_EQ(Result(), expected);
@@ -277,18 +312,18 @@ TEST_F(ExtractionTest, OverwritesFilesAndLinksWithoutWritingThroughThem)
     ExpectNothingOutsideTarget();
 }
 
-TEST_F(ExtractionTest, NamesThatAreNoSinglePathComponentWriteNothing)
+TEST_P(ExtractionTest, NamesThatAreNoSinglePathComponentWriteNothing)
 {
     Open(BuildArchiveBytes(
         {FolderNode("ROOT", {FileNode(".."), FileNode("../evil", "e"), FileNode("x:y"), FileNode(""), FileNode("."),
                              FileNode("a\\b"), FileNode("ok.txt", "ok"), FolderNode("..", {FileNode("P")}),
                              FolderNode(".", {}), FolderNode("a/b", {}), FolderNode("..\\..", {}),
                              FolderNode("C:x", {}), FolderNode("", {}), FolderNode("GOOD", {FileNode("g", "g")})})}));
-    ExtractFolderTree(*archive, "ROOT", "Could not create directory ");
-    ExtractFolderTree(*archive, "../escape", "Could not make directory ");
-    archive->ExtractFileByName("../evil");
-    ExpectInTarget();
-    EXPECT_EQ(messages.messages(),
+    Tree("ROOT", "Could not create directory ");
+    Tree("../escape", "Could not make directory ");
+    File("../evil");
+    ExpectCurrentDirectoryUnchanged();
+    EXPECT_EQ(texts,
               (std::vector<std::string>{
                   "Could not create file ..", "Could not create file ../evil", "Could not create file x:y",
                   "Could not create file ", "Could not create file .", "Could not create file a\\b",
@@ -302,7 +337,7 @@ TEST_F(ExtractionTest, NamesThatAreNoSinglePathComponentWriteNothing)
     ExpectNothingOutsideTarget();
 }
 
-TEST_F(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
+TEST_P(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
 {
     Open(ArchiveBuilder()
              .Folder(0, "R", 88)
@@ -315,9 +350,9 @@ TEST_F(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
              .Bytes(300, "abcdefghij")
              .bytes());
     WriteFileBytes(target + "/CUT", "precious");
-    archive->ExtractFileByName("CUT");
-    ExtractFolderTree(*archive, "R", "Could not create directory ");
-    EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Could not read file CUT", "Could not read file CUT",
+    File("CUT");
+    Tree("R", "Could not create directory ");
+    EXPECT_EQ(texts, (std::vector<std::string>{"Could not read file CUT", "Could not read file CUT",
                                                              "Could not read file LATE"}));
     DiskTree expected;
     expected.directories = {"R"};
@@ -325,7 +360,7 @@ TEST_F(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
     EXPECT_EQ(Result(), expected);
 }
 
-TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
+TEST_P(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
 {
     SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
     const std::string big(100, 'b');
@@ -336,9 +371,9 @@ TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
     {
         FullDiskAt limit(50);
         for (const char* name : {"NEW", "OLD", "SMALL", "DIR"})
-            archive->ExtractFileByName(name);
+            File(name);
     }
-    EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Could not write file NEW", "Could not write file OLD",
+    EXPECT_EQ(texts, (std::vector<std::string>{"Could not write file NEW", "Could not write file OLD",
                                                              "Could not create file DIR"}));
     DiskTree expected;
     expected.directories = {"DIR"};
@@ -346,7 +381,7 @@ TEST_F(ExtractionTest, FailedWriteLeavesNoPartialFileAndGoesOn)
     EXPECT_EQ(Result(), expected);
 }
 
-TEST_F(ExtractionTest, HugeEntryIsCopiedWhole)
+TEST_P(ExtractionTest, HugeEntryIsCopiedWhole)
 {
     // A sparse archive holding one entry larger than the whole-file buffer.
     const std::uint32_t size = (70u << 20) + 5;
@@ -363,9 +398,9 @@ TEST_F(ExtractionTest, HugeEntryIsCopiedWhole)
         }
         std::fclose(file);
     }
-    CArchiveFile huge(dir / "archive.dat");
-    huge.ExtractFileByName("HUGE");
-    EXPECT_TRUE(messages.messages().empty());
+    OpenWritten();
+    File("HUGE");
+    EXPECT_TRUE(texts.empty());
     const std::string copy = ReadFileBytes(target + "/HUGE");
     ASSERT_EQ(copy.size(), size);
     std::string expected(size, '\0');
@@ -375,30 +410,33 @@ TEST_F(ExtractionTest, HugeEntryIsCopiedWhole)
     EXPECT_TRUE(copy == expected);
 }
 
-TEST_F(ExtractionTest, ComesBackFromBelowThePathLengthLimit)
+TEST_P(ExtractionTest, WritesBelowThePathLengthLimit)
 {
     SKIP_ON_WINDOWS("On Windows the current folder cannot lie below the path length limit");
     Open(BuildArchiveBytes({FolderNode("ROOT", {FolderNode("SUB", {FileNode("F", "f")})})}));
-    // Deeper than any path the system accepts in one piece.
+    // Deeper than any path the system accepts in one piece: the job is
+    // given "." there, and works by handle from it. (The TempDir takes the
+    // test back to where it started.)
+    fs::current_path(target);
     const std::string step(200, 'd');
     for (int i = 0; i < 30; ++i) {
-        ASSERT_TRUE(MakeDirectory(step));
-        ASSERT_TRUE(EnterDirectory(step));
+        ASSERT_TRUE(fs::create_directory(step));
+        fs::current_path(step);
     }
     // Too deep to compare paths: a mark left here tells the place again.
     WriteFileBytes("mark", "deep start");
-    ExtractFolderTree(*archive, "ROOT", "Could not make directory ");
-    EXPECT_TRUE(messages.messages().empty());
+    Tree("ROOT", "Could not make directory ", ".");
+    EXPECT_TRUE(texts.empty());
     EXPECT_EQ(ReadFileBytes("mark"), "deep start");
     EXPECT_EQ(ReadFileBytes("ROOT/SUB/F"), "f");
 }
 
-TEST_F(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
+TEST_P(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
 {
     Open(ArchiveBuilder().File(0, "LOOSE", 1, 88).End(44).Bytes(88, "x").bytes());
     EXPECT_EQ(archive->GetRootFolder(), nullptr);
-    ExtractFolderTree(*archive, "ANY", "Could not create directory ");
-    archive->ExtractFileByName("loose");
+    Tree("ANY", "Could not create directory ");
+    File("loose");
     DiskTree expected;
     expected.directories = {"ANY"};
     expected.files = {{"LOOSE", "x"}};
@@ -406,8 +444,8 @@ TEST_F(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
 
     // A closed archive has no bytes to give: the file on disk stays.
     archive->Close();
-    archive->ExtractFileByName("LOOSE");
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not read file LOOSE"});
+    File("LOOSE");
+    EXPECT_EQ(texts, std::vector<std::string>{"Could not read file LOOSE"});
     EXPECT_EQ(Result(), expected);
 }
 

@@ -1,22 +1,21 @@
-// Faults from outside while an extraction runs: a disk that fills up, an
+// Faults from outside while an extraction job runs: a disk that fills up, an
 // archive that shrinks under the open stream, a target folder that is
 // removed or moved. Each failure gives its message, the extraction goes on,
 // no partial file is left under a final name and no existing file changes.
 // The tests run as root in CI, so faults are made with a file size limit
-// (the disk is "full" at that size) or by changing the tree from inside the
-// message handler, never with permission bits.
+// (the disk is "full" at that size) or by changing the tree when the first
+// failure is told, never with permission bits.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
-
-#include <sys/stat.h>
+#include <utility>
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
-#include "Directories.h"
 #include "DiskTree.h"
-#include "Extraction.h"
+#include "ExtractionJob.h"
 #include "FifoGuard.h"
 #include "FullDisk.h"
 #include "LoadMessages.h"
@@ -30,24 +29,21 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Records messages and runs `onFirst` when the first one is shown, as a
-// user or another program could act while the box is up.
-class MessageHook {
+// Runs `onFirst` when the first failure is told, as a user or another
+// program could act while its message is up. With one worker the job tells
+// a failure before it starts the next step, so the act falls between two
+// known steps.
+class ActAtFirstFailure : public ExtractionObserver {
 public:
-    explicit MessageHook(std::function<void()> onFirst)
-        : m_previous(SetMessageBoxHandler([this, onFirst](const std::string& text, MessageIcon) {
-              m_messages.push_back(text);
-              if (m_messages.size() == 1)
-                  onFirst();
-          }))
+    explicit ActAtFirstFailure(std::function<void()> onFirst) : m_onFirst(std::move(onFirst)) {}
+    void OnFailure(const ExtractionFailure&) override
     {
+        if (m_onFirst)
+            std::exchange(m_onFirst, nullptr)();
     }
-    ~MessageHook() { SetMessageBoxHandler(std::move(m_previous)); }
-    const Strings& messages() const { return m_messages; }
 
 private:
-    Strings m_messages;
-    MessageBoxHandler m_previous;
+    std::function<void()> m_onFirst;
 };
 
 // A sparse archive holding one entry, HUGE, larger than the engine copies in
@@ -61,13 +57,33 @@ void WriteHugeArchive(const std::string& path)
     fs::resize_file(path, std::uint64_t(kHugeOffset) + kHugeSize);
 }
 
-// Stands in a fresh target folder beside the archive.
+// A fresh target folder beside the archive; jobs run into it with
+// `workers` workers, and the texts of their failures gather in `texts`.
 class InjectedFailure : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { fs::create_directory(target); }
+
+    void ExtractTree(const std::string& name, ExtractionObserver* observer = nullptr)
     {
-        fs::create_directory(target);
-        ASSERT_TRUE(EnterDirectory(target));
+        ExtractionSelection selection;
+        selection.folders = {name};
+        selection.creationFailureText = "Could not create directory ";
+        Run(selection, observer);
+    }
+    void ExtractFile(const std::string& name)
+    {
+        ExtractionSelection selection;
+        selection.files = {name};
+        Run(selection, nullptr);
+    }
+    void Run(const ExtractionSelection& selection, ExtractionObserver* observer)
+    {
+        ExtractionJob job(*archive, PlanExtraction(*archive, selection), target);
+        job.SetWorkers(workers);
+        const ExtractionResult result = job.Run(observer);
+        EXPECT_FALSE(result.targetUnusable);
+        for (const ExtractionFailure& failure : result.failures)
+            texts.push_back(failure.Text());
     }
 
     CArchiveFile& Open(const ArchiveBuilder& builder)
@@ -95,9 +111,25 @@ protected:
     TempDir dir;
     const std::string target = dir / "target";
     const std::string archivePath = dir / "archive.dat";
-    MessageRecorder recorder;
+    const fs::path startedIn = fs::current_path();
+    unsigned workers = 1;
+    Strings texts;
     std::unique_ptr<CArchiveFile> archive;
 };
+
+// The faults that do not depend on when a failure is told, with one worker
+// and with two.
+class InjectedFailureWorkers : public InjectedFailure, public testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override
+    {
+        workers = GetParam();
+        InjectedFailure::SetUp();
+    }
+};
+
+// Named by the number of workers: Workers/InjectedFailureWorkers.Name/2.
+INSTANTIATE_TEST_SUITE_P(Workers, InjectedFailureWorkers, testing::Values(1u, 2u), testing::PrintToStringParamName());
 
 // R holds A, DUP, BIG, DUP again (too big), SUB with C, then D. The disk
 // takes files up to 50 bytes.
@@ -124,38 +156,38 @@ ArchiveBuilder TreeWithLargeFiles()
         .Bytes(810, "cc");
 }
 
-TEST_F(InjectedFailure, FullDiskDuringAFolderTreeGoesOnAndKeepsWhatIsWhole)
+TEST_P(InjectedFailureWorkers, FullDiskDuringAFolderTreeGoesOnAndKeepsWhatIsWhole)
 {
     SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
     Open(TreeWithLargeFiles());
     {
         FullDiskAt full(50);
-        ExtractFolderTree(*archive, "R", "Could not create directory ");
+        ExtractTree("R");
     }
     // BIG is absent; the first DUP, already whole on disk, is not replaced
     // by the part of the second that fitted; D and SUB come after the failure.
-    EXPECT_EQ(recorder.messages(), (Strings{"Could not write file BIG", "Could not write file DUP"}));
+    EXPECT_EQ(texts, (Strings{"Could not write file BIG", "Could not write file DUP"}));
     DiskTree expected;
     expected.directories = {"R", "R/SUB"};
     expected.files = {{"R/A", "abc"}, {"R/DUP", "first"}, {"R/D", "de"}, {"R/SUB/C", "cc"}};
     EXPECT_EQ(ReadDiskTree(target), expected);  // no temporary left either
-    EXPECT_EQ(fs::current_path(), fs::path(target));
+    EXPECT_EQ(fs::current_path(), startedIn);
     ExpectNothingOutsideTarget();
 }
 
-TEST_F(InjectedFailure, FullDiskDuringAChunkedCopyRemovesThePartAndKeepsTheOldFile)
+TEST_P(InjectedFailureWorkers, FullDiskDuringAChunkedCopyRemovesThePartAndKeepsTheOldFile)
 {
     SKIP_ON_WINDOWS("Windows has no file size limit (RLIMIT_FSIZE) to play a full disk");
     WriteHugeArchive(archivePath);
     OpenWritten();
     {
         FullDiskAt full(1u << 20);  // fills within the first chunk
-        archive->ExtractFileByName("HUGE");
-        EXPECT_FALSE(fs::exists("HUGE"));
-        WriteFileBytes("HUGE", "precious");
-        archive->ExtractFileByName("HUGE");
+        ExtractFile("HUGE");
+        EXPECT_FALSE(fs::exists(target + "/HUGE"));
+        WriteFileBytes(target + "/HUGE", "precious");
+        ExtractFile("HUGE");
     }
-    EXPECT_EQ(recorder.messages(), (Strings{"Could not write file HUGE", "Could not write file HUGE"}));
+    EXPECT_EQ(texts, (Strings{"Could not write file HUGE", "Could not write file HUGE"}));
     DiskTree expected;
     expected.files = {{"HUGE", "precious"}};
     EXPECT_EQ(ReadDiskTree(target), expected);
@@ -165,7 +197,7 @@ TEST_F(InjectedFailure, FullDiskDuringAChunkedCopyRemovesThePartAndKeepsTheOldFi
 // download replaced): the entry's bytes end inside its data. The data lie
 // far behind the directory, out of reach of what the stream read ahead
 // while the archive loaded.
-TEST_F(InjectedFailure, ArchiveShrinkingUnderTheOpenStreamLeavesNoPartialFile)
+TEST_P(InjectedFailureWorkers, ArchiveShrinkingUnderTheOpenStreamLeavesNoPartialFile)
 {
     constexpr std::uint32_t data = 300000;
     Open(ArchiveBuilder()
@@ -177,26 +209,26 @@ TEST_F(InjectedFailure, ArchiveShrinkingUnderTheOpenStreamLeavesNoPartialFile)
              .Bytes(data, "abc" + std::string(100, 'b')));
     fs::resize_file(archivePath, data + 50);  // inside BIG's data
     for (const char* name : {"A", "BIG"})
-        archive->ExtractFileByName(name);
-    EXPECT_FALSE(fs::exists("BIG"));
-    WriteFileBytes("BIG", "precious");
-    archive->ExtractFileByName("BIG");
-    EXPECT_EQ(recorder.messages(), (Strings{"Could not read file BIG", "Could not read file BIG"}));
+        ExtractFile(name);
+    EXPECT_FALSE(fs::exists(target + "/BIG"));
+    WriteFileBytes(target + "/BIG", "precious");
+    ExtractFile("BIG");
+    EXPECT_EQ(texts, (Strings{"Could not read file BIG", "Could not read file BIG"}));
     DiskTree expected;
     expected.files = {{"A", "abc"}, {"BIG", "precious"}};
     EXPECT_EQ(ReadDiskTree(target), expected);
 }
 
-TEST_F(InjectedFailure, ArchiveShrinkingDuringAChunkedCopyLeavesNoPartialFile)
+TEST_P(InjectedFailureWorkers, ArchiveShrinkingDuringAChunkedCopyLeavesNoPartialFile)
 {
     WriteHugeArchive(archivePath);
     OpenWritten();
     fs::resize_file(archivePath, kHugeOffset + (10u << 20));  // ends in the second chunk
-    archive->ExtractFileByName("HUGE");
-    EXPECT_FALSE(fs::exists("HUGE"));
-    WriteFileBytes("HUGE", "precious");
-    archive->ExtractFileByName("HUGE");
-    EXPECT_EQ(recorder.messages(), (Strings{"Could not read file HUGE", "Could not read file HUGE"}));
+    ExtractFile("HUGE");
+    EXPECT_FALSE(fs::exists(target + "/HUGE"));
+    WriteFileBytes(target + "/HUGE", "precious");
+    ExtractFile("HUGE");
+    EXPECT_EQ(texts, (Strings{"Could not read file HUGE", "Could not read file HUGE"}));
     DiskTree expected;
     expected.files = {{"HUGE", "precious"}};
     EXPECT_EQ(ReadDiskTree(target), expected);
@@ -218,14 +250,14 @@ ArchiveBuilder TreeWithAFirstFailure()
         .Bytes(400, "xy");
 }
 
-TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStepAndComesBack)
+TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStep)
 {
     Open(TreeWithAFirstFailure());
-    MessageHook hook([this] { fs::remove_all(target + "/R"); });
-    ExtractFolderTree(*archive, "R", "Could not create directory ");
-    EXPECT_EQ(hook.messages(),
+    ActAtFirstFailure hook([this] { fs::remove_all(target + "/R"); });
+    ExtractTree("R", &hook);
+    EXPECT_EQ(texts,
               (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
-    EXPECT_EQ(fs::current_path(), fs::path(target));
+    EXPECT_EQ(fs::current_path(), startedIn);
     EXPECT_TRUE(fs::is_empty(target));
     ExpectNothingOutsideTarget();
 }
@@ -234,11 +266,11 @@ TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
 {
     SKIP_ON_WINDOWS("On Windows a folder is worked in by its path: moved away, it is not followed");
     Open(TreeWithAFirstFailure());
-    MessageHook hook([this] { fs::rename(target + "/R", target + "/MOVED"); });
-    ExtractFolderTree(*archive, "R", "Could not create directory ");
-    // The way back from SUB by its path no longer exists; up one level it does.
-    EXPECT_EQ(hook.messages(), Strings{"Could not read file CUT"});
-    EXPECT_EQ(fs::current_path(), fs::path(target));
+    ActAtFirstFailure hook([this] { fs::rename(target + "/R", target + "/MOVED"); });
+    ExtractTree("R", &hook);
+    // The job holds the folder it made, not its path: the rest goes where R is now.
+    EXPECT_EQ(texts, Strings{"Could not read file CUT"});
+    EXPECT_EQ(fs::current_path(), startedIn);
     DiskTree expected;
     expected.directories = {"MOVED", "MOVED/SUB"};
     expected.files = {{"MOVED/X", "x"}, {"MOVED/SUB/Y", "y"}};
@@ -248,20 +280,13 @@ TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
 
 TEST_F(InjectedFailure, StartFolderRemovedWritesNothingAnywhere)
 {
-    SKIP_ON_WINDOWS("Windows cannot remove a folder that a process stands in");
+    SKIP_ON_WINDOWS("On Windows a folder is worked in by its path: the removed-folder case above");
     Open(TreeWithAFirstFailure());
-    struct stat start {};
-    ASSERT_EQ(::stat(".", &start), 0);
-    MessageHook hook([this] { fs::remove_all(target); });
-    ExtractFolderTree(*archive, "R", "Could not create directory ");
-    EXPECT_EQ(hook.messages(),
+    ActAtFirstFailure hook([this] { fs::remove_all(target); });
+    ExtractTree("R", &hook);
+    EXPECT_EQ(texts,
               (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
-    // Back in the folder it started in, removed as it is: up one level from
-    // R, since the path leads nowhere now.
-    struct stat now {};
-    ASSERT_EQ(::stat(".", &now), 0);
-    EXPECT_EQ(now.st_ino, start.st_ino);
-    EXPECT_EQ(now.st_dev, start.st_dev);
+    EXPECT_EQ(fs::current_path(), startedIn);
     EXPECT_FALSE(fs::exists(target));
     ExpectNothingOutsideTarget();
 }

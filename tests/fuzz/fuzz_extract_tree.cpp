@@ -1,42 +1,87 @@
-// Any bytes: extracting the root folder's tree into a scratch folder writes
-// nothing outside it, ends, and leaves the current directory where it was.
+// Any bytes: the extraction job, run once with one worker and once with two,
+// each into a scratch folder of its own, extracts the root folder's tree and
+// then every entry by name. Each run ends, writes nothing outside its
+// folder and leaves the current directory where it was; the two report the
+// same failures in the same order and leave the same files.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ArchiveFile.h"
-#include "Directories.h"
-#include "Extraction.h"
+#include "ExtractionJob.h"
 #include "FuzzArchiveFile.h"
 #include "Message.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Every directory and file under `folder` by relative path, a file with its
+// bytes (a directory with a mark no file can have: files are read whole).
+std::map<std::string, std::string> ReadTree(const fs::path& folder)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const std::string name = item.path().lexically_relative(folder).string();
+        if (item.is_symlink() || !(item.is_directory() || item.is_regular_file()))
+            std::abort();  // the job makes directories and regular files only
+        if (item.is_directory()) {
+            tree[name] = std::string(1, '\0') + "directory";
+        } else {
+            std::ifstream in(item.path(), std::ios::binary);
+            tree[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return tree;
+}
+
+std::vector<ExtractionFailure> Extract(const CArchiveFile& archive, const ExtractionSelection& selection,
+                                       const fs::path& target, unsigned workers)
+{
+    ExtractionJob job(archive, PlanExtraction(archive, selection), target.string());
+    job.SetWorkers(workers);
+    ExtractionResult result = job.Run();
+    if (result.targetUnusable || result.cancelled)
+        std::abort();
+    return std::move(result.failures);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool quiet = (SetMessageBoxHandler([](const std::string&, MessageIcon) {}), true);
     (void)quiet;
     static const fs::path base = fs::path(ScratchBase()) / ("vaultpry-fuzz-x-" + std::to_string(getpid()));
-    static const fs::path target = base / "target";
+    static const fs::path one = base / "one";
+    static const fs::path two = base / "two";
     fs::remove_all(base);
-    fs::create_directories(target);
+    fs::create_directories(one);
+    fs::create_directories(two);
 
     const std::string path = WriteFuzzArchive(data, size);
-    CArchiveFile archive(path);
-    std::string before;
-    if (!SaveCurrentDirectory(before) || !EnterDirectory(target.string()))
-        std::abort();
+    const CArchiveFile archive(path);
+    ExtractionSelection selection;
+    selection.creationFailureText = "Could not create directory ";
     if (const CArchiveFolder* root = archive.GetRootFolder())
-        ExtractFolderTree(archive, root->GetName(), "Could not create directory ");
+        selection.folders.push_back(root->GetName());
     for (const CArchiveEntry& entry : archive.GetEntries())
-        archive.ExtractFileByName(entry.GetName());
-    std::string after;
-    if (!SaveCurrentDirectory(after) || after != target.string())
-        std::abort();  // the extraction must come back to where it started
-    if (!EnterDirectory(before))
-        std::abort();
-    // Nothing may appear beside the target folder.
+        selection.files.push_back(entry.GetName());
+
+    const fs::path startedIn = fs::current_path();
+    const std::vector<ExtractionFailure> inOrder = Extract(archive, selection, one, 1);
+    const std::vector<ExtractionFailure> side = Extract(archive, selection, two, 2);
+    if (fs::current_path() != startedIn)
+        std::abort();  // no extraction moves the current directory
+    if (inOrder != side || ReadTree(one) != ReadTree(two))
+        std::abort();  // the workers change how fast, never what
+    // Nothing may appear beside the two targets.
     for (const auto& item : fs::directory_iterator(base)) {
-        if (item.path() != target)
+        if (item.path() != one && item.path() != two)
             std::abort();
     }
     fs::remove_all(base);
