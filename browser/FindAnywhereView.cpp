@@ -9,13 +9,17 @@
 #include "Pictures.h"
 #include "framework/ImageList.h"
 
-FindAnywhereView::FindAnywhereView(QWidget* parent) : QTreeView(parent)
+FindAnywhereView::FindAnywhereView(QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("FindAnywhereView"));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -24,10 +28,12 @@ FindAnywhereView::FindAnywhereView(QWidget* parent) : QTreeView(parent)
     images.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
     m_model->SetFileIcon(images.MakeIcon(1, 1));
     setModel(m_model);
-    header()->setStretchLastSection(true);
-    header()->resizeSection(FindResultsModel::NameColumn, 160);
-    header()->resizeSection(FindResultsModel::SizeColumn, 60);
-    header()->resizeSection(FindResultsModel::TypeColumn, 40);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { emit CurrentEntryChanged(m_model->GetEntry(current.row())); });
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->resizeSection(FindResultsModel::NameColumn, 160);
+    horizontalHeader()->resizeSection(FindResultsModel::SizeColumn, 60);
+    horizontalHeader()->resizeSection(FindResultsModel::TypeColumn, 40);
 }
 
 void FindAnywhereView::SetArchive(const CArchiveFile* archive)
@@ -43,16 +49,23 @@ void FindAnywhereView::Search(const QString& text)
     std::string name;
     if (!QStringToArchiveText(text, name) || text.isEmpty()) {
         m_model->SetResults({});
+        emit CurrentEntryChanged(nullptr);
         return;
     }
-    if (!m_indexed) {
-        m_search = NameSearch(m_archive);
-        m_indexed = true;
-    }
+    Prepare();
     m_model->SetResults(m_search.Find(name));
+    emit CurrentEntryChanged(nullptr);  // a reset moves the current row silently
     if (m_model->rowCount() > 0)
         selectionModel()->setCurrentIndex(m_model->index(0, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FindAnywhereView::Prepare()
+{
+    if (m_indexed)
+        return;
+    m_search = NameSearch(m_archive);
+    m_indexed = true;
 }
 
 const CArchiveEntry* FindAnywhereView::GetCurrentEntry() const
@@ -66,13 +79,13 @@ void FindAnywhereView::keyPressEvent(QKeyEvent* event)
         emit EntryChosen(GetCurrentEntry());
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void FindAnywhereView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex hit = indexAt(event->position().toPoint());
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && hit.isValid())
         emit EntryChosen(m_model->GetEntry(hit.row()));
 }

@@ -5,8 +5,10 @@
 // to go to that file in its folder (EntryChosen).
 //
 // Searching (Search) runs on the user-interface thread: one pass over the
-// folded names (NameSearch), well under 100 ms for a million files.
-#include <QTreeView>
+// folded names (NameSearch), well under 100 ms for a million files. A table
+// view, not a tree: it lays out no row it does not paint, so a reset to half
+// a million matches costs nothing per row.
+#include <QTableView>
 
 #include "NameSearch.h"
 
@@ -14,14 +16,18 @@ class CArchiveEntry;
 class CArchiveFile;
 class FindResultsModel;
 
-class FindAnywhereView : public QTreeView {
+class FindAnywhereView : public QTableView {
     Q_OBJECT
 public:
     explicit FindAnywhereView(QWidget* parent = nullptr);
 
     // The archive to search (not owned; null for none). The names are
-    // folded on the first search, not here, so opening an archive costs nothing more.
+    // folded by Prepare or the first search, not here, so opening an archive
+    // costs nothing more.
     void SetArchive(const CArchiveFile* archive);
+    // Folds the archive's names now (about 0.1 s for a million), so that
+    // the keys typed after it cost only their search.
+    void Prepare();
     // Shows the files whose names contain `text`, ignoring case; the first is current.
     void Search(const QString& text);
 
@@ -31,6 +37,8 @@ public:
 
 signals:
     void EntryChosen(const CArchiveEntry* entry);
+    // The current row moved: its file, or null.
+    void CurrentEntryChanged(const CArchiveEntry* entry);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

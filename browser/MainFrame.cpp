@@ -170,6 +170,10 @@ bool CMainFrame::OnCreateClient()
     });
     connect(m_allFolders, &QCheckBox::toggled, this, &CMainFrame::SetAllFolders);
     connect(m_findView, &FindAnywhereView::EntryChosen, this, &CMainFrame::GoToEntry);
+    connect(m_findView, &FindAnywhereView::CurrentEntryChanged, this, [this](const CArchiveEntry* entry) {
+        if (IsPreviewShown() && m_allFolders->isChecked())
+            m_preview->ShowEntry(entry);
+    });
     auto* filterAction = new QAction(this);
     filterAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     filterAction->setShortcutContext(Qt::WindowShortcut);
@@ -298,6 +302,7 @@ void CMainFrame::SetAllFolders(bool on)
     // One text drives either the list's filter or the search of every folder.
     const QString text = m_filterEdit->text();
     if (on) {
+        m_findView->Prepare();
         m_pFilesView->SetFilter(QString());
         m_findView->Search(text);
         m_listStack->setCurrentWidget(m_findView);
@@ -305,6 +310,8 @@ void CMainFrame::SetAllFolders(bool on)
         m_findView->Search(QString());
         m_listStack->setCurrentWidget(m_pFilesView);
         m_pFilesView->SetFilter(text);
+        if (IsPreviewShown())
+            m_preview->ShowEntry(m_pFilesView->GetCurrentEntry());
     }
     UpdateCounts();
 }
