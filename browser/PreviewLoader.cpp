@@ -17,12 +17,24 @@ QString SizeLimitProblem(PreviewKind kind)
                                       : QStringLiteral("The picture is too large to preview.");
 }
 
-void DecodePicture(const QByteArray& bytes, PreviewContent& content)
+void DecodePicture(const QByteArray& bytes, const std::string& archiveName, PreviewContent& content)
 {
+    // TGA has no signature to be recognised by: the name's extension says
+    // which reader to ask first; the content decides for the others.
+    const std::size_t dot = archiveName.rfind('.');
+    const QByteArray extension =
+        dot == std::string::npos ? QByteArray() : QByteArray::fromStdString(archiveName.substr(dot + 1)).toLower();
     QBuffer buffer;
     buffer.setData(bytes);
+    // Qt's TGA reader takes only files with the footer of the format's
+    // second version; most game pictures are of the first, whose pixels are
+    // laid out the same: an empty footer makes them readable.
+    static const QByteArray kTgaFooterSignature("TRUEVISION-XFILE.\0", 18);
+    if (extension == "tga" && !bytes.endsWith(kTgaFooterSignature))
+        buffer.buffer().append(QByteArray(8, '\0') + kTgaFooterSignature);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, extension);
+    reader.setDecideFormatFromContent(extension != "tga");
     // The size comes from the header: a picture too large is refused before
     // its pixels are allocated.
     const QSize size = reader.size();
@@ -146,7 +158,7 @@ PreviewContent LoadPreview(const PreviewRequest& request)
         content.text = HexDump(bytes);
         break;
     case PreviewKind::Picture:
-        DecodePicture(bytes, content);
+        DecodePicture(bytes, request.archiveName, content);
         break;
     case PreviewKind::Pcx:
         DecodePcxPicture(bytes, content);
