@@ -44,7 +44,7 @@ bool ReadLine(const unsigned char* data, std::size_t end, std::size_t* position,
     std::size_t filled = 0;
     const std::size_t wanted = line.size();
     // A run left over from the previous line continues here.
-    while (filled < wanted && *pendingRun > 0) {
+    while (filled < wanted && *pendingRun != 0) {
         line[filled++] = *pendingValue;
         --*pendingRun;
     }

@@ -24,12 +24,12 @@
 struct PcxImage {
     enum class Status : std::uint8_t {
         Decoded,
-        NotPcx,        // no PCX header (too short, wrong maker or encoding byte)
-        BadBounds,     // the bounds give no picture (end before start)
-        Unsupported,   // a layout of bits and planes this reader does not know
-        BadLineSize,   // bytes per line too small for the width
-        TooLarge,      // more pixels than the caller allows
-        Truncated,     // the pixel data ends before the last line
+        NotPcx,       // no PCX header (too short, wrong maker or encoding byte)
+        BadBounds,    // the bounds give no picture (end before start)
+        Unsupported,  // a layout of bits and planes this reader does not know
+        BadLineSize,  // bytes per line too small for the width
+        TooLarge,     // more pixels than the caller allows
+        Truncated,    // the pixel data ends before the last line
     };
     Status status = Status::NotPcx;
     int width = 0;

@@ -78,9 +78,8 @@ WaveHeader ReadWaveHeader(const unsigned char* data, std::size_t size)
                 header.status = WaveHeader::Status::NoFormat;
                 return header;
             }
-            const bool pcm = header.formatTag == kPcm &&
-                             (header.bitsPerSample == 8 || header.bitsPerSample == 16 ||
-                              header.bitsPerSample == 24 || header.bitsPerSample == 32);
+            const bool pcm = header.formatTag == kPcm && (header.bitsPerSample == 8 || header.bitsPerSample == 16 ||
+                                                          header.bitsPerSample == 24 || header.bitsPerSample == 32);
             const bool floats = header.formatTag == kFloat && header.bitsPerSample == 32;
             if ((!pcm && !floats) || header.channels == 0 || header.channels > 8 || header.sampleRate == 0 ||
                 header.blockAlign != header.channels * (header.bitsPerSample / 8)) {

@@ -17,19 +17,19 @@
 struct WaveHeader {
     enum class Status : std::uint8_t {
         Read,
-        NotWave,        // no RIFF WAVE signature
-        NoFormat,       // no "fmt " chunk before the samples, or one too short
-        Unsupported,    // compressed samples, or a sample size or count of channels not listed above
-        NoData,         // no "data" chunk
+        NotWave,      // no RIFF WAVE signature
+        NoFormat,     // no "fmt " chunk before the samples, or one too short
+        Unsupported,  // compressed samples, or a sample size or count of channels not listed above
+        NoData,       // no "data" chunk
     };
     Status status = Status::NotWave;
     std::uint16_t formatTag = 0;  // 1 integer PCM, 3 float
     std::uint16_t channels = 0;
     std::uint32_t sampleRate = 0;
     std::uint16_t bitsPerSample = 0;
-    std::uint16_t blockAlign = 0;     // bytes per frame (all channels)
-    std::size_t dataOffset = 0;       // the first sample byte
-    std::size_t dataSize = 0;         // whole frames only
+    std::uint16_t blockAlign = 0;  // bytes per frame (all channels)
+    std::size_t dataOffset = 0;    // the first sample byte
+    std::size_t dataSize = 0;      // whole frames only
 
     bool Read() const { return status == Status::Read; }
     // How long the samples last, in milliseconds; 0 unless Read.

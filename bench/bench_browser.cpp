@@ -78,7 +78,8 @@ std::string PcxPicture()
 double MedianPreviewMs(const std::string& name, const std::string& bytes, int runs)
 {
     QTemporaryFile file;
-    if (!file.open() || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+    if (!file.open() ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         return -1;
     file.flush();
     PreviewRequest request{OpenPreviewStream(file.fileName().toStdString()), name, 0,
@@ -178,12 +179,15 @@ int main(int argc, char** argv)
                 qPrintable(english.toString(filteredRows)), static_cast<long long>(slowestKeyMs));
     std::printf("| Vaultpry: sort that folder by name | %lld ms | | | well under 1 s |\n",
                 static_cast<long long>(sortMs));
-    std::printf("| Vaultpry: All folders over %s entries as \"123\" is typed (%s found), slowest key | %lld ms | | | under 100 ms |\n",
-                qPrintable(english.toString(entries)), qPrintable(english.toString(found)),
-                static_cast<long long>(slowestFindMs));
+    std::printf(
+        "| Vaultpry: All folders over %s entries as \"123\" is typed (%s found), slowest key | %lld ms | | | under 100 "
+        "ms |\n",
+        qPrintable(english.toString(entries)), qPrintable(english.toString(found)),
+        static_cast<long long>(slowestFindMs));
     std::printf("| Vaultpry: All folders switched on: fold %s names once | %lld ms | | | well under 1 s |\n",
                 qPrintable(english.toString(entries)), static_cast<long long>(prepareMs));
     std::printf("| Vaultpry: preview of a 1 MiB text (read and decode) | %.1f ms | | | under 50 ms |\n", textMs);
-    std::printf("| Vaultpry: preview of a 640 x 480 PCX picture (read and decode) | %.1f ms | | | under 50 ms |\n", pcxMs);
+    std::printf("| Vaultpry: preview of a 640 x 480 PCX picture (read and decode) | %.1f ms | | | under 50 ms |\n",
+                pcxMs);
     return 0;
 }

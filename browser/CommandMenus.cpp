@@ -208,7 +208,8 @@ void CommandMenus::UpdateCommandUI()
     }
     for (QAction* action : m_keyOnlyActions)
         action->setEnabled(true);
-    for (const int id : {cmd::ID_VIEW_TOOLBAR, cmd::ID_VIEW_STATUS_BAR, cmd::ID_VIEW_PREVIEW, cmd::ID_VIEW_PREVIEW_BELOW}) {
+    for (const int id :
+         {cmd::ID_VIEW_TOOLBAR, cmd::ID_VIEW_STATUS_BAR, cmd::ID_VIEW_PREVIEW, cmd::ID_VIEW_PREVIEW_BELOW}) {
         if (QAction* item = GetMenuAction(id))
             item->setChecked(m_checked(id));
     }

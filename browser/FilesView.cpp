@@ -166,8 +166,8 @@ void CFilesView::ShowFolder(QString name)
             if (m_pModel->GetKind(shown) == CFileListModel::FolderRow &&
                 m_pModel->GetItemText(shown, CFileListModel::NameColumn) == m_returnTo) {
                 const QModelIndex index = m_pModel->index(shown, CFileListModel::NameColumn);
-                selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
+                selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 scrollTo(index);
                 break;
             }
@@ -243,15 +243,17 @@ void CFilesView::KeepingPlace(Change change)
     QItemSelection selection;
     m_hiddenSelected.clear();
     for (const int fill : keep) {
-        const int row = fill >= 0 && fill < static_cast<int>(shownRows.size()) ? shownRows[static_cast<size_t>(fill)] : -1;
+        const int row =
+            fill >= 0 && fill < static_cast<int>(shownRows.size()) ? shownRows[static_cast<size_t>(fill)] : -1;
         if (row >= 0)
             selection.select(m_pModel->index(row, 0), m_pModel->index(row, CFileListModel::ColumnCount - 1));
         else if (fill >= 0)
             m_hiddenSelected.push_back(fill);
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    const int current =
-        currentFill >= 0 && currentFill < static_cast<int>(shownRows.size()) ? shownRows[static_cast<size_t>(currentFill)] : -1;
+    const int current = currentFill >= 0 && currentFill < static_cast<int>(shownRows.size())
+                            ? shownRows[static_cast<size_t>(currentFill)]
+                            : -1;
     m_hiddenCurrent = current >= 0 ? -1 : currentFill;
     if (current >= 0) {
         selectionModel()->setCurrentIndex(m_pModel->index(current, 0), QItemSelectionModel::NoUpdate);

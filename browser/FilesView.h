@@ -184,7 +184,7 @@ private:
     CFileListModel* m_pModel = nullptr;
     bool m_columnsPending = false;  // rows filled while the filter hid them all
     QString m_shownFolder;
-    QString m_returnTo;             // the folder row to select after Backspace
+    QString m_returnTo;                 // the folder row to select after Backspace
     std::vector<int> m_hiddenSelected;  // fill rows selected when the filter hid them
     int m_hiddenCurrent = -1;           // the fill row that was current when the filter hid it
     bool m_rearranging = false;

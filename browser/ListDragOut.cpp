@@ -54,10 +54,12 @@ class DeferredDragData : public QMimeData {
 public:
     DeferredDragData(QWidget* parent, const CArchiveFile& archive, ExtractionSelection selection,
                      ExtractionRunner& runner, QString folder)
-        : m_parent(parent), m_archive(archive), m_selection(std::move(selection)), m_runner(runner),
+        : m_parent(parent),
+          m_archive(archive),
+          m_selection(std::move(selection)),
+          m_runner(runner),
           m_folder(std::move(folder))
-    {
-    }
+    {}
 
     QStringList formats() const override { return {kUriList}; }
     bool hasFormat(const QString& mimeType) const override { return mimeType == kUriList; }

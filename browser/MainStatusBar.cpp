@@ -19,8 +19,7 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
     m_extractionNote = new ElidedLabel(this);
     m_extractionNote->setObjectName(QStringLiteral("ExtractionNote"));
     m_extractionNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(m_extractionNote, &QLabel::linkActivated, this,
-            [](const QString& link) { OpenWithDesktop(QUrl(link)); });
+    connect(m_extractionNote, &QLabel::linkActivated, this, [](const QString& link) { OpenWithDesktop(QUrl(link)); });
     m_extractionNote->hide();
     addWidget(m_extractionNote);
     m_counts = new QLabel(this);

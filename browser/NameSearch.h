@@ -32,7 +32,7 @@ public:
     static std::string Fold(std::string_view text);
 
 private:
-    std::string m_folded;                // every name folded, back to back
+    std::string m_folded;                 // every name folded, back to back
     std::vector<std::uint32_t> m_starts;  // name i is m_folded[m_starts[i], m_starts[i + 1])
     std::string m_lastText;
     std::vector<std::uint32_t> m_matches;

@@ -57,8 +57,8 @@ void DecodePcxPicture(const QByteArray& bytes, PreviewContent& content)
     }
     QImage image(pcx.width, pcx.height, QImage::Format_ARGB32);
     for (int y = 0; y < pcx.height; ++y) {
-        std::copy_n(pcx.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pcx.width),
-                    pcx.width, reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+        std::copy_n(pcx.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pcx.width), pcx.width,
+                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
     }
     content.image = std::move(image);
 }

@@ -34,11 +34,11 @@ struct PreviewRequest {
 
 struct PreviewContent {
     PreviewKind kind = PreviewKind::Hex;
-    QString text;        // Text and Hex: what to show
-    QImage image;        // Picture and Pcx
-    QByteArray samples;  // Sound: the sample bytes, ready for the audio output
-    WaveHeader wave;     // Sound: their format
-    QString problem;     // set when nothing can be shown: why
+    QString text;           // Text and Hex: what to show
+    QImage image;           // Picture and Pcx
+    QByteArray samples;     // Sound: the sample bytes, ready for the audio output
+    WaveHeader wave;        // Sound: their format
+    QString problem;        // set when nothing can be shown: why
     bool cutShort = false;  // only the first bytes were read
 };
 

@@ -63,10 +63,7 @@ SoundPreview::~SoundPreview()
 QString SoundPreview::DurationText(std::uint64_t milliseconds)
 {
     const std::uint64_t tenths = milliseconds / 100;
-    return QStringLiteral("%1:%2.%3")
-        .arg(tenths / 600)
-        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths % 10);
+    return QStringLiteral("%1:%2.%3").arg(tenths / 600).arg(tenths / 10 % 60, 2, 10, QLatin1Char('0')).arg(tenths % 10);
 }
 
 void SoundPreview::SetSound(const WaveHeader& header, QByteArray samples)

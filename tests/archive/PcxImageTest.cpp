@@ -21,8 +21,8 @@ struct PcxFile {
     int bytesPerLine = 0;  // 0: the smallest even count
     bool encoded = true;
     std::vector<Bytes> lines;  // each planes * bytesPerLine bytes
-    Bytes headerPalette;        // up to 48 bytes
-    Bytes vgaPalette;           // 768 bytes, or none
+    Bytes headerPalette;       // up to 48 bytes
+    Bytes vgaPalette;          // 768 bytes, or none
 
     int LineBytes() const
     {
@@ -110,8 +110,8 @@ TEST(PcxImage, EightBitsWithTheirPaletteAfterThePixels)
     ASSERT_TRUE(image.Decoded()) << PcxStatusText(image.status);
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.height, 2);
-    EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0xFF00FF07u, 0xFFC83707u, 0xFFC83707u, 0xFFFF0007u,
-                                                        0xFFFF0007u, 0xFFFF0007u}));
+    EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0xFF00FF07u, 0xFFC83707u, 0xFFC83707u, 0xFFFF0007u, 0xFFFF0007u,
+                                                        0xFFFF0007u}));
 }
 
 TEST(PcxImage, LayoutsOfBitsAndPlanes)
@@ -148,7 +148,7 @@ TEST(PcxImage, LayoutsOfBitsAndPlanes)
     nibbles.headerPalette.assign(48, 0);
     nibbles.headerPalette[3] = 0xAA;  // colour 1
     nibbles.headerPalette[6] = 0xBB;  // colour 2
-    PcxFile plain;  // no encoding, no palette: grey
+    PcxFile plain;                    // no encoding, no palette: grey
     plain.encoded = false;
     plain.width = 2;
     plain.lines = {{0xC5, 9}};
@@ -156,8 +156,7 @@ TEST(PcxImage, LayoutsOfBitsAndPlanes)
     const Case cases[] = {
         {"24-bit", rgb, {0xFF103050u, 0xFF204060u}},
         {"32-bit with alpha", rgba, {0x80010305u, 0xFF020406u}},
-        {"two colours", mono,
-         {kWhite, kBlack, kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kWhite}},
+        {"two colours", mono, {kWhite, kBlack, kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kWhite}},
         {"sixteen colours in planes", ega, {0xFF112233u, 0xFF000000u}},
         {"sixteen colours in nibbles", nibbles, {0xFFAA0000u, 0xFF000000u, 0xFFBB0000u}},
         {"plain bytes without a palette", plain, {0xFFC5C5C5u, 0xFF090909u}},

@@ -40,7 +40,8 @@ TEST_F(ListPlaceTest, SortAndFilterKeepTheSelectionAndTheCurrentRowInView)
     // A long folder: the current row must be scrolled back into view.
     std::vector<ArchiveNode> files;
     for (int i = 0; i < 3000; ++i)
-        files.push_back(FileNode("f" + std::to_string(100000 + i) + (i % 2 ? ".txt" : ".map"), std::string(i % 7, 'x')));
+        files.push_back(
+            FileNode("f" + std::to_string(100000 + i) + (i % 2 ? ".txt" : ".map"), std::string(i % 7, 'x')));
     WriteFileBytes(dir / "Long.dat", BuildArchiveBytes({FolderNode("LONG", files)}));
     ASSERT_TRUE(doc.OnOpenDocument(dir / "Long.dat"));
     SelectInTree(TreeItem({"LONG"}));
@@ -76,8 +77,8 @@ TEST_F(ListPlaceTest, SortAndFilterKeepTheSelectionAndTheCurrentRowInView)
 
     // A selection the user makes while rows are hidden is the selection then.
     filesView->SetFilter(QStringLiteral(".map"));
-    filesView->selectionModel()->select(list().index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
+    filesView->selectionModel()->select(list().index(0, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     filesView->SetFilter(QString());
     EXPECT_EQ(SelectedNames(), (std::set<std::string>{"f100000.map"}));
 }
@@ -86,8 +87,8 @@ TEST_F(ListPlaceTest, BackspaceSelectsTheFolderOneCameFrom)
 {
     SelectInTree(TreeItem({"DATA"}));
     filesView->setFocus();
-    filesView->selectionModel()->setCurrentIndex(list().index(Row("SOUND"), 0), QItemSelectionModel::ClearAndSelect |
-                                                                                   QItemSelectionModel::Rows);
+    filesView->selectionModel()->setCurrentIndex(list().index(Row("SOUND"), 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTest::keyClick(filesView, Qt::Key_Return);
     ASSERT_EQ(dirView->m_selectedItem, TreeItem({"DATA", "SOUND"}));
     QTest::keyClick(filesView, Qt::Key_Backspace);

@@ -69,16 +69,19 @@ TEST_F(MainFramePreviewTest, F3ShowsThePreviewOfTheCurrentFileAndTheStateIsKept)
 
 TEST_F(MainFramePreviewTest, AllFoldersFindsFilesEverywhereAndEnterGoesToOne)
 {
-    WriteFileBytes(demoPath, BuildArchiveBytes({FolderNode(
-                                 "VAULT", {FolderNode("MAPS", {FileNode("a.map", "AAA"), FolderNode("OLD", {FileNode("\xC4.MAP", "x")})}),
-                                           FolderNode("SOUND", {FileNode("a.wav", "w")}), FileNode("readme.txt", "hello")})}));
+    WriteFileBytes(
+        demoPath,
+        BuildArchiveBytes({FolderNode(
+            "VAULT", {FolderNode("MAPS", {FileNode("a.map", "AAA"), FolderNode("OLD", {FileNode("\xC4.MAP", "x")})}),
+                      FolderNode("SOUND", {FileNode("a.wav", "w")}), FileNode("readme.txt", "hello")})}));
     ASSERT_TRUE(Start({demoPath}));
     Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     EXPECT_TRUE(frame()->GetAllFoldersBox()->isChecked());
     EXPECT_TRUE(frame()->GetFilterEdit()->hasFocus());
     QTest::keyClicks(frame()->GetFilterEdit(), QString::fromUtf8(".m"));
     // Case folding covers the accented capitals too: "ä" finds "Ä.MAP".
-    EXPECT_EQ(ResultRows(), (QStringList{"a.map|0KB||\\VAULT\\MAPS", QString::fromUtf8("\xC3\x84.MAP|0KB||\\VAULT\\MAPS\\OLD")}));
+    EXPECT_EQ(ResultRows(),
+              (QStringList{"a.map|0KB||\\VAULT\\MAPS", QString::fromUtf8("\xC3\x84.MAP|0KB||\\VAULT\\MAPS\\OLD")}));
     QTest::keyClicks(frame()->GetFilterEdit(), QStringLiteral("ap"));
     EXPECT_EQ(ResultRows().size(), 2);
     frame()->GetFilterEdit()->clear();

@@ -58,7 +58,8 @@ std::string WavBytes()
         return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                            static_cast<char>(v >> 24)};
     };
-    const std::string format = std::string("\x01\x00\x01\x00", 4) + u32(8000) + u32(8000) + std::string("\x01\x00\x08\x00", 4);
+    const std::string format =
+        std::string("\x01\x00\x01\x00", 4) + u32(8000) + u32(8000) + std::string("\x01\x00\x08\x00", 4);
     const std::string samples(4000, '\x80');
     const std::string body = "WAVEfmt " + u32(16) + format + "data" + u32(4000) + samples;
     return "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body;
@@ -95,9 +96,9 @@ TEST(PreviewText, UsesUtf8OnlyWhenTheBytesAreValidUtf8)
 TEST(PreviewKind, ByTheNamesExtensionIgnoringCase)
 {
     const std::pair<const char*, PreviewKind> cases[] = {
-        {"readme.txt", PreviewKind::Text}, {"GAME.INI", PreviewKind::Text},  {"units.cfg", PreviewKind::Text},
-        {"logo.png", PreviewKind::Picture}, {"sky.TGA", PreviewKind::Picture}, {"title.pcx", PreviewKind::Pcx},
-        {"boom.Wav", PreviewKind::Sound},   {"map.dat", PreviewKind::Hex},     {"noextension", PreviewKind::Hex},
+        {"readme.txt", PreviewKind::Text},     {"GAME.INI", PreviewKind::Text},   {"units.cfg", PreviewKind::Text},
+        {"logo.png", PreviewKind::Picture},    {"sky.TGA", PreviewKind::Picture}, {"title.pcx", PreviewKind::Pcx},
+        {"boom.Wav", PreviewKind::Sound},      {"map.dat", PreviewKind::Hex},     {"noextension", PreviewKind::Hex},
         {"archive.ini.bak", PreviewKind::Hex}, {".txt", PreviewKind::Text},
     };
     for (const auto& [name, kind] : cases)
@@ -106,7 +107,10 @@ TEST(PreviewKind, ByTheNamesExtensionIgnoringCase)
 
 TEST(PreviewLoader, HexViewShowsOffsetsBytesAndPrintableCharacters)
 {
-    const QString dump = HexDump(QByteArrayView("AB\x00\xFF" "0123456789abcdefgh", 22));
+    const QString dump =
+        HexDump(QByteArrayView("AB\x00\xFF"
+                               "0123456789abcdefgh",
+                               22));
     EXPECT_EQ(dump, QStringLiteral("00000000  41 42 00 ff 30 31 32 33  34 35 36 37 38 39 61 62  |AB..0123456789ab|\n"
                                    "00000010  63 64 65 66 67 68                                 |cdefgh|\n"));
 }
