@@ -5,15 +5,16 @@
 // decoding of a 1 MiB text and a 640 x 480 PCX picture. Prints rows of the
 // runner's Markdown table.
 //   bench_browser ARCHIVE FOLDER
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSplitter>
 #include <QTemporaryFile>
-#include <algorithm>
-#include <cstdio>
-#include <string>
-#include <vector>
 
 #include "DirView.h"
 #include "FileListModel.h"

@@ -8,10 +8,11 @@
 //
 // Lifetime: made by the main window for itself; the actions are the
 // window's children and live as long as it.
-#include <QKeySequence>
 #include <functional>
 #include <map>
 #include <vector>
+
+#include <QKeySequence>
 
 class QAction;
 class QMainWindow;

@@ -2,8 +2,9 @@
 // Handing a file to the program the desktop opens it with
 // (QDesktopServices), behind a replaceable function so that tests see what
 // would be opened instead of starting programs.
-#include <QUrl>
 #include <functional>
+
+#include <QUrl>
 
 // True when the desktop took `url`.
 bool OpenWithDesktop(const QUrl& url);

@@ -1,9 +1,10 @@
 #include "ElidedLabel.h"
 
+#include <algorithm>
+
 #include <QResizeEvent>
 #include <QTextDocument>
 #include <QTimer>
-#include <algorithm>
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 {

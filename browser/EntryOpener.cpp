@@ -1,9 +1,10 @@
 #include "EntryOpener.h"
 
-#include <QDir>
-#include <QFile>
 #include <memory>
 #include <vector>
+
+#include <QDir>
+#include <QFile>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"

@@ -8,10 +8,11 @@
 //
 // The archive is not owned and must outlive the rows (SetArchive(nullptr)
 // or a new archive empties them).
-#include <QAbstractTableModel>
-#include <QIcon>
 #include <cstdint>
 #include <vector>
+
+#include <QAbstractTableModel>
+#include <QIcon>
 
 class CArchiveEntry;
 class CArchiveFile;

@@ -1,12 +1,13 @@
 #include "ListDragOut.h"
 
+#include <set>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
-#include <set>
 
 #include "ArchiveText.h"
 #include "ExtractionRunner.h"

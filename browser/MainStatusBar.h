@@ -5,9 +5,10 @@
 // and the CAP, NUM and SCRL indicators, which it reads from the lock keys a
 // few times a second. Every text is cut with "..." to the room it has, so no
 // status text ever widens the window.
-#include <QStatusBar>
 #include <cstdint>
 #include <map>
+
+#include <QStatusBar>
 
 class ElidedLabel;
 class QLabel;

@@ -1,8 +1,8 @@
 #include "PreviewKind.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <string>
+
 
 #include "AsciiCase.h"
 
@@ -44,7 +44,7 @@ PreviewKind PreviewKindOf(std::string_view archiveName)
     return PreviewKind::Hex;
 }
 
-qint64 PreviewReadLimit(PreviewKind kind)
+std::int64_t PreviewReadLimit(PreviewKind kind)
 {
     switch (kind) {
     case PreviewKind::Text:

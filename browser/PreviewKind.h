@@ -3,7 +3,7 @@
 // (ignoring case): text for the game's text and settings files, a picture
 // for the formats Qt reads, PCX through the core's reader, a WAV sound, and
 // a hex view of the first bytes for anything else.
-#include <QtGlobal>
+#include <cstdint>
 #include <string_view>
 
 enum class PreviewKind { Text, Picture, Pcx, Sound, Hex };
@@ -13,4 +13,4 @@ PreviewKind PreviewKindOf(std::string_view archiveName);
 // Bytes the preview reads at most, by kind: the first MiB of a text, the
 // first 64 KiB for the hex view, and whole pictures and sounds up to 64 MiB
 // (a larger one shows a line instead).
-qint64 PreviewReadLimit(PreviewKind kind);
+std::int64_t PreviewReadLimit(PreviewKind kind);

@@ -1,8 +1,9 @@
 #include "PreviewLoader.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImageReader>
-#include <algorithm>
 
 #include "NativeFile.h"
 #include "PcxImage.h"

@@ -10,13 +10,14 @@
 // Costs: one read of at most PreviewReadLimit(kind) bytes, then the decoding
 // (a picture larger than kMaxPreviewPixels is refused before its pixels are
 // allocated).
-#include <QByteArray>
-#include <QImage>
-#include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
 
 #include "PreviewKind.h"
 #include "WaveHeader.h"

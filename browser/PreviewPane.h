@@ -15,10 +15,11 @@
 // opens its own stream on the archive file so a load outlives a close) and
 // the file list's current entry (ShowEntry); the entry must stay valid until
 // the next ShowEntry or SetArchive.
-#include <QFutureWatcher>
-#include <QWidget>
 #include <cstdio>
 #include <memory>
+
+#include <QFutureWatcher>
+#include <QWidget>
 
 #include "PreviewLoader.h"
 

@@ -1,7 +1,8 @@
 #include "PreviewText.h"
 
-#include <QStringDecoder>
 #include <string>
+
+#include <QStringDecoder>
 
 #include "TextEncoding.h"
 

@@ -1,8 +1,9 @@
 #include "SessionFolder.h"
 
+#include <memory>
+
 #include <QDir>
 #include <QTemporaryDir>
-#include <memory>
 
 namespace {
 

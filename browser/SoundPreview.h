@@ -5,8 +5,9 @@
 //
 // Owns the samples it is given and the output while it plays; a new sound,
 // Clear() or destruction stops the one playing.
-#include <QWidget>
 #include <memory>
+
+#include <QWidget>
 
 #include "WaveHeader.h"
 
