@@ -24,6 +24,8 @@ constexpr CommandString kStrings[] = {
     {cmd::ID_VIEW_TOOLBAR, "Show or hide the toolbar", "Toggle Toolbar"},
     {cmd::ID_VIEW_STATUS_BAR, "Show or hide the status bar", "Toggle Status Bar"},
     {cmd::ID_OPTIONS, "Set the folder that Extract proposes", "Options"},
+    {cmd::ID_VIEW_PREVIEW, "Show or hide the preview of the current file", "Toggle Preview"},
+    {cmd::ID_VIEW_PREVIEW_BELOW, "Show the preview below the list instead of beside it", "Preview Below"},
     {cmd::ID_APP_ABOUT, "Display program information, version number and copyright", "About"},
     {cmd::ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
     {cmd::ID_PREV_PANE, "Switch back to the previous window pane", "Previous Pane"},

@@ -1,5 +1,8 @@
 #include "DirView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -217,6 +220,33 @@ bool CDirView::SelectChildItem(const QString& name)
         }
     }
     return false;
+}
+
+bool CDirView::SelectFolderItem(const CArchiveFolder* folder)
+{
+    if (!folder || !m_pArchive || !m_rootItem.isValid())
+        return false;
+    // The items mirror the folders: the root's item under the top item, each
+    // folder's sub-folders in listing order below it.
+    std::vector<int> rows;
+    const CArchiveFolder* at = folder;
+    for (; at->m_pParent; at = at->m_pParent) {
+        const auto& siblings = at->m_pParent->m_subFolders;
+        const auto it = std::find(siblings.begin(), siblings.end(), at);
+        if (it == siblings.end())
+            return false;
+        rows.push_back(static_cast<int>(it - siblings.begin()));
+    }
+    if (at != m_pArchive->GetRootFolder())
+        return false;
+    QModelIndex item = m_pModel->index(0, 0, m_rootItem);
+    for (auto row = rows.rbegin(); row != rows.rend() && item.isValid(); ++row)
+        item = m_pModel->index(*row, 0, item);
+    if (!item.isValid())
+        return false;
+    scrollTo(item);  // expands the parents
+    selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    return true;
 }
 
 void CDirView::OnExtract()

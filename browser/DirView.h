@@ -62,6 +62,10 @@ public:
     // that folder in the list. False, with nothing changed, when there is
     // no selected item or no such child.
     bool SelectChildItem(const QString& name);
+    // Selects the item of `folder` (a folder of the tree shown), expanding
+    // and scrolling as needed, which shows that folder in the list. False,
+    // with nothing changed, for a folder the tree does not show.
+    bool SelectFolderItem(const CArchiveFolder* folder);
     // Selects the parent of the selected item (never above the top item).
     // False, with nothing changed, when there is none.
     bool SelectParentItem();

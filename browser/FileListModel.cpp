@@ -48,7 +48,8 @@ int CFileListModel::SetListItem(int row, int subItem, const QString& text, int i
     return 1;
 }
 
-void CFileListModel::SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size)
+void CFileListModel::SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size,
+                                 const CArchiveEntry* entry)
 {
     Q_ASSERT(m_filling);
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
@@ -57,6 +58,7 @@ void CFileListModel::SetItemData(int row, RowKind kind, std::string archiveName,
     existing.kind = kind;
     existing.archiveName = std::move(archiveName);
     existing.size = size;
+    existing.entry = entry;
 }
 
 void CFileListModel::EndFill()
@@ -211,6 +213,36 @@ std::string CFileListModel::GetArchiveName(int row) const
     return shown ? shown->archiveName : std::string();
 }
 
+int CFileListModel::FillRowOf(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_shown.size()) ? m_shown[static_cast<std::size_t>(row)] : -1;
+}
+
+std::vector<int> CFileListModel::ShownRowsByFill() const
+{
+    std::vector<int> shownRows(m_rows.size(), -1);
+    for (std::size_t row = 0; row < m_shown.size(); ++row)
+        shownRows[static_cast<std::size_t>(m_shown[row])] = static_cast<int>(row);
+    return shownRows;
+}
+
+const CArchiveEntry* CFileListModel::GetEntry(int row) const
+{
+    const Row* shown = ShownRow(row);
+    return shown ? shown->entry : nullptr;
+}
+
+int CFileListModel::RowOfEntry(const CArchiveEntry* entry) const
+{
+    if (!entry)
+        return -1;
+    for (std::size_t row = 0; row < m_shown.size(); ++row) {
+        if (m_rows[static_cast<std::size_t>(m_shown[row])].entry == entry)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
 int CFileListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
@@ -241,6 +273,8 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const
         return QByteArray::fromStdString(row->archiveName);
     case SizeRole:
         return static_cast<quint32>(row->size);
+    case EntryRole:
+        return QVariant::fromValue(reinterpret_cast<quintptr>(row->entry));
     default:
         return QVariant();
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of the file list: three text cells ("Name", "Size", "Type"), one
 // picture, and what the program needs of a row later, kept as data beside
-// the texts: the row's kind, its name as the archive holds it and a file's
-// size (KindRole, ArchiveNameRole, SizeRole). Nothing is ever read back from
-// the displayed texts.
+// the texts: the row's kind, its name as the archive holds it, a file's
+// size and its entry in the open archive (KindRole, ArchiveNameRole,
+// SizeRole, EntryRole). Nothing is ever read back from the displayed texts.
 //
 // Filled whole between BeginFill and EndFill, which views see as one reset;
 // a row costs about 130 bytes plus its texts. The rows keep their fill order
@@ -19,6 +19,8 @@
 
 #include "framework/ImageList.h"
 
+class CArchiveEntry;
+
 class CFileListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,6 +29,7 @@ public:
         KindRole = Qt::UserRole,  // int: a RowKind
         ArchiveNameRole,          // QByteArray: the name's Windows-1252 bytes
         SizeRole,                 // quint32: a file's size in bytes (0 for a folder)
+        EntryRole,                // quintptr: a file's const CArchiveEntry* (0 for a folder), valid until the next fill
     };
     enum RowKind { FolderRow = 0, FileRow = 1 };
 
@@ -45,8 +48,10 @@ public:
     // range. Inserting anywhere but at the end costs O(rows). Rows are
     // counted in fill order here.
     int SetListItem(int row, int subItem, const QString& text, int image);
-    // The data of row `row` (fill order) of the fill under way.
-    void SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size);
+    // The data of row `row` (fill order) of the fill under way; `entry` is
+    // the file's entry (not owned), null for a folder.
+    void SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size,
+                     const CArchiveEntry* entry = nullptr);
     // Ends the fill and shows the rows in the current order and filter.
     void EndFill();
     // Room for `rows` rows in the fill under way.
@@ -79,6 +84,14 @@ public:
     RowKind GetKind(int row) const;
     // The name's Windows-1252 bytes; empty for a row out of range.
     std::string GetArchiveName(int row) const;
+    // The fill-order row of shown row `row`; -1 out of range.
+    int FillRowOf(int row) const;
+    // For each fill-order row, its shown row or -1. O(rows).
+    std::vector<int> ShownRowsByFill() const;
+    // The file's entry; null for a folder row or a row out of range.
+    const CArchiveEntry* GetEntry(int row) const;
+    // The shown row of `entry`; -1 when it is not shown.
+    int RowOfEntry(const CArchiveEntry* entry) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -92,6 +105,7 @@ private:
         QString cells[ColumnCount];
         std::string archiveName;
         std::uint32_t size = 0;
+        const CArchiveEntry* entry = nullptr;
         RowKind kind = FileRow;
         int image = -1;
     };

@@ -14,6 +14,7 @@
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
+#include "EntryOpener.h"
 #include "ExtractDialog.h"
 #include "FileListModel.h"
 #include "FolderContents.h"
@@ -83,17 +84,25 @@ int CFilesView::OnCreate()
     for (int column = 0; column < CFileListModel::ColumnCount; ++column)
         header()->resizeSection(column, kColumns[column].width);
     connect(header(), &QHeaderView::sectionClicked, this, &CFilesView::OnHeaderClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { emit CurrentEntryChanged(m_pModel->GetEntry(current.row())); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFilesView::OnSelectionChanged);
     return 0;
 }
 
 void CFilesView::SetArchive(CArchiveFile* archive)
 {
     m_pArchive = archive;
+    emit ArchiveChanged(archive);
 }
 
 void CFilesView::DeleteAllItems()
 {
     m_pModel->DeleteAllItems();
+    m_hiddenSelected.clear();
+    m_hiddenCurrent = -1;
+    emit CurrentEntryChanged(nullptr);
+    emit CountsChanged();
 }
 
 std::string CFilesView::SizeBytes(std::uint32_t size)
@@ -125,6 +134,9 @@ int CFilesView::SetListItem(int item, int subItem, const QString& text, int imag
 
 void CFilesView::ShowFolder(QString name)
 {
+    m_shownFolder = name;
+    m_hiddenSelected.clear();
+    m_hiddenCurrent = -1;
     FolderContents contents;
     std::string folderName;
     if (m_pArchive && QStringToArchiveText(name, folderName))
@@ -142,11 +154,27 @@ void CFilesView::ShowFolder(QString name)
     for (const CArchiveEntry* entry : contents.files) {
         SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(entry->GetName()), FileImage);
         SetListItem(row, CFileListModel::SizeColumn, SizeText(entry->GetSize()), -1);
-        m_pModel->SetItemData(row, CFileListModel::FileRow, entry->GetName(), entry->GetSize());
+        m_pModel->SetItemData(row, CFileListModel::FileRow, entry->GetName(), entry->GetSize(), entry);
         ++row;
     }
     m_pModel->EndFill();
     SizeColumnsToContents();
+    emit CurrentEntryChanged(nullptr);
+    if (!m_returnTo.isEmpty()) {
+        // Back from a sub-folder: that folder's row is where the user was.
+        for (int shown = 0; shown < m_pModel->rowCount(); ++shown) {
+            if (m_pModel->GetKind(shown) == CFileListModel::FolderRow &&
+                m_pModel->GetItemText(shown, CFileListModel::NameColumn) == m_returnTo) {
+                const QModelIndex index = m_pModel->index(shown, CFileListModel::NameColumn);
+                selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                scrollTo(index);
+                break;
+            }
+        }
+        m_returnTo.clear();
+    }
+    emit CountsChanged();
 }
 
 void CFilesView::SizeColumnsToContents()
@@ -163,8 +191,8 @@ void CFilesView::SizeColumnsToContents()
         return;
     // Names and sizes alike: kerning between digits makes one size text
     // wider than another of the same length.
-    CWidestNameMeter names(font());
-    CWidestNameMeter sizes(font());
+    WidestNameMeter names(font());
+    WidestNameMeter sizes(font());
     std::vector<std::string> sizeTexts(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         names.Add(m_pModel->GetFillArchiveName(row));
@@ -198,9 +226,56 @@ void CFilesView::SizeColumnsToContents()
     }
 }
 
+template <typename Change>
+void CFilesView::KeepingPlace(Change change)
+{
+    // Rows stay selected through the model's rearrangement; rows the new
+    // order hides are remembered by their fill row and selected again when
+    // they show.
+    std::vector<int> keep = m_hiddenSelected;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        keep.push_back(m_pModel->FillRowOf(index.row()));
+    const int currentFill = currentIndex().isValid() ? m_pModel->FillRowOf(currentIndex().row()) : m_hiddenCurrent;
+
+    m_rearranging = true;
+    change();
+    const std::vector<int> shownRows = m_pModel->ShownRowsByFill();
+    QItemSelection selection;
+    m_hiddenSelected.clear();
+    for (const int fill : keep) {
+        const int row =
+            fill >= 0 && fill < static_cast<int>(shownRows.size()) ? shownRows[static_cast<size_t>(fill)] : -1;
+        if (row >= 0)
+            selection.select(m_pModel->index(row, 0), m_pModel->index(row, CFileListModel::ColumnCount - 1));
+        else if (fill >= 0)
+            m_hiddenSelected.push_back(fill);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    const int current = currentFill >= 0 && currentFill < static_cast<int>(shownRows.size())
+                            ? shownRows[static_cast<size_t>(currentFill)]
+                            : -1;
+    m_hiddenCurrent = current >= 0 ? -1 : currentFill;
+    if (current >= 0) {
+        selectionModel()->setCurrentIndex(m_pModel->index(current, 0), QItemSelectionModel::NoUpdate);
+        scrollTo(currentIndex());
+    }
+    m_rearranging = false;
+    emit CountsChanged();
+}
+
+void CFilesView::OnSelectionChanged()
+{
+    // A selection the user changes while rows are hidden is the selection.
+    if (!m_rearranging) {
+        m_hiddenSelected.clear();
+        m_hiddenCurrent = -1;
+    }
+    emit CountsChanged();
+}
+
 void CFilesView::SetFilter(const QString& text)
 {
-    m_pModel->SetFilter(text);
+    KeepingPlace([&] { m_pModel->SetFilter(text); });
     if (m_columnsPending)
         SizeColumnsToContents();
 }
@@ -208,12 +283,14 @@ void CFilesView::SetFilter(const QString& text)
 void CFilesView::OnHeaderClicked(int column)
 {
     // Ascending, descending, then the archive's order again.
-    if (m_pModel->GetSortColumn() != column)
-        m_pModel->Sort(column, Qt::AscendingOrder);
-    else if (m_pModel->GetSortOrder() == Qt::AscendingOrder)
-        m_pModel->Sort(column, Qt::DescendingOrder);
-    else
-        m_pModel->Sort(-1);
+    KeepingPlace([&] {
+        if (m_pModel->GetSortColumn() != column)
+            m_pModel->Sort(column, Qt::AscendingOrder);
+        else if (m_pModel->GetSortOrder() == Qt::AscendingOrder)
+            m_pModel->Sort(column, Qt::DescendingOrder);
+        else
+            m_pModel->Sort(-1);
+    });
     const int sorted = m_pModel->GetSortColumn();
     header()->setSortIndicatorShown(sorted >= 0);
     header()->setSortIndicator(sorted, m_pModel->GetSortOrder());
@@ -233,7 +310,53 @@ void CFilesView::OnLButtonDblClk(const QPoint& point)
 {
     const QModelIndex hit = indexAt(point);
     if (hit.isValid())
-        OpenFolderRow(hit.row());
+        OpenRow(hit.row());
+}
+
+void CFilesView::OpenRow(int row)
+{
+    if (row < 0)
+        return;
+    if (m_pModel->GetKind(row) == CFileListModel::FolderRow) {
+        OpenFolderRow(row);
+        return;
+    }
+    const CArchiveEntry* entry = m_pModel->GetEntry(row);
+    if (entry && m_pArchive && m_pArchive->IsOpen() && !ExtractionRunner::IsRunning())
+        OpenEntry(*m_pArchive, *entry);
+}
+
+void CFilesView::OpenCurrentRow()
+{
+    OpenRow(currentIndex().isValid() ? currentIndex().row() : -1);
+}
+
+const CArchiveEntry* CFilesView::GetCurrentEntry() const
+{
+    return currentIndex().isValid() ? m_pModel->GetEntry(currentIndex().row()) : nullptr;
+}
+
+bool CFilesView::SelectEntry(const CArchiveEntry* entry)
+{
+    const int row = m_pModel->RowOfEntry(entry);
+    if (row < 0)
+        return false;
+    const QModelIndex index = m_pModel->index(row, CFileListModel::NameColumn);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index, PositionAtCenter);
+    return true;
+}
+
+CFilesView::Counts CFilesView::GetCounts() const
+{
+    Counts counts;
+    counts.items = m_pModel->rowCount();
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        ++counts.selected;
+        if (m_pModel->GetKind(index.row()) == CFileListModel::FileRow)
+            counts.selectedBytes += index.data(CFileListModel::SizeRole).toUInt();
+    }
+    return counts;
 }
 
 void CFilesView::OpenFolderRow(int row)
@@ -251,10 +374,13 @@ void CFilesView::keyPressEvent(QKeyEvent* event)
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            OpenFolderRow(currentIndex().isValid() ? currentIndex().row() : -1);
+            OpenCurrentRow();
             return;
         case Qt::Key_Backspace:
+            // The tree's move refills the list at once, inside the signal.
+            m_returnTo = m_shownFolder;
             emit ParentRequested();
+            m_returnTo.clear();
             return;
         default:
             break;
@@ -279,10 +405,15 @@ QMenu* CFilesView::CreateContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool anySelected = selectionModel()->hasSelection();
+    QAction* open = menu->addAction(QStringLiteral("&Open"), this, &CFilesView::OpenCurrentRow);
     QAction* extract = menu->addAction(QStringLiteral("&Extract..."), this, &CFilesView::OnExtract);
+    menu->addSeparator();
     QAction* copy = menu->addAction(QStringLiteral("&Copy name"), this, &CFilesView::CopySelectedNames);
+    QAction* copyPath = menu->addAction(QStringLiteral("Copy &path"), this, &CFilesView::CopySelectedPaths);
+    open->setEnabled(currentIndex().isValid() && selectionModel()->isSelected(currentIndex()));
     extract->setEnabled(anySelected);
     copy->setEnabled(anySelected);
+    copyPath->setEnabled(anySelected);
     return menu;
 }
 
@@ -303,6 +434,29 @@ void CFilesView::CopySelectedNames()
         names.append(m_pModel->GetItemText(index.row(), CFileListModel::NameColumn));
     if (!names.isEmpty())
         QApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
+}
+
+void CFilesView::CopySelectedPaths()
+{
+    QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex& index : selected) {
+        const int row = index.row();
+        std::string path;
+        if (const CArchiveEntry* entry = m_pModel->GetEntry(row)) {
+            path = entry->GetPath() + "\\" + entry->GetName();
+        } else {
+            // A folder row names the first folder of that name, as the tree and Extract do.
+            const std::string name = m_pModel->GetArchiveName(row);
+            const CArchiveFolder* folder = m_pArchive ? m_pArchive->FindFolder(name) : nullptr;
+            path = folder ? folder->GetPath() : "\\" + name;
+        }
+        paths.append(ArchiveTextToQString(path));
+    }
+    if (!paths.isEmpty())
+        QApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
 }
 
 ExtractionSelection CFilesView::SelectedRows() const
@@ -348,7 +502,7 @@ QMimeData* CFilesView::PrepareDragOut()
     const ExtractionSelection selection = SelectedRows();
     if (!m_pArchive || !m_pArchive->IsOpen() || (selection.folders.empty() && selection.files.empty()))
         return nullptr;
-    return m_dragOut.Extract(this, *m_pArchive, selection, m_extractionRunner);
+    return m_dragOut.Prepare(this, *m_pArchive, selection, m_extractionRunner);
 }
 
 void CFilesView::startDrag(Qt::DropActions)
@@ -356,12 +510,6 @@ void CFilesView::startDrag(Qt::DropActions)
     QMimeData* mimeData = PrepareDragOut();
     if (!mimeData)
         return;
-    // A long extraction may have outlasted the press: a drag the user has
-    // let go of already would stick to the pointer.
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        delete mimeData;
-        return;
-    }
     auto* drag = new QDrag(this);
     drag->setMimeData(mimeData);
     drag->exec(Qt::CopyAction, Qt::CopyAction);

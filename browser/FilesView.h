@@ -9,8 +9,12 @@
 // The user can also: click a column header to sort by it (again: the other
 // way round; a third time: back to the archive order), narrow the rows to
 // the names containing a text (SetFilter), open a folder row with a
-// double-click or Enter, go to the parent folder with Backspace, use a
-// context menu (Extract..., Copy name), and drag rows out to a file manager.
+// double-click or Enter, open a file row the same way in its default
+// program (EntryOpener), go to the parent folder with Backspace (the folder
+// left is then the selected row), use a context menu (Open, Extract...,
+// Copy name, Copy path), and drag rows out to a file manager. Sorting and
+// filtering keep the selected rows selected and the current row in view; a
+// row the filter hid comes back selected when the filter lets it show again.
 //
 // Wiring: construct it with the document; it registers itself as the
 // document's m_pFilesView at once and unregisters when destroyed, so the
@@ -23,6 +27,7 @@
 #include <QTreeView>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ExtractionRunner.h"
 #include "FolderPrompt.h"
@@ -30,6 +35,7 @@
 #include "ViewInterfaces.h"
 #include "framework/ImageList.h"
 
+class CArchiveEntry;
 class CArchiveFile;
 class CFileListModel;
 class CVaultpryDoc;
@@ -78,17 +84,41 @@ public:
     // (NothingToExtract). Messages go through AfxMessageBox.
     void OnExtract();
 
-    // The start of a drag out of the list: extracts the selected rows into
-    // a fresh temporary folder (see CListDragOut) and returns the data to
-    // drag, or null when there is nothing to drag. The caller owns it.
+    // The start of a drag out of the list: the data to drag, whose URLs
+    // extract the selected rows when a drop target asks for them (see
+    // ListDragOut), or null when there is nothing to drag. The caller owns it.
     QMimeData* PrepareDragOut();
 
-    // The context menu of the rows: "Extract..." (OnExtract) and "Copy name"
-    // (the selected rows' names, one per line, to the clipboard); both
-    // greyed with nothing selected. The caller owns the menu.
+    // The context menu of the rows: "Open" (a file row current), "Extract..."
+    // (OnExtract), "Copy name" (the selected rows' names, one per line, to the
+    // clipboard) and "Copy path" (their full paths in the archive, as
+    // \DATA\MAPS\forest.ini); greyed with nothing selected. The caller owns the menu.
     QMenu* CreateContextMenu();
     // Puts the selected rows' names, one per line, on the clipboard.
     void CopySelectedNames();
+    // Puts the selected rows' full paths in the archive, one per line, on the clipboard.
+    void CopySelectedPaths();
+
+    // Enter on the current row: a folder row is opened in the list, a file
+    // row in its default program (OpenEntry).
+    void OpenCurrentRow();
+
+    // The current row's file entry; null for a folder row or none.
+    const CArchiveEntry* GetCurrentEntry() const;
+    // Makes the row of `entry` the current and only selected row and scrolls
+    // to it; false when the list does not show it.
+    bool SelectEntry(const CArchiveEntry* entry);
+    // The folder name last shown (ShowFolder's argument).
+    const QString& GetShownFolder() const { return m_shownFolder; }
+
+    // What the status bar counts: rows shown, rows selected, the selected
+    // files' bytes.
+    struct Counts {
+        int items = 0;
+        int selected = 0;
+        std::uint64_t selectedBytes = 0;
+    };
+    Counts GetCounts() const;
 
     CFileListModel* GetListModel() const { return m_pModel; }
 
@@ -103,7 +133,7 @@ public:
     FolderProposal m_proposeExtractFolder;
     // Runs the jobs of Extract and of a drag out (progress, Cancel, messages).
     ExtractionRunner m_extractionRunner;
-    CListDragOut m_dragOut;
+    ListDragOut m_dragOut;
 
 signals:
     void FocusEntered();
@@ -115,6 +145,12 @@ signals:
     void ExtractionFinished(const QString& summary, const QString& folder);
     // The Extract command found nothing to extract.
     void NothingToExtract();
+    // The current row moved: its file entry, or null (folder row, none).
+    void CurrentEntryChanged(const CArchiveEntry* entry);
+    // SetArchive was given another archive (or null).
+    void ArchiveChanged(const CArchiveFile* archive);
+    // The rows shown or the selection changed (GetCounts).
+    void CountsChanged();
 
 protected:
     // Sets up the control: report columns, pictures, model, registration
@@ -136,9 +172,20 @@ private:
     // in row order, read from the rows' kind and archive-name data.
     ExtractionSelection SelectedRows() const;
     void OpenFolderRow(int row);
+    void OpenRow(int row);
     void SizeColumnsToContents();
+    // Runs `change` (a sort or a filter) keeping the selection as described
+    // above and the current row in view.
+    template <typename Change>
+    void KeepingPlace(Change change);
+    void OnSelectionChanged();
 
     CVaultpryDoc* m_pDocument;
     CFileListModel* m_pModel = nullptr;
     bool m_columnsPending = false;  // rows filled while the filter hid them all
+    QString m_shownFolder;
+    QString m_returnTo;                 // the folder row to select after Backspace
+    std::vector<int> m_hiddenSelected;  // fill rows selected when the filter hid them
+    int m_hiddenCurrent = -1;           // the fill row that was current when the filter hid it
+    bool m_rearranging = false;
 };

@@ -1,40 +1,35 @@
 #pragma once
-// Dragging rows of the file list out to a file manager: the rows are
-// extracted first, by the same job as the Extract command, into a fresh
-// temporary folder, and the drag carries the extracted top-level items as
-// file URLs (text/uri-list). The folder is kept until the next drag or until
-// this object goes (with the list, when the program ends), so the file
-// manager can copy from it after the drop.
+// Dragging rows of the file list out to a file manager. The drag starts at
+// once and carries the rows as file URLs (text/uri-list) in a fresh
+// sub-folder of the session folder; the rows are extracted there, by the
+// same job as the Extract command, only when the drop target asks for the
+// data, so a large selection never keeps the drag waiting and no drop is
+// lost to a long extraction. Extracted once per drag; the files stay until
+// Vaultpry ends, so the file manager can copy from them after the drop.
 #include <QString>
-#include <memory>
 
 #include "ExtractionPlan.h"
 
 class CArchiveFile;
 class ExtractionRunner;
 class QMimeData;
-class QTemporaryDir;
 class QWidget;
 
-class CListDragOut {
+class ListDragOut {
 public:
-    CListDragOut();
-    ~CListDragOut();
-    CListDragOut(const CListDragOut&) = delete;
-    CListDragOut& operator=(const CListDragOut&) = delete;
-
-    // Removes the previous drag's folder, extracts `selection` into a new
-    // one with `runner` (progress, Cancel and messages as for Extract) and
-    // returns the data to drag: one URL per selected folder and file that
-    // is there afterwards, folders first, each once. Null when nothing
-    // could be offered (the user cancelled, nothing was written, or an
-    // extraction is running already). The caller owns the data.
-    QMimeData* Extract(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
+    // Makes the drag's folder and returns the data to drag, which extracts
+    // `selection` with `runner` (progress, Cancel and messages as for
+    // Extract) when first asked for its URLs, and then offers one URL per
+    // selected folder and file that is there, folders first, each once.
+    // Null when nothing can be offered (no folder, or an extraction is
+    // running already). The caller owns the data; `parent`, `archive` and
+    // `runner` must outlive the drag.
+    QMimeData* Prepare(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
                        ExtractionRunner& runner);
 
-    // The current drag's folder; empty before the first drag.
-    QString GetFolder() const;
+    // The last drag's folder; empty before the first drag.
+    QString GetFolder() const { return m_folder; }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_folder;
 };

@@ -1,33 +1,38 @@
 #include "MainFrame.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
-#include <QStatusBar>
+#include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ArchiveFile.h"
+#include "ArchiveText.h"
 #include "CommandIds.h"
-#include "CommandStrings.h"
 #include "DirView.h"
 #include "FileListModel.h"
 #include "FilesView.h"
+#include "FindAnywhereView.h"
+#include "FindResultsModel.h"
+#include "MainStatusBar.h"
+#include "PreviewPane.h"
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
 #include "VaultpryDoc.h"
-#include "framework/KeyIndicators.h"
+#include "WindowPlacement.h"
 #include "framework/Profile.h"
 #include "framework/SingleDocTemplate.h"
 #include "framework/WinApp.h"
@@ -35,13 +40,21 @@
 namespace {
 
 constexpr int kTreeWidth = 175;
+constexpr QSize kFirstSize(780, 500);
 
 // What the window keeps between runs, beside the application's own values.
 const QString kWindowSection = QStringLiteral("Window");
 const QString kWidthEntry = QStringLiteral("Width");
 const QString kHeightEntry = QStringLiteral("Height");
+const QString kLeftEntry = QStringLiteral("Left");
+const QString kTopEntry = QStringLiteral("Top");
+const QString kMaximizedEntry = QStringLiteral("Maximized");
 const QString kTreeWidthEntry = QStringLiteral("TreeWidth");
+const QString kPreviewEntry = QStringLiteral("Preview");
+const QString kPreviewBelowEntry = QStringLiteral("PreviewBelow");
+const QString kPreviewSizeEntry = QStringLiteral("PreviewSize");
 const char* const kColumnEntries[CFileListModel::ColumnCount] = {"NameWidth", "SizeWidth", "TypeWidth"};
+constexpr int kNoValue = -1000000;
 
 // The one local file a drag carries, or empty.
 QString DraggedFile(const QMimeData* data)
@@ -59,7 +72,7 @@ CMainFrame::CMainFrame(CVaultpryDoc& document, QWidget* parent) : QMainWindow(pa
     setWindowTitle(QStringLiteral("Vaultpry"));
     setWindowIcon(pictures::AppIcon());
     setAcceptDrops(true);
-    resize(780, 500);
+    resize(kFirstSize);
     OnCreate();
     OnCreateClient();
     RestoreLayout();
@@ -78,67 +91,27 @@ std::unique_ptr<QMainWindow> CMainFrame::Create(CDocument& document)
 
 int CMainFrame::OnCreate()
 {
-    BuildMenus();
-    BuildAccelerators();
-
-    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_toolBar->setIconSize(QSize(pictures::kToolbarWidth, pictures::kToolbarHeight));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->setMovable(true);
-    m_toolBar->setFloatable(true);
-    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    const struct {
-        int id;
-        QPixmap picture;
-    } buttons[] = {
-        {cmd::ID_FILE_OPEN, pictures::OpenButton()},
-        {cmd::ID_FILE_EXTRACT, pictures::ExtractButton()},
-        {cmd::ID_APP_ABOUT, pictures::AboutButton()},
-    };
-    bool first = true;
-    for (const auto& button : buttons) {
-        if (!first)
-            m_toolBar->addSeparator();
-        first = false;
-        QAction* action = new QAction(QIcon(button.picture), CommandToolTip(button.id), this);
-        action->setToolTip(CommandToolTip(button.id));
-        action->setStatusTip(CommandPrompt(button.id));
-        const int id = button.id;
-        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
-        m_toolBar->addAction(action);
-        m_toolBarActions[id] = action;
-    }
+    m_commands = std::make_unique<CommandMenus>(
+        *this, [this](int id, bool probe) { return OnCmdMsg(id, probe); },
+        [this](int id) {
+            switch (id) {
+            case cmd::ID_VIEW_TOOLBAR:
+                return !m_toolBar->isHidden();
+            case cmd::ID_VIEW_STATUS_BAR:
+                return !m_statusBar->isHidden();
+            case cmd::ID_VIEW_PREVIEW:
+                return IsPreviewShown();
+            case cmd::ID_VIEW_PREVIEW_BELOW:
+                return IsPreviewBelow();
+            default:
+                return false;
+            }
+        });
+    m_toolBar = m_commands->BuildToolBar();
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    m_statusBar = new QStatusBar(this);
-    m_messageLine = new QLabel(IdleMessage(), m_statusBar);
-    m_statusBar->addWidget(m_messageLine, 1);
-    m_extractionNote = new QLabel(m_statusBar);
-    m_extractionNote->setObjectName(QStringLiteral("ExtractionNote"));
-    m_extractionNote->setTextFormat(Qt::RichText);
-    m_extractionNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(m_extractionNote, &QLabel::linkActivated, this,
-            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
-    m_extractionNote->hide();
-    m_statusBar->addWidget(m_extractionNote);
-    for (const auto& [id, text] : {std::pair{cmd::ID_INDICATOR_CAPS, "CAP"}, std::pair{cmd::ID_INDICATOR_NUM, "NUM"},
-                                   std::pair{cmd::ID_INDICATOR_SCRL, "SCRL"}}) {
-        auto* indicator = new QLabel(m_statusBar);
-        indicator->setAlignment(Qt::AlignCenter);
-        indicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // As wide as its text, so the panes do not jump when a lock key changes.
-        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 10);
-        indicator->setProperty("indicatorText", QString::fromLatin1(text));
-        m_statusBar->addPermanentWidget(indicator);
-        m_indicators[id] = indicator;
-    }
+    m_statusBar = new MainStatusBar(this);
     setStatusBar(m_statusBar);
-
-    m_indicatorTimer = new QTimer(this);
-    connect(m_indicatorTimer, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
-    m_indicatorTimer->start(250);
-    UpdateIndicators();
 
     // Keys of commands nobody handles are swallowed before a pane sees them.
     qApp->installEventFilter(this);
@@ -150,30 +123,77 @@ bool CMainFrame::OnCreateClient()
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     m_pDirView = new CDirView(&m_document, m_splitter);
-    // The right pane: the list, and below it the filter field, closed
-    // until Ctrl+F.
-    auto* listPane = new QWidget(m_splitter);
+    m_previewSplitter = new QSplitter(Qt::Horizontal, m_splitter);
+    m_previewSplitter->setObjectName(QStringLiteral("PreviewSplitter"));
+    m_previewSplitter->setChildrenCollapsible(false);
+
+    // The list pane: the list (or the All folders results), and below it the
+    // filter bar, closed until Ctrl+F.
+    auto* listPane = new QWidget(m_previewSplitter);
     auto* listLayout = new QVBoxLayout(listPane);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(2);
-    m_pFilesView = new CFilesView(&m_document, listPane);
-    m_filterEdit = new QLineEdit(listPane);
+    m_listStack = new QStackedWidget(listPane);
+    m_pFilesView = new CFilesView(&m_document, m_listStack);
+    m_findView = new FindAnywhereView(m_listStack);
+    m_listStack->addWidget(m_pFilesView);
+    m_listStack->addWidget(m_findView);
+
+    m_filterBar = new QWidget(listPane);
+    auto* filterLayout = new QHBoxLayout(m_filterBar);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    m_filterEdit = new QLineEdit(m_filterBar);
     m_filterEdit->setObjectName(QStringLiteral("FilterEdit"));
     m_filterEdit->setPlaceholderText(QStringLiteral("Filter names"));
     m_filterEdit->setClearButtonEnabled(true);
-    m_filterEdit->hide();
-    listLayout->addWidget(m_pFilesView);
-    listLayout->addWidget(m_filterEdit);
-    connect(m_filterEdit, &QLineEdit::textChanged, m_pFilesView, &CFilesView::SetFilter);
-    connect(m_filterEdit, &QLineEdit::returnPressed, m_pFilesView, [this] { m_pFilesView->setFocus(); });
+    m_allFolders = new QCheckBox(QStringLiteral("&All folders"), m_filterBar);
+    m_allFolders->setObjectName(QStringLiteral("AllFolders"));
+    m_allFolders->setToolTip(QStringLiteral("Find matching files in every folder (Ctrl+Shift+F)"));
+    filterLayout->addWidget(m_filterEdit, 1);
+    filterLayout->addWidget(m_allFolders);
+    m_filterBar->hide();
+    listLayout->addWidget(m_listStack, 1);
+    listLayout->addWidget(m_filterBar);
+
+    connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_allFolders->isChecked())
+            m_findView->Search(text);
+        else
+            m_pFilesView->SetFilter(text);
+        UpdateCounts();
+    });
+    connect(m_filterEdit, &QLineEdit::returnPressed, this, [this] {
+        if (m_allFolders->isChecked() && m_findView->GetCurrentEntry())
+            GoToEntry(m_findView->GetCurrentEntry());
+        else
+            m_listStack->currentWidget()->setFocus();
+    });
+    connect(m_allFolders, &QCheckBox::toggled, this, &CMainFrame::SetAllFolders);
+    connect(m_findView, &FindAnywhereView::EntryChosen, this, &CMainFrame::GoToEntry);
+    connect(m_findView, &FindAnywhereView::CurrentEntryChanged, this, [this](const CArchiveEntry* entry) {
+        if (IsPreviewShown() && m_allFolders->isChecked())
+            m_preview->ShowEntry(entry);
+    });
     auto* filterAction = new QAction(this);
     filterAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     filterAction->setShortcutContext(Qt::WindowShortcut);
-    connect(filterAction, &QAction::triggered, this, &CMainFrame::ShowFilter);
+    connect(filterAction, &QAction::triggered, this, [this] { ShowFilter(false); });
     addAction(filterAction);
+    auto* findAction = new QAction(this);
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    connect(findAction, &QAction::triggered, this, [this] { ShowFilter(true); });
+    addAction(findAction);
+
+    m_preview = new PreviewPane(m_previewSplitter);
+    m_preview->hide();
+    m_previewSplitter->addWidget(listPane);
+    m_previewSplitter->addWidget(m_preview);
+    m_previewSplitter->setStretchFactor(0, 1);
+    m_previewSplitter->setStretchFactor(1, 1);
 
     m_splitter->addWidget(m_pDirView);
-    m_splitter->addWidget(listPane);
+    m_splitter->addWidget(m_previewSplitter);
     // The tree keeps its width when the window grows; the list takes the rest.
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -186,11 +206,23 @@ bool CMainFrame::OnCreateClient()
     connect(m_pFilesView, &CFilesView::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
     connect(m_pDirView, &CDirView::FocusEntered, this, [this] { SetActiveView(m_pDirView); });
     connect(m_pFilesView, &CFilesView::FocusEntered, this, [this] { SetActiveView(m_pFilesView); });
+    connect(m_pFilesView, &CFilesView::CurrentEntryChanged, this, [this](const CArchiveEntry* entry) {
+        if (IsPreviewShown())
+            m_preview->ShowEntry(entry);
+    });
+    connect(m_pFilesView, &CFilesView::ArchiveChanged, this, [this](const CArchiveFile* archive) {
+        m_preview->SetArchive(archive);
+        m_findView->SetArchive(archive);
+        if (m_allFolders->isChecked())
+            m_findView->Search(m_filterEdit->text());
+    });
+    connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
     for (FolderProposal* proposal : {&m_pDirView->m_proposeExtractFolder, &m_pFilesView->m_proposeExtractFolder})
         *proposal = [] { return ExtractFolderProposal(); };
     SetActiveView(m_pFilesView);
     m_pFilesView->setFocus();
+    UpdateCounts();
     return true;
 }
 
@@ -206,17 +238,29 @@ void CMainFrame::ConnectPanes(CDirView* tree, CFilesView* list)
     connect(list, &CFilesView::ParentRequested, tree, &CDirView::SelectParentItem);
 }
 
+QLabel* CMainFrame::GetMessageLine() const
+{
+    return m_statusBar->GetMessageLine();
+}
+
+QLabel* CMainFrame::GetExtractionNote() const
+{
+    return m_statusBar->GetExtractionNote();
+}
+
+QLabel* CMainFrame::GetIndicator(int indicatorId) const
+{
+    return m_statusBar->GetIndicator(indicatorId);
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    m_statusBar->UpdateIndicators();
+}
+
 void CMainFrame::ShowExtractionNote(const QString& text, const QString& folder)
 {
-    QString note = text.toHtmlEscaped();
-    if (!folder.isEmpty()) {
-        note += QStringLiteral(" &nbsp;<a href=\"%1\">Open folder</a>")
-                    .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped());
-    }
-    m_statusBar->clearMessage();
-    m_extractionNote->setText(note);
-    m_extractionNote->setToolTip(folder);
-    m_extractionNote->show();
+    m_statusBar->ShowExtractionNote(text, folder);
 }
 
 void CMainFrame::ShowNothingToExtract()
@@ -226,29 +270,117 @@ void CMainFrame::ShowNothingToExtract()
     m_statusBar->showMessage(QStringLiteral("Nothing selected to extract."), 5000);
 }
 
-void CMainFrame::ShowFilter()
+void CMainFrame::UpdateCounts()
 {
-    m_filterEdit->show();
+    if (m_allFolders && m_allFolders->isChecked()) {
+        m_statusBar->SetCounts(m_findView->GetResultsModel()->rowCount(), 0, 0);
+        return;
+    }
+    const CFilesView::Counts counts = m_pFilesView->GetCounts();
+    m_statusBar->SetCounts(counts.items, counts.selected, counts.selectedBytes);
+}
+
+void CMainFrame::ShowFilter(bool allFolders)
+{
+    m_filterBar->show();
+    if (allFolders)
+        m_allFolders->setChecked(true);
     m_filterEdit->setFocus(Qt::ShortcutFocusReason);
     m_filterEdit->selectAll();
 }
 
 void CMainFrame::HideFilter()
 {
+    m_allFolders->setChecked(false);
     m_filterEdit->clear();
-    m_filterEdit->hide();
+    m_filterBar->hide();
     m_pFilesView->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::SetAllFolders(bool on)
+{
+    // One text drives either the list's filter or the search of every folder.
+    const QString text = m_filterEdit->text();
+    if (on) {
+        m_findView->Prepare();
+        m_pFilesView->SetFilter(QString());
+        m_findView->Search(text);
+        m_listStack->setCurrentWidget(m_findView);
+    } else {
+        m_findView->Search(QString());
+        m_listStack->setCurrentWidget(m_pFilesView);
+        m_pFilesView->SetFilter(text);
+        if (IsPreviewShown())
+            m_preview->ShowEntry(m_pFilesView->GetCurrentEntry());
+    }
+    UpdateCounts();
+}
+
+bool CMainFrame::GoToEntry(const CArchiveEntry* entry)
+{
+    if (!entry)
+        return false;
+    HideFilter();
+    const CArchiveFolder* folder = entry->GetFolder();
+    if (!folder || !m_pDirView->SelectFolderItem(folder))
+        return false;
+    // The tree fills the list when its selection moves; it was there already
+    // when the list shows another folder of that name.
+    const QString name = ArchiveTextToQString(folder->GetName());
+    if (m_pFilesView->GetShownFolder() != name)
+        m_pFilesView->ShowFolder(name);
+    SetActiveView(m_pFilesView);
+    m_pFilesView->setFocus(Qt::OtherFocusReason);
+    return m_pFilesView->SelectEntry(entry);
+}
+
+void CMainFrame::SetPreviewShown(bool shown)
+{
+    m_preview->setVisible(shown);
+    m_preview->ShowEntry(shown ? m_pFilesView->GetCurrentEntry() : nullptr);
+    UpdateCommandUI();
+}
+
+bool CMainFrame::IsPreviewShown() const
+{
+    return !m_preview->isHidden();
+}
+
+void CMainFrame::SetPreviewBelow(bool below)
+{
+    m_previewSplitter->setOrientation(below ? Qt::Vertical : Qt::Horizontal);
+    UpdateCommandUI();
+}
+
+bool CMainFrame::IsPreviewBelow() const
+{
+    return m_previewSplitter->orientation() == Qt::Vertical;
 }
 
 void CMainFrame::RestoreLayout()
 {
-    // Values that cannot be right (hand-edited, or from a larger screen)
-    // are left out rather than trusted.
-    const QSize available = screen() ? screen()->availableGeometry().size() : QSize(4096, 4096);
+    // Values that cannot be right (hand-edited) are left out rather than
+    // trusted; the rest is fitted to the screen as it is now.
     const int width = GetProfileInt(kWindowSection, kWidthEntry, 0);
     const int height = GetProfileInt(kWindowSection, kHeightEntry, 0);
+    const int left = GetProfileInt(kWindowSection, kLeftEntry, kNoValue);
+    const int top = GetProfileInt(kWindowSection, kTopEntry, kNoValue);
+    QRect wanted(QPoint(0, 0), kFirstSize);
     if (width >= 200 && height >= 150)
-        resize(std::min(width, available.width()), std::min(height, available.height()));
+        wanted.setSize(QSize(width, height));
+    const bool hasPosition = left != kNoValue && top != kNoValue;
+    if (hasPosition)
+        wanted.moveTopLeft(QPoint(left, top));
+    if (QScreen* area = screen()) {
+        const QRect fitted = FitToArea(wanted, hasPosition, area->availableGeometry(), minimumSizeHint());
+        resize(fitted.size());
+        move(fitted.topLeft());
+    } else {
+        resize(wanted.size());
+    }
+    if (GetProfileInt(kWindowSection, kMaximizedEntry, 0) == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
     const int treeWidth = GetProfileInt(kWindowSection, kTreeWidthEntry, 0);
     if (treeWidth > 0 && treeWidth < this->width())
         m_splitter->setSizes({treeWidth, std::max(1, this->width() - treeWidth)});
@@ -257,20 +389,29 @@ void CMainFrame::RestoreLayout()
         if (columnWidth >= 10 && columnWidth <= 4000)
             m_pFilesView->header()->resizeSection(column, columnWidth);
     }
+    SetPreviewBelow(GetProfileInt(kWindowSection, kPreviewBelowEntry, 0) == 1);
+    m_preview->setVisible(GetProfileInt(kWindowSection, kPreviewEntry, 0) == 1);
+    const int previewSize = GetProfileInt(kWindowSection, kPreviewSizeEntry, 0);
+    const int room = IsPreviewBelow() ? height : this->width() - m_splitter->sizes().value(0);
+    if (previewSize > 0 && previewSize < room)
+        m_previewSplitter->setSizes({std::max(1, room - previewSize), previewSize});
 }
 
 void CMainFrame::SaveLayout() const
 {
-    if (isMaximized() || isFullScreen()) {
-        WriteProfileInt(kWindowSection, kWidthEntry, normalGeometry().width());
-        WriteProfileInt(kWindowSection, kHeightEntry, normalGeometry().height());
-    } else {
-        WriteProfileInt(kWindowSection, kWidthEntry, width());
-        WriteProfileInt(kWindowSection, kHeightEntry, height());
-    }
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    WriteProfileInt(kWindowSection, kWidthEntry, normal.width());
+    WriteProfileInt(kWindowSection, kHeightEntry, normal.height());
+    WriteProfileInt(kWindowSection, kLeftEntry, normal.left());
+    WriteProfileInt(kWindowSection, kTopEntry, normal.top());
+    WriteProfileInt(kWindowSection, kMaximizedEntry, isMaximized() ? 1 : 0);
     WriteProfileInt(kWindowSection, kTreeWidthEntry, m_splitter->sizes().value(0));
     for (int column = 0; column < CFileListModel::ColumnCount; ++column)
         WriteProfileInt(kWindowSection, QLatin1String(kColumnEntries[column]), m_pFilesView->header()->sectionSize(column));
+    WriteProfileInt(kWindowSection, kPreviewEntry, IsPreviewShown() ? 1 : 0);
+    WriteProfileInt(kWindowSection, kPreviewBelowEntry, IsPreviewBelow() ? 1 : 0);
+    if (IsPreviewShown())
+        WriteProfileInt(kWindowSection, kPreviewSizeEntry, m_previewSplitter->sizes().value(1));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -317,185 +458,6 @@ void CMainFrame::ActivateOtherPane()
     next->setFocus(Qt::OtherFocusReason);
 }
 
-QAction* CMainFrame::MakeCommandAction(const QString& text, int id)
-{
-    auto* action = new QAction(text, this);
-    action->setStatusTip(CommandPrompt(id));
-    connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
-    return action;
-}
-
-QAction* CMainFrame::AddMenuItem(QMenu* menu, const QString& text, int id)
-{
-    QAction* action = MakeCommandAction(text, id);
-    menu->addAction(action);
-    m_menuActions.emplace(id, action);
-    return action;
-}
-
-void CMainFrame::BuildMenus()
-{
-    QMenuBar* bar = menuBar();
-
-    m_fileMenu = bar->addMenu(QStringLiteral("&File"));
-    AddMenuItem(m_fileMenu, QStringLiteral("&Open...\tCtrl+O"), cmd::ID_FILE_OPEN);
-    AddMenuItem(m_fileMenu, QStringLiteral("&Extract...\tCtrl+E"), cmd::ID_FILE_EXTRACT);
-    m_fileMenu->addSeparator();
-    m_recentAfter = m_fileMenu->addSeparator();
-    AddMenuItem(m_fileMenu, QStringLiteral("E&xit"), cmd::ID_APP_EXIT);
-    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    AddMenuItem(edit, QStringLiteral("&Undo\tCtrl+Z"), cmd::ID_EDIT_UNDO);
-    edit->addSeparator();
-    AddMenuItem(edit, QStringLiteral("Cu&t\tCtrl+X"), cmd::ID_EDIT_CUT);
-    AddMenuItem(edit, QStringLiteral("&Copy\tCtrl+C"), cmd::ID_EDIT_COPY);
-    AddMenuItem(edit, QStringLiteral("&Paste\tCtrl+V"), cmd::ID_EDIT_PASTE);
-    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    AddMenuItem(view, QStringLiteral("&Toolbar"), cmd::ID_VIEW_TOOLBAR)->setCheckable(true);
-    AddMenuItem(view, QStringLiteral("&Status Bar"), cmd::ID_VIEW_STATUS_BAR)->setCheckable(true);
-    view->addSeparator();
-    AddMenuItem(view, QStringLiteral("&Options..."), cmd::ID_OPTIONS);
-    connect(view, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    AddMenuItem(help, QStringLiteral("&About Vaultpry..."), cmd::ID_APP_ABOUT);
-    connect(help, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-
-    m_menus = {m_fileMenu, edit, view, help};
-    UpdateRecentFileMenu();
-}
-
-void CMainFrame::BuildAccelerators()
-{
-    m_accelerators = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::ID_FILE_NEW},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::ID_FILE_OPEN},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::ID_FILE_SAVE},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::ID_EDIT_UNDO},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), cmd::ID_EDIT_CUT},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), cmd::ID_EDIT_COPY},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), cmd::ID_EDIT_PASTE},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::ID_EDIT_UNDO},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), cmd::ID_EDIT_CUT},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), cmd::ID_EDIT_COPY},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), cmd::ID_EDIT_PASTE},
-        {QKeySequence(Qt::Key_F6), cmd::ID_NEXT_PANE},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F6), cmd::ID_PREV_PANE},
-        // The File menu shows Ctrl+E beside Extract, so the key does what it says.
-        {QKeySequence(Qt::CTRL | Qt::Key_E), cmd::ID_FILE_EXTRACT},
-    };
-
-    std::map<int, QList<QKeySequence>> keysOf;
-    for (const Accelerator& accelerator : m_accelerators)
-        keysOf[accelerator.id].append(accelerator.keys);
-    for (const auto& [id, keys] : keysOf) {
-        auto menuItem = m_menuActions.find(id);
-        QAction* action = menuItem != m_menuActions.end() ? menuItem->second : nullptr;
-        if (!action) {
-            action = MakeCommandAction(QString(), id);
-            addAction(action);  // a key without a menu item, live while the window has focus
-            m_keyOnlyActions.push_back(action);
-        }
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
-}
-
-QAction* CMainFrame::GetMenuAction(int id) const
-{
-    auto it = m_menuActions.find(id);
-    return it != m_menuActions.end() ? it->second : nullptr;
-}
-
-QAction* CMainFrame::GetToolBarAction(int id) const
-{
-    auto it = m_toolBarActions.find(id);
-    return it != m_toolBarActions.end() ? it->second : nullptr;
-}
-
-QMenu* CMainFrame::GetMenu(int index) const
-{
-    return index >= 0 && index < static_cast<int>(m_menus.size()) ? m_menus[index] : nullptr;
-}
-
-QLabel* CMainFrame::GetIndicator(int indicatorId) const
-{
-    auto it = m_indicators.find(indicatorId);
-    return it != m_indicators.end() ? it->second : nullptr;
-}
-
-void CMainFrame::UpdateRecentFileMenu()
-{
-    for (QAction* action : m_recentActions) {
-        auto range = m_menuActions.equal_range(action->data().toInt());
-        for (auto it = range.first; it != range.second; ++it) {
-            if (it->second == action) {
-                m_menuActions.erase(it);
-                break;
-            }
-        }
-        m_fileMenu->removeAction(action);
-        action->deleteLater();
-    }
-    m_recentActions.clear();
-    m_recentPlaceholder = nullptr;
-
-    CWinApp* app = CWinApp::GetCurrent();
-    const CRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
-    if (!list || list->GetCount() == 0) {
-        // The place of the list, greyed while it is empty.
-        QAction* placeholder = MakeCommandAction(QStringLiteral("Recent File"), cmd::ID_FILE_MRU_FILE1);
-        placeholder->setData(cmd::ID_FILE_MRU_FILE1);
-        placeholder->setEnabled(false);
-        m_recentPlaceholder = placeholder;
-        m_fileMenu->insertAction(m_recentAfter, placeholder);
-        m_menuActions.emplace(cmd::ID_FILE_MRU_FILE1, placeholder);
-        m_recentActions.push_back(placeholder);
-        return;
-    }
-    for (int i = 0; i < list->GetCount(); ++i) {
-        const int id = cmd::ID_FILE_MRU_FILE1 + i;
-        QAction* entry = MakeCommandAction(list->GetMenuText(i), id);
-        entry->setData(id);
-        m_fileMenu->insertAction(m_recentAfter, entry);
-        m_menuActions.emplace(id, entry);
-        m_recentActions.push_back(entry);
-    }
-}
-
-void CMainFrame::UpdateCommandUI()
-{
-    UpdateRecentFileMenu();
-    for (const auto& [id, action] : m_menuActions) {
-        if (action == m_recentPlaceholder)
-            continue;  // the placeholder stays greyed
-        action->setEnabled(OnCmdMsg(id, true));
-    }
-    for (QAction* action : m_keyOnlyActions)
-        action->setEnabled(true);
-    if (QAction* toolbarItem = GetMenuAction(cmd::ID_VIEW_TOOLBAR))
-        toolbarItem->setChecked(!m_toolBar->isHidden());
-    if (QAction* statusItem = GetMenuAction(cmd::ID_VIEW_STATUS_BAR))
-        statusItem->setChecked(!m_statusBar->isHidden());
-}
-
-void CMainFrame::UpdateIndicators()
-{
-    const KeyIndicatorState state = QueryKeyIndicators();
-    const std::pair<int, bool> lamps[] = {{cmd::ID_INDICATOR_CAPS, state.capsLock},
-                                          {cmd::ID_INDICATOR_NUM, state.numLock},
-                                          {cmd::ID_INDICATOR_SCRL, state.scrollLock}};
-    for (const auto& [id, on] : lamps) {
-        QLabel* indicator = m_indicators[id];
-        const QString text = on ? indicator->property("indicatorText").toString() : QString();
-        if (indicator->text() != text)
-            indicator->setText(text);
-    }
-}
-
 bool CMainFrame::OnCmdMsg(int id, bool probe)
 {
     // The active pane first.
@@ -532,6 +494,14 @@ bool CMainFrame::OnCmdMsg(int id, bool probe)
             UpdateCommandUI();
         }
         return true;
+    case cmd::ID_VIEW_PREVIEW:
+        if (!probe)
+            SetPreviewShown(!IsPreviewShown());
+        return true;
+    case cmd::ID_VIEW_PREVIEW_BELOW:
+        if (!probe)
+            SetPreviewBelow(!IsPreviewBelow());
+        return true;
     case cmd::ID_NEXT_PANE:
     case cmd::ID_PREV_PANE:
         if (!probe)
@@ -549,8 +519,7 @@ bool CMainFrame::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
         // The fly-by prompt of the item under the pointer, "Ready" when none.
-        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_messageLine->setText(tip.isEmpty() ? IdleMessage() : tip);
+        m_statusBar->SetPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -565,14 +534,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_Down) {
-            m_pFilesView->setFocus(Qt::TabFocusReason);
+            m_listStack->currentWidget()->setFocus(Qt::TabFocusReason);
             return true;
         }
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (const Accelerator& accelerator : m_accelerators) {
+        for (const Accelerator& accelerator : GetAccelerators()) {
             if (accelerator.keys == keys && !OnCmdMsg(accelerator.id, true))
                 return true;  // an accelerator of an unhandled command: nothing happens
         }

@@ -1,43 +1,54 @@
 #pragma once
-// The browser's main window: menu bar, a dockable toolbar, a status bar with
-// the prompt line and the CAP, NUM and SCRL indicators, and a splitter with
-// the folder tree (left, 175 pixels to start) and the file list (right, the
-// active pane at start). The caption is "Vaultpry" whatever is open.
+// The browser's main window: menu bar, a dockable toolbar, a status bar
+// (MainStatusBar: the prompt line, the last extraction's note, the list's
+// counts, CAP, NUM and SCRL) and a splitter with the folder tree (left, 175
+// pixels to start) and the file list (right, the active pane at start) with
+// the preview beside or below it (View > Preview, F3). The caption is
+// "Vaultpry" whatever is open.
 //
-// Commands: every menu item, toolbar button and accelerator runs
-// OnCmdMsg(id), which offers the command to the active pane (Extract), the
-// document (Save), the window itself (Exit, bars, pane switching) and then
-// the application object. Items whose command nobody takes are greyed and
-// their keys do nothing.
+// Commands: every menu item, toolbar button and accelerator (CommandMenus)
+// runs OnCmdMsg(id), which offers the command to the active pane (Extract),
+// the document (Save), the window itself (Exit, bars, preview, pane
+// switching) and then the application object. Items whose command nobody
+// takes are greyed and their keys do nothing.
 //
 // The panes know nothing of each other: the window shows the folder the tree
-// chose in the list, and moves the tree when the list opens a folder row or
-// asks for the parent (ConnectPanes). Ctrl+F opens a filter field below the
-// list that narrows it as the user types (Escape closes it). An archive
-// dropped on the window is opened. The window's size, the splitter and the
-// list's column widths are kept in the profile, section "Window". After an
-// extraction the status bar says what was written where, with a link that
-// opens the folder; an Extract command with nothing selected says so there.
+// chose in the list, moves the tree when the list opens a folder row or asks
+// for the parent (ConnectPanes), and shows the list's current file in the
+// preview. Ctrl+F opens a filter field below the list that narrows it as
+// the user types (Escape closes it); its "All folders" (Ctrl+Shift+F) shows
+// the matching files of the whole archive instead, and Enter on one goes to
+// it in its folder. An archive dropped on the window is opened.
+//
+// The window's size, position and maximised state, the splitters, the
+// preview's state and the list's column widths are kept in the profile,
+// section "Window"; a first start and a kept geometry are fitted to the
+// screen's available area.
 //
 // Lifetime: made by the document template for the document it is given,
-// which must outlive it; it owns its bars, splitter and panes.
-#include <map>
+// which must outlive it; it owns its bars, splitters and panes.
 #include <memory>
 #include <vector>
 
-#include <QKeySequence>
 #include <QMainWindow>
 
+#include "CommandMenus.h"
+
+class CArchiveEntry;
 class CDirView;
 class CDocument;
 class CFilesView;
 class CVaultpryDoc;
+class FindAnywhereView;
+class MainStatusBar;
+class PreviewPane;
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QSplitter;
-class QTimer;
+class QStackedWidget;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -61,13 +72,19 @@ public:
 
     CDirView* GetDirView() const { return m_pDirView; }
     CFilesView* GetFilesView() const { return m_pFilesView; }
+    PreviewPane* GetPreview() const { return m_preview; }
+    FindAnywhereView* GetFindAnywhereView() const { return m_findView; }
     QSplitter* GetSplitter() const { return m_splitter; }
+    // The splitter of the list and the preview.
+    QSplitter* GetPreviewSplitter() const { return m_previewSplitter; }
     QToolBar* GetToolBar() const { return m_toolBar; }
-    QLabel* GetMessageLine() const { return m_messageLine; }
+    MainStatusBar* GetStatusBar() const { return m_statusBar; }
+    QLabel* GetMessageLine() const;
     // The status bar's note of the last extraction, with its "Open folder" link.
-    QLabel* GetExtractionNote() const { return m_extractionNote; }
+    QLabel* GetExtractionNote() const;
     QLabel* GetIndicator(int indicatorId) const;
     QLineEdit* GetFilterEdit() const { return m_filterEdit; }
+    QCheckBox* GetAllFoldersBox() const { return m_allFolders; }
 
     // The wiring between the panes: the tree's chosen folder fills the list;
     // a folder row opened in the list selects that child in the tree (or,
@@ -77,34 +94,41 @@ public:
 
     // Puts `text` into the status bar's extraction note, followed by an
     // "Open folder" link to `folder` when one is given. The link opens the
-    // folder with the desktop's file manager (QDesktopServices).
+    // folder with the desktop's file manager.
     void ShowExtractionNote(const QString& text, const QString& folder);
     // Says "Nothing selected to extract." in the status bar for a few seconds.
     void ShowNothingToExtract();
 
-    // Opens the filter field below the list and gives it the focus.
-    void ShowFilter();
+    // Opens the filter field below the list and gives it the focus; with
+    // `allFolders`, with "All folders" on.
+    void ShowFilter(bool allFolders = false);
     // Empties and closes the filter field; the list shows every row again.
     void HideFilter();
+    // Shows `entry` in its folder: the tree selects the folder, the list
+    // selects the file. False when no folder of the tree holds it.
+    bool GoToEntry(const CArchiveEntry* entry);
+
+    // Shows or hides the preview; below the list or beside it.
+    void SetPreviewShown(bool shown);
+    bool IsPreviewShown() const;
+    void SetPreviewBelow(bool below);
+    bool IsPreviewBelow() const;
 
     // The menu item of command `id` (for a recent file, its current entry);
     // null when the menus have none.
-    QAction* GetMenuAction(int id) const;
+    QAction* GetMenuAction(int id) const { return m_commands->GetMenuAction(id); }
     // The toolbar button's action of command `id`, or null.
-    QAction* GetToolBarAction(int id) const;
-    QMenu* GetMenu(int index) const;
+    QAction* GetToolBarAction(int id) const { return m_commands->GetToolBarAction(id); }
+    QMenu* GetMenu(int index) const { return m_commands->GetMenu(index); }
 
     // Brings the menus up to date: enabled items, checks, recent files.
-    void UpdateCommandUI();
+    void UpdateCommandUI() { m_commands->UpdateCommandUI(); }
     // Reads the lock keys into the indicators.
     void UpdateIndicators();
 
     // The accelerator table: each key with its command.
-    struct Accelerator {
-        QKeySequence keys;
-        int id;
-    };
-    const std::vector<Accelerator>& GetAccelerators() const { return m_accelerators; }
+    using Accelerator = CommandMenus::Accelerator;
+    const std::vector<Accelerator>& GetAccelerators() const { return m_commands->GetAccelerators(); }
 
 protected:
     int OnCreate();
@@ -116,38 +140,27 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildMenus();
-    void BuildAccelerators();
-    QAction* AddMenuItem(QMenu* menu, const QString& text, int id);
-    QAction* MakeCommandAction(const QString& text, int id);
-    void UpdateRecentFileMenu();
     void ActivateOtherPane();
+    void SetAllFolders(bool on);
+    void UpdateCounts();
     void RestoreLayout();
     void SaveLayout() const;
 
     CVaultpryDoc& m_document;
+    std::unique_ptr<CommandMenus> m_commands;
     // Owned through Qt's parent chain; they live as long as the window.
     QSplitter* m_splitter = nullptr;
-    QStatusBar* m_statusBar = nullptr;
+    QSplitter* m_previewSplitter = nullptr;
+    MainStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
 
     CDirView* m_pDirView = nullptr;
     CFilesView* m_pFilesView = nullptr;
     QWidget* m_pActiveView = nullptr;
+    PreviewPane* m_preview = nullptr;
+    QStackedWidget* m_listStack = nullptr;  // the list, or the All folders results
+    FindAnywhereView* m_findView = nullptr;
+    QWidget* m_filterBar = nullptr;
     QLineEdit* m_filterEdit = nullptr;
-    QAction* m_recentPlaceholder = nullptr;  // the greyed place of an empty recent list
-
-    QLabel* m_messageLine = nullptr;
-    QLabel* m_extractionNote = nullptr;  // hidden until the first extraction
-    std::map<int, QLabel*> m_indicators;
-    QTimer* m_indicatorTimer = nullptr;
-
-    std::vector<QMenu*> m_menus;
-    std::multimap<int, QAction*> m_menuActions;
-    std::map<int, QAction*> m_toolBarActions;
-    std::vector<QAction*> m_keyOnlyActions;
-    QMenu* m_fileMenu = nullptr;
-    QAction* m_recentAfter = nullptr;  // the separator below the recent files
-    std::vector<QAction*> m_recentActions;
-    std::vector<Accelerator> m_accelerators;
+    QCheckBox* m_allFolders = nullptr;
 };

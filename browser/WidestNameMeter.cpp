@@ -20,12 +20,12 @@ QString OneByte(unsigned char byte)
 
 }  // namespace
 
-CWidestNameMeter::CWidestNameMeter(const QFont& font)
+WidestNameMeter::WidestNameMeter(const QFont& font)
     : m_metrics(font), m_kerning(256 * 256, 0.0), m_kerningKnown(256 * 256, false)
 {
 }
 
-qreal CWidestNameMeter::Advance(unsigned char byte)
+qreal WidestNameMeter::Advance(unsigned char byte)
 {
     if (!m_advanceKnown[byte]) {
         m_advance[byte] = m_metrics.horizontalAdvance(OneByte(byte));
@@ -34,7 +34,7 @@ qreal CWidestNameMeter::Advance(unsigned char byte)
     return m_advance[byte];
 }
 
-qreal CWidestNameMeter::Kerning(unsigned char first, unsigned char second)
+qreal WidestNameMeter::Kerning(unsigned char first, unsigned char second)
 {
     const size_t pair = size_t{first} * 256 + second;
     if (!m_kerningKnown[pair]) {
@@ -45,7 +45,7 @@ qreal CWidestNameMeter::Kerning(unsigned char first, unsigned char second)
     return m_kerning[pair];
 }
 
-void CWidestNameMeter::Add(const std::string& name)
+void WidestNameMeter::Add(const std::string& name)
 {
     qreal width = 0;
     unsigned char previous = 0;
@@ -63,7 +63,7 @@ void CWidestNameMeter::Add(const std::string& name)
     m_estimates.emplace_back(key, &name);
 }
 
-qreal CWidestNameMeter::Widest()
+qreal WidestNameMeter::Widest()
 {
     if (m_estimates.empty())
         return 0;

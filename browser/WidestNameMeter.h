@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-class CWidestNameMeter {
+class WidestNameMeter {
 public:
-    explicit CWidestNameMeter(const QFont& font);
+    explicit WidestNameMeter(const QFont& font);
 
     // `name` must stay alive until Widest has run.
     void Add(const std::string& name);

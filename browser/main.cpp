@@ -1,6 +1,7 @@
 // Vaultpry: the archive browser. Usage: Vaultpry [--help] [--version] [ARCHIVE]
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <QApplication>
@@ -8,8 +9,28 @@
 
 #include "CommandLine.h"
 #include "ExtractionQuestions.h"
+#include "SessionFolder.h"
 #include "VaultpryApp.h"
 #include "framework/MessageBoxQt.h"
+
+namespace {
+
+// True when the arguments ask only for text: --help or --version (before a "--").
+bool AsksForTextOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0)
+            return false;
+        for (const char* option : {"--help", "-h", "-?", "--help-all", "--version", "-v"}) {
+            if (std::strcmp(argument, option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,6 +39,16 @@ int main(int argc, char** argv)
     // instead of ending the program with a file half written.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    if (AsksForTextOnly(argc, argv)) {
+        // Without a window system a QApplication cannot start, and none is
+        // needed to print the usage or the version.
+        QCoreApplication textOnly(argc, argv);
+        NameApplication();
+        QCommandLineParser parser;
+        DescribeCommandLine(parser);
+        parser.process(textOnly);  // prints and ends the program
+        return 0;
+    }
     QApplication application(argc, argv);
     NameApplication();
 
@@ -41,5 +72,6 @@ int main(int argc, char** argv)
         return 1;
     const int result = QApplication::exec();
     app.ExitInstance();
+    RemoveSessionFolder();
     return result;
 }

@@ -16,6 +16,7 @@ else
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
+  qt6-multimedia-dev qt6-image-formats-plugins
   libjpeg62-turbo-dev
   libgtest-dev googletest
   clang libclang-rt-14-dev

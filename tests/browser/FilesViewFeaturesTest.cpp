@@ -164,23 +164,31 @@ TEST_F(FilesViewFeaturesTest, EnterOpensAFolderRowAndBackspaceGoesToTheParent)
     EXPECT_EQ(dirView->m_selectedItem, TreeItem({"DATA"}));
 }
 
-TEST_F(FilesViewFeaturesTest, ContextMenuExtractsAndCopiesTheSelectedNames)
+TEST_F(FilesViewFeaturesTest, ContextMenuExtractsAndCopiesTheSelectedNamesAndPaths)
 {
+    auto item = [](QMenu& menu, const char* text) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == QLatin1String(text))
+                return action;
+        }
+        ADD_FAILURE() << text;
+        return nullptr;
+    };
     SelectInTree(TreeItem({"DATA", "MAPS"}));
     std::unique_ptr<QMenu> empty(filesView->CreateContextMenu());
-    ASSERT_EQ(empty->actions().size(), 2);
-    EXPECT_FALSE(empty->actions().at(0)->isEnabled());
+    for (const char* text : {"&Open", "&Extract...", "&Copy name", "Copy &path"})
+        EXPECT_FALSE(item(*empty, text)->isEnabled()) << text;
 
     filesView->selectionModel()->select(list().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     filesView->selectionModel()->select(list().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     std::unique_ptr<QMenu> menu(filesView->CreateContextMenu());
-    EXPECT_EQ(menu->actions().at(0)->text(), "&Extract...");
-    EXPECT_EQ(menu->actions().at(1)->text(), "&Copy name");
-    menu->actions().at(1)->trigger();
+    item(*menu, "&Copy name")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "DEEP\nm1.map");
+    item(*menu, "Copy &path")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "\\DATA\\MAPS\\DEEP\n\\DATA\\MAPS\\m1.map");
 
     proposal = QStringLiteral("/proposed");
-    menu->actions().at(0)->trigger();  // the Extract command, answered with Cancel
+    item(*menu, "&Extract...")->trigger();  // the Extract command, answered with Cancel
     EXPECT_EQ(proposals, std::vector<QString>{"/proposed"});
 }
 

@@ -24,7 +24,7 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
     const QStringList expected[] = {
         {"&Open...\tCtrl+O", "&Extract...\tCtrl+E", "-", "Recent File", "-", "E&xit"},
         {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
-        {"&Toolbar", "&Status Bar", "-", "&Options..."},
+        {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "&Options..."},
         {"&About Vaultpry..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
@@ -39,8 +39,8 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
                    cmd::ID_VIEW_STATUS_BAR, cmd::ID_OPTIONS, cmd::ID_APP_ABOUT})
         EXPECT_TRUE(frame()->GetMenuAction(id)->isEnabled()) << id;
 
-    // Fourteen keys: the thirteen of the accelerator table and Ctrl+E for Extract.
-    EXPECT_EQ(frame()->GetAccelerators().size(), 14u);
+    // Fifteen keys: the thirteen of the accelerator table, Ctrl+E for Extract and F3 for the preview.
+    EXPECT_EQ(frame()->GetAccelerators().size(), 15u);
 }
 
 TEST_F(MainFrameTest, ExtractGoesToTheActivePane)

@@ -13,9 +13,11 @@
 #include <thread>
 
 #include "CommandIds.h"
+#include "ElidedLabel.h"
 #include "ExtractionProgressDialog.h"
 #include "MainWindowFixture.h"
 #include "PaneFixture.h"
+#include "SessionFolder.h"
 
 namespace {
 
@@ -95,15 +97,24 @@ TEST_F(PaneExtractionTest, NothingSelectedIsSaidAndAsksForNoFolder)
     EXPECT_TRUE(messages.messages().empty());
 }
 
-TEST_F(PaneExtractionTest, DraggedRowsAreExtractedIntoAFreshFolderAndOfferedAsUrls)
+TEST_F(PaneExtractionTest, DraggedRowsAreExtractedWhenTheDropAsksForThem)
 {
     SelectInTree(TreeItem({"DATA", "MAPS"}));
     SelectRows({2, 0, 3});  // m1.map, DEEP, shared.txt
     EXPECT_TRUE(list().flags(list().index(0, 0)) & Qt::ItemIsDragEnabled);
     EXPECT_TRUE(filesView->dragEnabled());
-    // A drag that starts again while the rows are being extracted (the
-    // pointer moves on meanwhile) offers nothing and leaves the running
-    // extraction's folder alone.
+
+    // The drag starts at once, with an empty folder of its own: nothing is
+    // written before a drop target asks for the URLs.
+    std::unique_ptr<QMimeData> first(filesView->PrepareDragOut());
+    ASSERT_TRUE(first);
+    const QString firstFolder = filesView->m_dragOut.GetFolder();
+    ASSERT_FALSE(firstFolder.isEmpty());
+    EXPECT_TRUE(first->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(ReadFolder(firstFolder.toStdString()), (std::map<std::string, std::string>{}));
+
+    // A drag that starts again while the rows are being extracted offers
+    // nothing and leaves the running extraction's folder alone.
     ExtractionRunner& runner = filesView->m_extractionRunner;
     runner.progressDelay = std::chrono::milliseconds(0);
     std::atomic<bool> triedAgain{false};
@@ -112,23 +123,16 @@ TEST_F(PaneExtractionTest, DraggedRowsAreExtractedIntoAFreshFolderAndOfferedAsUr
             std::this_thread::yield();
     };
     runner.progressShown = [&](CExtractionProgressDialog&) {
-        const QString running = filesView->m_dragOut.GetFolder();
         EXPECT_EQ(filesView->PrepareDragOut(), nullptr);
-        EXPECT_EQ(filesView->m_dragOut.GetFolder(), running);
-        EXPECT_TRUE(QFileInfo::exists(running));
+        EXPECT_EQ(filesView->m_dragOut.GetFolder(), firstFolder);
         triedAgain = true;
     };
-    std::unique_ptr<QMimeData> first(filesView->PrepareDragOut());
-    EXPECT_TRUE(triedAgain);
-    runner.jobProgress = nullptr;
-    runner.progressShown = nullptr;
-    ASSERT_TRUE(first);
-    const QString firstFolder = filesView->m_dragOut.GetFolder();
-    ASSERT_FALSE(firstFolder.isEmpty());
-    EXPECT_TRUE(first->hasFormat(QStringLiteral("text/uri-list")));
     QStringList paths;
     for (const QUrl& url : first->urls())
         paths.append(url.toLocalFile());
+    EXPECT_TRUE(triedAgain);
+    runner.jobProgress = nullptr;
+    runner.progressShown = nullptr;
     // Folders first, then files, each in row order; only the top-level items.
     EXPECT_EQ(paths, (QStringList{firstFolder + "/DEEP", firstFolder + "/m1.map", firstFolder + "/shared.txt"}));
     EXPECT_EQ(ReadFolder(firstFolder.toStdString()), (std::map<std::string, std::string>{
@@ -137,18 +141,30 @@ TEST_F(PaneExtractionTest, DraggedRowsAreExtractedIntoAFreshFolderAndOfferedAsUr
                                                          {"m1.map", std::string(1023, 'a')},
                                                          {"shared.txt", "from maps"},
                                                      }));
+    // Asked again (a target reads the data twice), nothing is written again.
+    EXPECT_EQ(first->data(QStringLiteral("text/uri-list")),
+              QUrl::fromLocalFile(firstFolder + "/DEEP").toEncoded() + "\r\n" +
+                  QUrl::fromLocalFile(firstFolder + "/m1.map").toEncoded() + "\r\n" +
+                  QUrl::fromLocalFile(firstFolder + "/shared.txt").toEncoded() + "\r\n");
 
-    // The next drag gets a folder of its own; the previous one is gone.
+    // The next drag gets a folder of its own; the previous one stays until
+    // Vaultpry ends, since a file manager may still be copying from it.
     SelectInTree(TreeItem({"DATA", "Caf\xC3\xA9\xE2\x82\xAC"}));
     SelectRows({0});  // ü.txt
     std::unique_ptr<QMimeData> second(filesView->PrepareDragOut());
     ASSERT_TRUE(second);
     const QString secondFolder = filesView->m_dragOut.GetFolder();
     EXPECT_NE(secondFolder, firstFolder);
-    EXPECT_FALSE(QFileInfo::exists(firstFolder));
+    EXPECT_TRUE(QFileInfo::exists(firstFolder + "/m1.map"));
     ASSERT_EQ(second->urls().size(), 1);
     EXPECT_EQ(second->urls().first().toLocalFile(), secondFolder + QString::fromUtf8("/\xC3\xBC.txt"));
     EXPECT_TRUE(messages.messages().empty());
+
+    // Both live in the session folder, which goes when Vaultpry ends.
+    const QString session = SessionFolderPath();
+    EXPECT_TRUE(firstFolder.startsWith(session + "/"));
+    RemoveSessionFolder();
+    EXPECT_FALSE(QFileInfo::exists(session));
 
     // Nothing selected: nothing to drag.
     filesView->clearSelection();
@@ -189,7 +205,8 @@ TEST_F(ExtractionStatusTest, TheStatusBarSaysWhatWasExtractedWhereAndOpensThatFo
     ASSERT_EQ(extractedBy, std::vector<std::string>{"list"});
     const QString summary = "Extracted 2 files (8 bytes) to " + folder;
     EXPECT_TRUE(note->isVisible());
-    EXPECT_TRUE(note->text().startsWith(summary.toHtmlEscaped())) << note->text().toStdString();
+    // The whole summary; on the screen it is cut to the room the status bar has.
+    EXPECT_EQ(static_cast<ElidedLabel*>(note)->GetFullText(), summary);
     EXPECT_TRUE(frame()->statusBar()->currentMessage().isEmpty());
 
     UrlCatcher catcher;

@@ -23,7 +23,7 @@ qreal MeasureEveryName(const QFont& font, const std::vector<std::string>& names)
 
 qreal Meter(const QFont& font, const std::vector<std::string>& names)
 {
-    CWidestNameMeter meter(font);
+    WidestNameMeter meter(font);
     for (const std::string& name : names)
         meter.Add(name);
     return meter.Widest();

@@ -1,0 +1,91 @@
+#include "FindAnywhereView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "ArchiveText.h"
+#include "FindResultsModel.h"
+#include "Pictures.h"
+#include "framework/ImageList.h"
+
+FindAnywhereView::FindAnywhereView(QWidget* parent) : QTableView(parent)
+{
+    setObjectName(QStringLiteral("FindAnywhereView"));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_model = new FindResultsModel(this);
+    CImageList images(QSize(16, 16));
+    images.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
+    m_model->SetFileIcon(images.MakeIcon(1, 1));
+    setModel(m_model);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { emit CurrentEntryChanged(m_model->GetEntry(current.row())); });
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->resizeSection(FindResultsModel::NameColumn, 160);
+    horizontalHeader()->resizeSection(FindResultsModel::SizeColumn, 60);
+    horizontalHeader()->resizeSection(FindResultsModel::TypeColumn, 40);
+}
+
+void FindAnywhereView::SetArchive(const CArchiveFile* archive)
+{
+    m_archive = archive;
+    m_indexed = false;
+    m_search = NameSearch();
+    m_model->SetArchive(archive);
+}
+
+void FindAnywhereView::Search(const QString& text)
+{
+    std::string name;
+    if (!QStringToArchiveText(text, name) || text.isEmpty()) {
+        m_model->SetResults({});
+        emit CurrentEntryChanged(nullptr);
+        return;
+    }
+    Prepare();
+    m_model->SetResults(m_search.Find(name));
+    emit CurrentEntryChanged(nullptr);  // a reset moves the current row silently
+    if (m_model->rowCount() > 0)
+        selectionModel()->setCurrentIndex(m_model->index(0, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FindAnywhereView::Prepare()
+{
+    if (m_indexed)
+        return;
+    m_search = NameSearch(m_archive);
+    m_indexed = true;
+}
+
+const CArchiveEntry* FindAnywhereView::GetCurrentEntry() const
+{
+    return currentIndex().isValid() ? m_model->GetEntry(currentIndex().row()) : nullptr;
+}
+
+void FindAnywhereView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && GetCurrentEntry()) {
+        emit EntryChosen(GetCurrentEntry());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void FindAnywhereView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && hit.isValid())
+        emit EntryChosen(m_model->GetEntry(hit.row()));
+}

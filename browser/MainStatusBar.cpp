@@ -1,0 +1,108 @@
+#include "MainStatusBar.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QUrl>
+
+#include "CommandIds.h"
+#include "CommandStrings.h"
+#include "DesktopOpener.h"
+#include "ElidedLabel.h"
+#include "ExtractionRunner.h"
+#include "framework/KeyIndicators.h"
+
+MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    m_messageLine = new ElidedLabel(this);
+    m_messageLine->SetFullText(IdleMessage());
+    addWidget(m_messageLine, 1);
+    m_extractionNote = new ElidedLabel(this);
+    m_extractionNote->setObjectName(QStringLiteral("ExtractionNote"));
+    m_extractionNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_extractionNote, &QLabel::linkActivated, this, [](const QString& link) { OpenWithDesktop(QUrl(link)); });
+    m_extractionNote->hide();
+    addWidget(m_extractionNote);
+    m_counts = new QLabel(this);
+    m_counts->setObjectName(QStringLiteral("ListCounts"));
+    addPermanentWidget(m_counts);
+    for (const auto& [id, text] : {std::pair{cmd::ID_INDICATOR_CAPS, "CAP"}, std::pair{cmd::ID_INDICATOR_NUM, "NUM"},
+                                   std::pair{cmd::ID_INDICATOR_SCRL, "SCRL"}}) {
+        auto* indicator = new QLabel(this);
+        indicator->setAlignment(Qt::AlignCenter);
+        indicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // As wide as its text, so the panes do not jump when a lock key changes.
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + 10);
+        indicator->setProperty("indicatorText", QString::fromLatin1(text));
+        addPermanentWidget(indicator);
+        m_indicators[id] = indicator;
+    }
+
+    m_indicatorTimer = new QTimer(this);
+    connect(m_indicatorTimer, &QTimer::timeout, this, &MainStatusBar::UpdateIndicators);
+    m_indicatorTimer->start(250);
+    UpdateIndicators();
+}
+
+void MainStatusBar::SetPrompt(const QString& prompt)
+{
+    m_messageLine->SetFullText(prompt.isEmpty() ? IdleMessage() : prompt);
+}
+
+void MainStatusBar::ShowExtractionNote(const QString& text, const QString& folder)
+{
+    QString link;
+    if (!folder.isEmpty()) {
+        link = QStringLiteral(" &nbsp;<a href=\"%1\">Open folder</a>")
+                   .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped());
+    }
+    clearMessage();
+    m_extractionNote->SetFullText(text, link);
+    m_extractionNote->setToolTip(folder.isEmpty() ? text : folder);
+    m_extractionNote->show();
+}
+
+QString MainStatusBar::CountsText(int items, int selected, std::uint64_t selectedBytes)
+{
+    QString text = items == 1 ? QStringLiteral("1 item")
+                              : QStringLiteral("%1 items").arg(GroupedNumber(static_cast<std::uint64_t>(items)));
+    if (selected > 0) {
+        text += QStringLiteral(", %1 selected (%2)")
+                    .arg(GroupedNumber(static_cast<std::uint64_t>(selected)), ByteSizeText(selectedBytes));
+    }
+    return text;
+}
+
+void MainStatusBar::SetCounts(int items, int selected, std::uint64_t selectedBytes)
+{
+    m_counts->setText(CountsText(items, selected, selectedBytes));
+}
+
+void MainStatusBar::UpdateIndicators()
+{
+    const KeyIndicatorState state = QueryKeyIndicators();
+    const std::pair<int, bool> lamps[] = {{cmd::ID_INDICATOR_CAPS, state.capsLock},
+                                          {cmd::ID_INDICATOR_NUM, state.numLock},
+                                          {cmd::ID_INDICATOR_SCRL, state.scrollLock}};
+    for (const auto& [id, on] : lamps) {
+        QLabel* indicator = m_indicators[id];
+        const QString text = on ? indicator->property("indicatorText").toString() : QString();
+        if (indicator->text() != text)
+            indicator->setText(text);
+    }
+}
+
+QLabel* MainStatusBar::GetMessageLine() const
+{
+    return m_messageLine;
+}
+
+QLabel* MainStatusBar::GetExtractionNote() const
+{
+    return m_extractionNote;
+}
+
+QLabel* MainStatusBar::GetIndicator(int indicatorId) const
+{
+    auto it = m_indicators.find(indicatorId);
+    return it != m_indicators.end() ? it->second : nullptr;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The main window's status bar: the prompt line ("Ready", or the prompt of
+// the command under the pointer), the note of the last extraction with its
+// "Open folder" link, the list's counts ("12 items", "3 selected (1.2 MB)")
+// and the CAP, NUM and SCRL indicators, which it reads from the lock keys a
+// few times a second. Every text is cut with "..." to the room it has, so no
+// status text ever widens the window.
+#include <cstdint>
+#include <map>
+
+#include <QStatusBar>
+
+class ElidedLabel;
+class QLabel;
+class QTimer;
+
+class MainStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit MainStatusBar(QWidget* parent = nullptr);
+
+    // The prompt line; an empty text shows "Ready".
+    void SetPrompt(const QString& prompt);
+    // The extraction note: `text`, and an "Open folder" link to `folder`
+    // when one is given, which opens the folder with the desktop's file manager.
+    void ShowExtractionNote(const QString& text, const QString& folder);
+    // "N items", and with a selection "M selected (size)".
+    void SetCounts(int items, int selected, std::uint64_t selectedBytes);
+    // Reads the lock keys into the indicators.
+    void UpdateIndicators();
+
+    // The counts' text as shown: "1 item", "1,234 items, 2 selected (56 KB)".
+    static QString CountsText(int items, int selected, std::uint64_t selectedBytes);
+
+    QLabel* GetMessageLine() const;
+    QLabel* GetExtractionNote() const;
+    QLabel* GetCountsLabel() const { return m_counts; }
+    QLabel* GetIndicator(int indicatorId) const;
+
+private:
+    ElidedLabel* m_messageLine = nullptr;
+    ElidedLabel* m_extractionNote = nullptr;  // hidden until the first extraction
+    QLabel* m_counts = nullptr;
+    std::map<int, QLabel*> m_indicators;
+    QTimer* m_indicatorTimer = nullptr;
+};

@@ -1,0 +1,159 @@
+// The main window's additions around the list: the preview (F3), "All
+// folders" (Ctrl+Shift+F) with its jump to a file, the counts in the status
+// bar, and a window that fits the screen with status texts that never
+// widen it.
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+
+#include "CommandIds.h"
+#include "FindAnywhereView.h"
+#include "FindResultsModel.h"
+#include "MainStatusBar.h"
+#include "MainWindowFixture.h"
+#include "NameSearch.h"
+#include "PreviewPane.h"
+#include "WindowPlacement.h"
+#include "framework/Profile.h"
+
+namespace {
+
+class MainFramePreviewTest : public MainWindowFixture {
+protected:
+    QStringList ResultRows()
+    {
+        FindResultsModel* model = frame()->GetFindAnywhereView()->GetResultsModel();
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < FindResultsModel::ColumnCount; ++column)
+                cells.append(model->index(row, column).data().toString());
+            rows.append(cells.join(QLatin1Char('|')));
+        }
+        return rows;
+    }
+};
+
+TEST_F(MainFramePreviewTest, F3ShowsThePreviewOfTheCurrentFileAndTheStateIsKept)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    PreviewPane* preview = frame()->GetPreview();
+    EXPECT_TRUE(preview->isHidden());
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    dirView()->selectionModel()->setCurrentIndex(dirView()->GetTreeModel()->index(0, 0, top),
+                                                 QItemSelectionModel::ClearAndSelect);  // VAULT: MAPS, readme.txt
+    filesView()->setFocus();
+    Press(QKeySequence(Qt::Key_F3));
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(frame()->GetMenuAction(cmd::ID_VIEW_PREVIEW)->isChecked());
+    filesView()->selectionModel()->setCurrentIndex(filesView()->model()->index(1, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(WaitUntil([&] { return preview->GetPage() == PreviewPane::Page::Text; }));
+    EXPECT_EQ(preview->GetTextView()->toPlainText(), QStringLiteral("hello"));
+    EXPECT_EQ(frame()->GetStatusBar()->GetCountsLabel()->text(), QStringLiteral("2 items, 1 selected (5 bytes)"));
+
+    frame()->GetMenuAction(cmd::ID_VIEW_PREVIEW_BELOW)->trigger();
+    EXPECT_EQ(frame()->GetPreviewSplitter()->orientation(), Qt::Vertical);
+    frame()->close();
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(frame()->GetPreview()->isVisibleTo(frame()));
+    EXPECT_EQ(frame()->GetPreviewSplitter()->orientation(), Qt::Vertical);
+}
+
+TEST_F(MainFramePreviewTest, AllFoldersFindsFilesEverywhereAndEnterGoesToOne)
+{
+    WriteFileBytes(
+        demoPath,
+        BuildArchiveBytes({FolderNode(
+            "VAULT", {FolderNode("MAPS", {FileNode("a.map", "AAA"), FolderNode("OLD", {FileNode("\xC4.MAP", "x")})}),
+                      FolderNode("SOUND", {FileNode("a.wav", "w")}), FileNode("readme.txt", "hello")})}));
+    ASSERT_TRUE(Start({demoPath}));
+    Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    EXPECT_TRUE(frame()->GetAllFoldersBox()->isChecked());
+    EXPECT_TRUE(frame()->GetFilterEdit()->hasFocus());
+    QTest::keyClicks(frame()->GetFilterEdit(), QString::fromUtf8(".m"));
+    // Case folding covers the accented capitals too: "ä" finds "Ä.MAP".
+    EXPECT_EQ(ResultRows(),
+              (QStringList{"a.map|0KB||\\VAULT\\MAPS", QString::fromUtf8("\xC3\x84.MAP|0KB||\\VAULT\\MAPS\\OLD")}));
+    QTest::keyClicks(frame()->GetFilterEdit(), QStringLiteral("ap"));
+    EXPECT_EQ(ResultRows().size(), 2);
+    frame()->GetFilterEdit()->clear();
+    frame()->GetFilterEdit()->insert(QString::fromUtf8("\xC3\xA4"));  // typed as a user would, past QTest's ASCII keys
+    ASSERT_EQ(ResultRows().size(), 1);
+    EXPECT_EQ(frame()->GetStatusBar()->GetCountsLabel()->text(), QStringLiteral("1 item"));
+
+    // Enter goes to the file in its folder: the tree shows OLD, the list selects the file.
+    QTest::keyClick(frame()->GetFilterEdit(), Qt::Key_Return);
+    EXPECT_FALSE(frame()->GetAllFoldersBox()->isChecked());
+    EXPECT_FALSE(frame()->GetFilterEdit()->isVisible());
+    EXPECT_EQ(dirView()->GetItemText(dirView()->m_selectedItem), QStringLiteral("OLD"));
+    ASSERT_TRUE(filesView()->GetCurrentEntry());
+    EXPECT_EQ(filesView()->GetCurrentEntry()->GetName(), "\xC4.MAP");
+    EXPECT_EQ(filesView()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(filesView()->hasFocus());
+}
+
+TEST_F(MainFramePreviewTest, TheWindowFitsTheScreenAndStatusTextsNeverWidenIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteProfileInt(QStringLiteral("Window"), QStringLiteral("Width"), available.width() * 2);
+    WriteProfileInt(QStringLiteral("Window"), QStringLiteral("Height"), available.height() * 2);
+    WriteProfileInt(QStringLiteral("Window"), QStringLiteral("Left"), -3000);
+    WriteProfileInt(QStringLiteral("Window"), QStringLiteral("Top"), 5000);
+    ASSERT_TRUE(Start({demoPath}));
+    EXPECT_TRUE(available.contains(frame()->geometry())) << frame()->geometry().x() << "," << frame()->geometry().y();
+
+    frame()->resize(600, 400);
+    frame()->ShowExtractionNote(QStringLiteral("Extracted 1 file (3 bytes) to /x"), QStringLiteral("/x"));
+    ASSERT_TRUE(WaitUntil([&] { return frame()->GetExtractionNote()->isVisible(); }));
+    const int minimum = frame()->minimumSizeHint().width();
+    frame()->ShowExtractionNote("Extracted 1 file (3 bytes) to /" + QString(210, QLatin1Char('x')), "/tmp");
+    frame()->GetStatusBar()->SetPrompt(QString(300, QLatin1Char('p')));
+    ASSERT_TRUE(WaitUntil([&] { return frame()->GetExtractionNote()->text().contains(QChar(0x2026)); }));
+    EXPECT_EQ(frame()->width(), 600);
+    EXPECT_LE(frame()->minimumSizeHint().width(), minimum);
+    EXPECT_TRUE(frame()->GetExtractionNote()->text().contains(QStringLiteral("Open folder")));
+}
+
+TEST(WindowPlacement, FitsWantedRectanglesIntoTheAvailableArea)
+{
+    const QRect screen(0, 0, 640, 400);  // 1280 x 800 at scale 2
+    const QSize minimum(300, 200);
+    struct Case {
+        const char* name;
+        QRect wanted;
+        bool hasPosition;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"first start, too large: shrunk and centred", QRect(0, 0, 780, 500), false, QRect(0, 0, 624, 360)},
+        {"small, no position: centred", QRect(0, 0, 400, 300), false, QRect(120, 50, 400, 300)},
+        {"kept place inside", QRect(10, 20, 400, 300), true, QRect(10, 20, 400, 300)},
+        {"kept place off to the right and below", QRect(600, 390, 400, 300), true, QRect(224, 60, 400, 300)},
+        {"kept place above and left", QRect(-500, -90, 400, 300), true, QRect(0, 0, 400, 300)},
+        {"smaller than the minimum", QRect(5, 5, 50, 40), true, QRect(5, 5, 300, 200)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitToArea(c.wanted, c.hasPosition, screen, minimum), c.expected) << c.name;
+}
+
+TEST(MainStatusBar, CountsText)
+{
+    EXPECT_EQ(MainStatusBar::CountsText(0, 0, 0), QStringLiteral("0 items"));
+    EXPECT_EQ(MainStatusBar::CountsText(1, 0, 0), QStringLiteral("1 item"));
+    EXPECT_EQ(MainStatusBar::CountsText(12345, 2, 1536), QStringLiteral("12,345 items, 2 selected (1.5 KB)"));
+}
+
+TEST(NameSearch, FindsNamesContainingTheTextIgnoringWindows1252Case)
+{
+    EXPECT_EQ(NameSearch::Fold("ABC\xC4\xD7\x8A\x9F"), "abc\xE4\xD7\x9A\xFF");  // × stays
+}
+
+}  // namespace
