@@ -9,6 +9,7 @@
 #include "DesktopOpener.h"
 #include "ElidedLabel.h"
 #include "ExtractionRunner.h"
+#include "SizeText.h"
 #include "framework/KeyIndicators.h"
 
 MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
@@ -64,10 +65,11 @@ void MainStatusBar::ShowExtractionNote(const QString& text, const QString& folde
 QString MainStatusBar::CountsText(int items, int selected, std::uint64_t selectedBytes)
 {
     QString text = items == 1 ? QStringLiteral("1 item")
-                              : QStringLiteral("%1 items").arg(GroupedNumber(static_cast<std::uint64_t>(items)));
+                              : QStringLiteral("%1 items").arg(QString::fromStdString(GroupedNumber(static_cast<std::uint64_t>(items))));
     if (selected > 0) {
         text += QStringLiteral(", %1 selected (%2)")
-                    .arg(GroupedNumber(static_cast<std::uint64_t>(selected)), ByteSizeText(selectedBytes));
+                    .arg(QString::fromStdString(GroupedNumber(static_cast<std::uint64_t>(selected))),
+                         QString::fromStdString(SizeText(selectedBytes)));
     }
     return text;
 }

@@ -5,10 +5,10 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include "ArchiveReader.h"
 #include "NativeFile.h"
 #include "PcxImage.h"
 #include "PreviewText.h"
-#include "TargetDirectory.h"
 
 namespace {
 

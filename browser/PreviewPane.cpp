@@ -13,7 +13,7 @@
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "ElidedLabel.h"
-#include "ExtractionRunner.h"
+#include "SizeText.h"
 #include "SoundPreview.h"
 
 PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent)
@@ -67,7 +67,8 @@ QString PreviewPane::EntryLine(const CArchiveEntry& entry)
 {
     const QString path = ArchiveTextToQString(entry.GetPath() + "\\" + entry.GetName());
     return QStringLiteral("%1 bytes, offset %2, %3")
-        .arg(GroupedNumber(entry.GetSize()), GroupedNumber(entry.GetOffset()), path);
+        .arg(QString::fromStdString(GroupedNumber(entry.GetSize())),
+             QString::fromStdString(GroupedNumber(entry.GetOffset())), path);
 }
 
 void PreviewPane::ShowEntry(const CArchiveEntry* entry)
