@@ -7,18 +7,22 @@
 # Wine. Every build goes through ccache (scripts/ccache-launcher.sh), and the
 # builds after the first make only what their tests run.
 set -euo pipefail
+# Each part says when it starts, counted from the start, so a slow CI run
+# shows where its time went.
+phase() { echo "== $1 (at ${SECONDS} s)"; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
+phase "the build for users and its tests"
 export QT_QPA_PLATFORM=offscreen
 
 # Warnings are errors here: the tree builds clean, and CI keeps it so.
 bash "$root/scripts/build.sh" "$root/build" -DVAULTPRY_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
-echo "== each test program three times over, in a shuffled order"
+phase "each test program three times over, in a shuffled order"
 bash "$root/scripts/repeat-tests.sh" "$root/build"
 
-echo "== the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+phase "the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 # The benchmark tools are left out: no test runs them.
 bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_WERROR=ON -DVAULTPRY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
   -DVAULTPRY_BENCH=OFF
@@ -27,8 +31,9 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
 
-echo "== each fuzz target for 30 seconds, built with clang, under ASan and UBSan"
+phase "each fuzz target for 30 seconds, built with clang, under ASan and UBSan"
 bash "$root/scripts/fuzz.sh" 30
 
-echo "== the core and vpry built for Windows, their tests under Wine"
+phase "the core and vpry built for Windows, their tests under Wine"
 bash "$root/scripts/test-windows.sh"
+phase "all passed"
