@@ -10,8 +10,8 @@
 #include "ArchiveText.h"
 #include "DesktopOpener.h"
 #include "ExtractionJob.h"
-#include "Message.h"
 #include "SessionFolder.h"
+#include "framework/Message.h"
 #include "framework/WaitCursor.h"
 
 namespace {

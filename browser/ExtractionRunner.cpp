@@ -15,8 +15,8 @@
 #include "ArchiveFile.h"
 #include "ExtractionProgressDialog.h"
 #include "ExtractionQuestions.h"
-#include "Message.h"
 #include "SizeText.h"
+#include "framework/Message.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "ExtractionProgressDialog.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
+#include "MessageRecorder.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
 

@@ -30,6 +30,7 @@
 #include "FilesView.h"
 #include "FolderTreeModel.h"
 #include "MainFrame.h"
+#include "MessageRecorder.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
