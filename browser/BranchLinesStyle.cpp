@@ -4,13 +4,13 @@
 #include <QStyleFactory>
 
 // A fresh copy of the application's style: a proxy owns its base.
-CBranchLinesStyle::CBranchLinesStyle()
+BranchLinesStyle::BranchLinesStyle()
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
       m_lineStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
 
-CBranchLinesStyle::~CBranchLinesStyle() = default;
+BranchLinesStyle::~BranchLinesStyle() = default;
 
-void CBranchLinesStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+void BranchLinesStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                       const QWidget* widget) const
 {
     if (element == PE_IndicatorBranch && m_lineStyle) {

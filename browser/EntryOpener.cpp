@@ -52,7 +52,7 @@ QString OpenEntry(const CArchiveFile& archive, const CArchiveEntry& entry)
     plan.bytes = entry.GetSize();
     ExtractionResult result;
     {
-        CWaitCursor wait;
+        WaitCursor wait;
         ExtractionJob job(archive, std::move(plan), QFile::encodeName(folder).toStdString());
         job.SetWorkers(1);
         result = job.Run();

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-class CRecentFileList {
+class RecentFileList {
 public:
     // Room for `size` files (at least 1).
-    explicit CRecentFileList(int size = 4, const QString& section = QStringLiteral("Recent File List"),
+    explicit RecentFileList(int size = 4, const QString& section = QStringLiteral("Recent File List"),
                              const QString& entryFormat = QStringLiteral("File%1"));
 
     // Puts `path` first; an entry for the same file moves up instead of
