@@ -104,7 +104,8 @@ QString CDirView::TopItemLabel(const std::string& archiveName)
 
 void CDirView::AddFolderItems(const CArchiveFolder* folder, const QModelIndex& parentItem)
 {
-    const QModelIndex item = m_model->AppendItem(parentItem, ArchiveTextToQString(folder->GetName()), ClosedFolderImage);
+    const QModelIndex item =
+        m_model->AppendItem(parentItem, ArchiveTextToQString(folder->GetName()), ClosedFolderImage);
     // The loader nests folders at most ten deep, which bounds the recursion.
     for (const CArchiveFolder* sub : folder->m_subFolders)
         AddFolderItems(sub, item);

@@ -49,7 +49,7 @@ int FileListModel::SetListItem(int row, int subItem, const QString& text, int im
 }
 
 void FileListModel::SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size,
-                                 const CArchiveEntry* entry)
+                                const CArchiveEntry* entry)
 {
     Q_ASSERT(m_filling);
     if (row < 0 || row >= static_cast<int>(m_rows.size()))

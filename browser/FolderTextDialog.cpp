@@ -8,8 +8,7 @@
 
 #include "FolderDialog.h"
 
-FolderTextDialog::FolderTextDialog(const QString& title, const QString& folder, QSize sizeInUnits,
-                                     QWidget* parent)
+FolderTextDialog::FolderTextDialog(const QString& title, const QString& folder, QSize sizeInUnits, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_strFolder(folder),

@@ -139,7 +139,8 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     selection.allowRepeats = request.allowRepeats;
     ExtractionPlan plan = PlanExtraction(archive, selection);
     if (plan.repeats) {
-        err << "vpry: " << EscapeControls(RepeatsText(plan, selection)) << " Give --allow-repeats to extract it anyway.\n"
+        err << "vpry: " << EscapeControls(RepeatsText(plan, selection))
+            << " Give --allow-repeats to extract it anyway.\n"
             << std::flush;
         return kExitFailed;
     }

@@ -9,7 +9,7 @@ class RecentFileList {
 public:
     // Room for `size` files (at least 1).
     explicit RecentFileList(int size = 4, const QString& section = QStringLiteral("Recent File List"),
-                             const QString& entryFormat = QStringLiteral("File%1"));
+                            const QString& entryFormat = QStringLiteral("File%1"));
 
     // Puts `path` first; an entry for the same file moves up instead of
     // appearing twice, and the oldest falls off when the list is full.

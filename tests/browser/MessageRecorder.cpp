@@ -4,8 +4,7 @@
 
 MessageRecorder::MessageRecorder()
     : m_previous(SetMessageBoxHandler([this](const std::string& text, MessageIcon) { m_messages.push_back(text); }))
-{
-}
+{}
 
 MessageRecorder::~MessageRecorder()
 {

@@ -44,7 +44,9 @@ TEST_F(PaneExtractionTest, TheCurrentDirectoryIsTheSameBeforeDuringAndAfterEithe
         std::vector<std::filesystem::path> during;
         pane.runner->progressDelay = std::chrono::milliseconds(0);
         pane.runner->jobProgress = [&](const ExtractionProgress&) { during.push_back(std::filesystem::current_path()); };
-        pane.runner->progressShown = [&](ExtractionProgressDialog&) { during.push_back(std::filesystem::current_path()); };
+        pane.runner->progressShown = [&](ExtractionProgressDialog&) {
+            during.push_back(std::filesystem::current_path());
+        };
 
         pane.extract();
 
