@@ -25,9 +25,9 @@ public:
     std::string_view NameBytes() const;
     // The folder path, as \DATA\MAPS; empty for a file of the top-level
     // listing. Built on each call from the folder chain.
-    std::string GetPath() const { return m_pFolder ? m_pFolder->GetPath() : std::string(); }
+    std::string GetPath() const { return m_folder ? m_folder->GetPath() : std::string(); }
     // The folder whose listing holds the file; null for the top-level listing.
-    const CArchiveFolder* GetFolder() const { return m_pFolder; }
+    const CArchiveFolder* GetFolder() const { return m_folder; }
     std::uint32_t GetSize() const { return m_size; }
     std::uint32_t GetOffset() const { return m_offset; }
 
@@ -37,7 +37,7 @@ public:
 private:
     static constexpr std::size_t kShortName = 15;
 
-    const CArchiveFolder* m_pFolder = nullptr;
+    const CArchiveFolder* m_folder = nullptr;
     // The name's bytes when it has at most kShortName of them; otherwise the
     // address of its bytes in the name store.
     char m_name[kShortName] = {};

@@ -28,7 +28,7 @@ CArchiveEntry::CArchiveEntry(const CArchiveFolder* folder, std::string_view name
                              std::uint32_t offset, NameStore& names)
     : m_offset(offset),
       m_size(size),
-      m_pFolder(folder),
+      m_folder(folder),
       m_nameLength(static_cast<std::uint8_t>(std::min(name.size(), CArchiveFolder::kMaxName)))
 {
     if (m_nameLength <= kShortName) {

@@ -6,18 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "LastErrno.h"
 #include "NoReplaceRename.h"
 #include "TemporaryName.h"
-
-namespace {
-
-// The errno of the call that just failed; `fallback` should it say nothing.
-int Fail(int fallback = EIO)
-{
-    return errno != 0 ? errno : fallback;
-}
-
-}  // namespace
 
 NewFile::~NewFile()
 {
@@ -62,7 +53,7 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
         // systems): a hidden temporary beside the file takes their place.
         const int error = CreateUnderTemporaryName(name, m_temporary, [&](const std::string& temporary) {
             m_fd = ::openat(dirFd, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-            return m_fd < 0 ? Fail() : 0;
+            return m_fd < 0 ? LastErrno() : 0;
         });
         if (error != 0)
             return error;
@@ -85,7 +76,7 @@ int NewFile::Write(const char* data, std::size_t size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return written < 0 ? Fail() : EIO;
+            return written < 0 ? LastErrno() : EIO;
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -112,9 +103,9 @@ int NewFile::Commit()
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
     if (error == 0 && !closed)
-        error = Fail();
+        error = LastErrno();
     if (error == 0 && !m_temporary.empty() && ::renameat(dirFd, m_temporary.c_str(), dirFd, m_name.c_str()) != 0)
-        error = Fail();
+        error = LastErrno();
     if (!m_temporary.empty() && error != 0)
         ::unlinkat(dirFd, m_temporary.c_str(), 0);
     m_temporary.clear();

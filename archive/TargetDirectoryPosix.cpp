@@ -1,21 +1,11 @@
 #include "TargetDirectory.h"
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-namespace {
-
-// The errno of the call that just failed; `fallback` should it say nothing.
-int Fail(int fallback = EIO)
-{
-    return errno != 0 ? errno : fallback;
-}
-
-}  // namespace
+#include "LastErrno.h"
 
 TargetCalls TargetCalls::System()
 {
@@ -37,7 +27,7 @@ TargetCalls TargetCalls::System()
         // truncating: whether it would succeed is the rule, whoever runs it.
         const int fd = ::openat(directory.Descriptor(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            return Fail();
+            return LastErrno();
         ::close(fd);
         return 0;
     };
@@ -59,7 +49,7 @@ std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& e
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = Fail();
+        error = LastErrno();
         return nullptr;
     }
     return std::shared_ptr<const Directory>(new Directory(fd));
@@ -67,7 +57,7 @@ std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& e
 
 int Directory::MakeSubDirectory(const std::string& name) const
 {
-    return ::mkdirat(m_fd, name.c_str(), 0777) == 0 ? 0 : Fail();
+    return ::mkdirat(m_fd, name.c_str(), 0777) == 0 ? 0 : LastErrno();
 }
 
 std::shared_ptr<const Directory> Directory::OpenSubDirectory(const std::string& name, int& error) const
@@ -75,7 +65,7 @@ std::shared_ptr<const Directory> Directory::OpenSubDirectory(const std::string& 
     error = 0;
     const int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        error = Fail();
+        error = LastErrno();
         return nullptr;
     }
     return std::shared_ptr<const Directory>(new Directory(fd));

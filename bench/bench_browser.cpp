@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     timer.restart();
-    filesView->OnHeaderClicked(CFileListModel::NameColumn);
+    filesView->OnHeaderClicked(FileListModel::NameColumn);
     QApplication::processEvents();
     const qint64 sortMs = timer.elapsed();
 

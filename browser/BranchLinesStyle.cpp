@@ -4,14 +4,15 @@
 #include <QStyleFactory>
 
 // A fresh copy of the application's style: a proxy owns its base.
-CBranchLinesStyle::CBranchLinesStyle()
+BranchLinesStyle::BranchLinesStyle()
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name())),
-      m_lineStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+      m_lineStyle(QStyleFactory::create(QStringLiteral("Windows")))
+{}
 
-CBranchLinesStyle::~CBranchLinesStyle() = default;
+BranchLinesStyle::~BranchLinesStyle() = default;
 
-void CBranchLinesStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                      const QWidget* widget) const
+void BranchLinesStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const
 {
     if (element == PE_IndicatorBranch && m_lineStyle) {
         m_lineStyle->drawPrimitive(element, option, painter, widget);

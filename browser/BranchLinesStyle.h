@@ -5,11 +5,11 @@
 #include <QProxyStyle>
 #include <memory>
 
-class CBranchLinesStyle : public QProxyStyle {
+class BranchLinesStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    CBranchLinesStyle();
-    ~CBranchLinesStyle() override;
+    BranchLinesStyle();
+    ~BranchLinesStyle() override;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

@@ -176,7 +176,7 @@ void CommandMenus::UpdateRecentFileMenu()
     m_recentPlaceholder = nullptr;
 
     CWinApp* app = CWinApp::GetCurrent();
-    const CRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
+    const RecentFileList* list = app ? app->GetRecentFileList() : nullptr;
     if (!list || list->GetCount() == 0) {
         // The place of the list, greyed while it is empty.
         QAction* placeholder = MakeCommandAction(QStringLiteral("Recent File"), cmd::ID_FILE_MRU_FILE1);

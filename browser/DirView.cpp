@@ -40,7 +40,7 @@ int CDirView::OnCreate()
 {
     // Expand buttons and connecting lines, but none at the top level; no
     // label editing; one item selected at a time.
-    auto* style = new CBranchLinesStyle;
+    auto* style = new BranchLinesStyle;
     style->setParent(this);
     setStyle(style);
     setHeaderHidden(true);
@@ -62,9 +62,9 @@ int CDirView::OnCreate()
     for (int id = Pictures::kClosedFolder; id <= Pictures::kArchivePageSelected; ++id)
         m_imageList.AddMasked(Pictures::LoadBitmap(id), Pictures::TreeMaskColour());
 
-    m_pModel = new CFolderTreeModel(this);
-    m_pModel->SetImageList(m_imageList);
-    setModel(m_pModel);
+    m_model = new FolderTreeModel(this);
+    m_model->SetImageList(m_imageList);
+    setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CDirView::OnSelChanged);
 
     if (m_pDocument)
@@ -79,19 +79,19 @@ void CDirView::SetArchive(CArchiveFile* archive)
 
 void CDirView::RefillTree()
 {
-    CWaitCursor wait;
-    m_pModel->BeginRebuild();
+    WaitCursor wait;
+    m_model->BeginRebuild();
     QModelIndex top;
     if (m_pArchive) {
-        top = m_pModel->AppendItem(QModelIndex(), TopItemLabel(m_pArchive->GetArchiveName()), ArchiveImage);
+        top = m_model->AppendItem(QModelIndex(), TopItemLabel(m_pArchive->GetArchiveName()), ArchiveImage);
         if (const CArchiveFolder* root = m_pArchive->GetRootFolder())
             AddFolderItems(root, top);
     }
-    m_pModel->EndRebuild();
+    m_model->EndRebuild();
     m_rootItem = top;
     m_selectedItem = QPersistentModelIndex();
     if (top.isValid())
-        expand(m_pModel->index(0, 0));
+        expand(m_model->index(0, 0));
 }
 
 QString CDirView::TopItemLabel(const std::string& archiveName)
@@ -104,7 +104,8 @@ QString CDirView::TopItemLabel(const std::string& archiveName)
 
 void CDirView::AddFolderItems(const CArchiveFolder* folder, const QModelIndex& parentItem)
 {
-    const QModelIndex item = m_pModel->AppendItem(parentItem, ArchiveTextToQString(folder->GetName()), ClosedFolderImage);
+    const QModelIndex item =
+        m_model->AppendItem(parentItem, ArchiveTextToQString(folder->GetName()), ClosedFolderImage);
     // The loader nests folders at most ten deep, which bounds the recursion.
     for (const CArchiveFolder* sub : folder->m_subFolders)
         AddFolderItems(sub, item);
@@ -112,7 +113,7 @@ void CDirView::AddFolderItems(const CArchiveFolder* folder, const QModelIndex& p
 
 QString CDirView::GetItemText(const QModelIndex& item) const
 {
-    return m_pModel->GetItemText(item);
+    return m_model->GetItemText(item);
 }
 
 void CDirView::OnSelChanged()
@@ -210,9 +211,9 @@ bool CDirView::SelectChildItem(const QString& name)
     if (selected.isEmpty())
         return false;
     const QModelIndex parentItem = selected.first();
-    const int count = m_pModel->rowCount(parentItem);
+    const int count = m_model->rowCount(parentItem);
     for (int row = 0; row < count; ++row) {
-        const QModelIndex child = m_pModel->index(row, 0, parentItem);
+        const QModelIndex child = m_model->index(row, 0, parentItem);
         if (GetItemText(child) == name) {
             scrollTo(child);  // expands the parent
             selectionModel()->setCurrentIndex(child, QItemSelectionModel::ClearAndSelect);
@@ -239,9 +240,9 @@ bool CDirView::SelectFolderItem(const CArchiveFolder* folder)
     }
     if (at != m_pArchive->GetRootFolder())
         return false;
-    QModelIndex item = m_pModel->index(0, 0, m_rootItem);
+    QModelIndex item = m_model->index(0, 0, m_rootItem);
     for (auto row = rows.rbegin(); row != rows.rend() && item.isValid(); ++row)
-        item = m_pModel->index(*row, 0, item);
+        item = m_model->index(*row, 0, item);
     if (!item.isValid())
         return false;
     scrollTo(item);  // expands the parents

@@ -27,7 +27,7 @@
 
 class CArchiveFile;
 class CArchiveFolder;
-class CFolderTreeModel;
+class FolderTreeModel;
 class CVaultpryDoc;
 class QMenu;
 
@@ -85,7 +85,7 @@ public:
 
     // The text of a tree item; empty for an invalid index.
     QString GetItemText(const QModelIndex& item) const;
-    CFolderTreeModel* GetTreeModel() const { return m_pModel; }
+    FolderTreeModel* GetTreeModel() const { return m_model; }
     const CImageList& GetImageList() const { return m_imageList; }
 
     QPersistentModelIndex m_selectedItem;  // the item that became selected last
@@ -129,5 +129,5 @@ protected:
 private:
     CVaultpryDoc* m_pDocument;
     CImageList m_imageList;
-    CFolderTreeModel* m_pModel = nullptr;
+    FolderTreeModel* m_model = nullptr;
 };

@@ -10,8 +10,8 @@
 #include "ArchiveText.h"
 #include "DesktopOpener.h"
 #include "ExtractionJob.h"
-#include "Message.h"
 #include "SessionFolder.h"
+#include "framework/Message.h"
 #include "framework/WaitCursor.h"
 
 namespace {
@@ -52,7 +52,7 @@ QString OpenEntry(const CArchiveFile& archive, const CArchiveEntry& entry)
     plan.bytes = entry.GetSize();
     ExtractionResult result;
     {
-        CWaitCursor wait;
+        WaitCursor wait;
         ExtractionJob job(archive, std::move(plan), QFile::encodeName(folder).toStdString());
         job.SetWorkers(1);
         result = job.Run();

@@ -1,7 +1,7 @@
 #include "ExtractDialog.h"
 
 CExtractDialog::CExtractDialog(const QString& folder, QWidget* parent)
-    : CFolderTextDialog(QStringLiteral("Extract"), folder, QSize(182, 79), parent)
+    : FolderTextDialog(QStringLiteral("Extract"), folder, QSize(182, 79), parent)
 {
     AddStaticText(QStringLiteral("Extract to..."), QRect(5, 5, 90, 8));
     AddFolderEdit(QRect(5, 15, 175, 12));

@@ -7,7 +7,7 @@
 
 #include "FolderTextDialog.h"
 
-class CExtractDialog : public CFolderTextDialog {
+class CExtractDialog : public FolderTextDialog {
     Q_OBJECT
 public:
     explicit CExtractDialog(const QString& folder, QWidget* parent = nullptr);

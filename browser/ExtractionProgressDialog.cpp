@@ -18,7 +18,7 @@ constexpr int kBarSteps = 1000;
 
 }  // namespace
 
-CExtractionProgressDialog::CExtractionProgressDialog(QWidget* parent)
+ExtractionProgressDialog::ExtractionProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -40,7 +40,7 @@ CExtractionProgressDialog::CExtractionProgressDialog(QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(m_cancel, &QPushButton::clicked, this, &CExtractionProgressDialog::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &ExtractionProgressDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_name);
@@ -51,7 +51,7 @@ CExtractionProgressDialog::CExtractionProgressDialog(QWidget* parent)
     SetProgress(ExtractionProgress());
 }
 
-void CExtractionProgressDialog::SetProgress(const ExtractionProgress& progress)
+void ExtractionProgressDialog::SetProgress(const ExtractionProgress& progress)
 {
     if (!m_cancelRequested) {
         const QString name = ArchiveTextToQString(progress.currentName);
@@ -69,7 +69,7 @@ void CExtractionProgressDialog::SetProgress(const ExtractionProgress& progress)
     m_bar->setValue(total == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, total) * kBarSteps / total));
 }
 
-void CExtractionProgressDialog::reject()
+void ExtractionProgressDialog::reject()
 {
     if (m_cancelRequested)
         return;

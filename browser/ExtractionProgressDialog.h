@@ -14,10 +14,10 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class CExtractionProgressDialog : public QDialog {
+class ExtractionProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CExtractionProgressDialog(QWidget* parent = nullptr);
+    explicit ExtractionProgressDialog(QWidget* parent = nullptr);
 
     // Shows `progress` (names in archive bytes). Cheap; call as often as wanted.
     void SetProgress(const ExtractionProgress& progress);

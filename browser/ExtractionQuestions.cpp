@@ -5,9 +5,9 @@
 
 #include "ExtractionFailureSummary.h"
 #include "ExtractionJob.h"
-#include "Message.h"
 #include "ReplaceableHandler.h"
 #include "SizeText.h"
+#include "framework/Message.h"
 #include "framework/MessageBoxQt.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "ArchiveFile.h"
 #include "ExtractionProgressDialog.h"
 #include "ExtractionQuestions.h"
-#include "Message.h"
 #include "SizeText.h"
+#include "framework/Message.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
     bool finished = false;
     bool messageUp = false;
     bool dialogDue = false;
-    std::unique_ptr<CExtractionProgressDialog> dialog;
+    std::unique_ptr<ExtractionProgressDialog> dialog;
     std::unique_ptr<ThreadObserver> observer;
 
     auto showDialog = [&] {
@@ -200,8 +200,8 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
             return;
         }
         endBusyCursor();
-        dialog = std::make_unique<CExtractionProgressDialog>(parent ? parent->window() : nullptr);
-        QObject::connect(dialog.get(), &CExtractionProgressDialog::CancelRequested, &context, [&job] { job.Cancel(); });
+        dialog = std::make_unique<ExtractionProgressDialog>(parent ? parent->window() : nullptr);
+        QObject::connect(dialog.get(), &ExtractionProgressDialog::CancelRequested, &context, [&job] { job.Cancel(); });
         dialog->SetProgress(observer->Latest());
         dialog->show();
         if (progressShown)

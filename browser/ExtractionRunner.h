@@ -37,7 +37,7 @@
 #include "TargetDirectory.h"
 
 class CArchiveFile;
-class CExtractionProgressDialog;
+class ExtractionProgressDialog;
 class QWidget;
 
 class ExtractionRunner {
@@ -54,7 +54,7 @@ public:
     // may hold the job there). `progressShown` is told, on the
     // user-interface thread, that the progress dialog has just appeared.
     std::function<void(const ExtractionProgress&)> jobProgress;
-    std::function<void(CExtractionProgressDialog&)> progressShown;
+    std::function<void(ExtractionProgressDialog&)> progressShown;
 
     // Plans `selection` in `archive` and carries the plan out into `target`
     // (a folder as the user typed it, full or relative to the current

@@ -5,21 +5,21 @@
 
 namespace {
 
-const char* const kHeaders[CFileListModel::ColumnCount] = {"Name", "Size", "Type"};
-const Qt::Alignment kAlignments[CFileListModel::ColumnCount] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft};
+const char* const kHeaders[FileListModel::ColumnCount] = {"Name", "Size", "Type"};
+const Qt::Alignment kAlignments[FileListModel::ColumnCount] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft};
 
 }  // namespace
 
-CFileListModel::CFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CFileListModel::SetImageList(const CImageList& images)
+void FileListModel::SetImageList(const CImageList& images)
 {
     m_icons.clear();
     for (int i = 0; i < images.GetImageCount(); ++i)
         m_icons.push_back(images.MakeIcon(i, i));  // no tint on selected rows
 }
 
-void CFileListModel::BeginFill()
+void FileListModel::BeginFill()
 {
     beginResetModel();
     m_filling = true;
@@ -27,7 +27,7 @@ void CFileListModel::BeginFill()
     m_shown.clear();
 }
 
-int CFileListModel::SetListItem(int row, int subItem, const QString& text, int image)
+int FileListModel::SetListItem(int row, int subItem, const QString& text, int image)
 {
     Q_ASSERT(m_filling);
     if (subItem == 0) {
@@ -48,8 +48,8 @@ int CFileListModel::SetListItem(int row, int subItem, const QString& text, int i
     return 1;
 }
 
-void CFileListModel::SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size,
-                                 const CArchiveEntry* entry)
+void FileListModel::SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size,
+                                const CArchiveEntry* entry)
 {
     Q_ASSERT(m_filling);
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
@@ -61,20 +61,20 @@ void CFileListModel::SetItemData(int row, RowKind kind, std::string archiveName,
     existing.entry = entry;
 }
 
-void CFileListModel::EndFill()
+void FileListModel::EndFill()
 {
     m_filling = false;
     m_shown = ShownOrder();
     endResetModel();
 }
 
-void CFileListModel::DeleteAllItems()
+void FileListModel::DeleteAllItems()
 {
     BeginFill();
     EndFill();
 }
 
-std::vector<int> CFileListModel::ShownOrder() const
+std::vector<int> FileListModel::ShownOrder() const
 {
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
@@ -123,7 +123,7 @@ std::vector<int> CFileListModel::ShownOrder() const
     return order;
 }
 
-void CFileListModel::Rearrange()
+void FileListModel::Rearrange()
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> shown = ShownOrder();
@@ -142,14 +142,14 @@ void CFileListModel::Rearrange()
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void CFileListModel::Sort(int column, Qt::SortOrder order)
+void FileListModel::Sort(int column, Qt::SortOrder order)
 {
     m_sortColumn = column >= 0 && column < ColumnCount ? column : -1;
     m_sortOrder = order;
     Rearrange();
 }
 
-void CFileListModel::SetFilter(const QString& text)
+void FileListModel::SetFilter(const QString& text)
 {
     if (text == m_filter)
         return;
@@ -157,14 +157,14 @@ void CFileListModel::SetFilter(const QString& text)
     Rearrange();
 }
 
-const CFileListModel::Row* CFileListModel::ShownRow(int row) const
+const FileListModel::Row* FileListModel::ShownRow(int row) const
 {
     if (row < 0 || row >= static_cast<int>(m_shown.size()))
         return nullptr;
     return &m_rows[static_cast<size_t>(m_shown[static_cast<size_t>(row)])];
 }
 
-QString CFileListModel::GetItemText(int row, int subItem) const
+QString FileListModel::GetItemText(int row, int subItem) const
 {
     const Row* shown = ShownRow(row);
     if (!shown || subItem < 0 || subItem >= ColumnCount)
@@ -172,14 +172,14 @@ QString CFileListModel::GetItemText(int row, int subItem) const
     return shown->cells[subItem];
 }
 
-QString CFileListModel::GetFillText(int fillRow, int subItem) const
+QString FileListModel::GetFillText(int fillRow, int subItem) const
 {
     if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()) || subItem < 0 || subItem >= ColumnCount)
         return QString();
     return m_rows[static_cast<size_t>(fillRow)].cells[subItem];
 }
 
-const std::string& CFileListModel::GetFillArchiveName(int fillRow) const
+const std::string& FileListModel::GetFillArchiveName(int fillRow) const
 {
     static const std::string none;
     if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))
@@ -187,38 +187,38 @@ const std::string& CFileListModel::GetFillArchiveName(int fillRow) const
     return m_rows[static_cast<size_t>(fillRow)].archiveName;
 }
 
-CFileListModel::RowKind CFileListModel::GetFillKind(int fillRow) const
+FileListModel::RowKind FileListModel::GetFillKind(int fillRow) const
 {
     if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))
         return FileRow;
     return m_rows[static_cast<size_t>(fillRow)].kind;
 }
 
-std::uint32_t CFileListModel::GetFillSize(int fillRow) const
+std::uint32_t FileListModel::GetFillSize(int fillRow) const
 {
     if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))
         return 0;
     return m_rows[static_cast<size_t>(fillRow)].size;
 }
 
-CFileListModel::RowKind CFileListModel::GetKind(int row) const
+FileListModel::RowKind FileListModel::GetKind(int row) const
 {
     const Row* shown = ShownRow(row);
     return shown ? shown->kind : FileRow;
 }
 
-std::string CFileListModel::GetArchiveName(int row) const
+std::string FileListModel::GetArchiveName(int row) const
 {
     const Row* shown = ShownRow(row);
     return shown ? shown->archiveName : std::string();
 }
 
-int CFileListModel::FillRowOf(int row) const
+int FileListModel::FillRowOf(int row) const
 {
     return row >= 0 && row < static_cast<int>(m_shown.size()) ? m_shown[static_cast<std::size_t>(row)] : -1;
 }
 
-std::vector<int> CFileListModel::ShownRowsByFill() const
+std::vector<int> FileListModel::ShownRowsByFill() const
 {
     std::vector<int> shownRows(m_rows.size(), -1);
     for (std::size_t row = 0; row < m_shown.size(); ++row)
@@ -226,13 +226,13 @@ std::vector<int> CFileListModel::ShownRowsByFill() const
     return shownRows;
 }
 
-const CArchiveEntry* CFileListModel::GetEntry(int row) const
+const CArchiveEntry* FileListModel::GetEntry(int row) const
 {
     const Row* shown = ShownRow(row);
     return shown ? shown->entry : nullptr;
 }
 
-int CFileListModel::RowOfEntry(const CArchiveEntry* entry) const
+int FileListModel::RowOfEntry(const CArchiveEntry* entry) const
 {
     if (!entry)
         return -1;
@@ -243,17 +243,17 @@ int CFileListModel::RowOfEntry(const CArchiveEntry* entry) const
     return -1;
 }
 
-int CFileListModel::rowCount(const QModelIndex& parent) const
+int FileListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
 }
 
-int CFileListModel::columnCount(const QModelIndex& parent) const
+int FileListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant CFileListModel::data(const QModelIndex& index, int role) const
+QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
     const Row* row = index.isValid() ? ShownRow(index.row()) : nullptr;
     if (!row)
@@ -280,7 +280,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QVariant();
@@ -291,7 +291,7 @@ QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, in
     return QVariant();
 }
 
-Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags itemFlags = QAbstractTableModel::flags(index);
     if (index.isValid())

@@ -21,7 +21,7 @@
 
 class CArchiveEntry;
 
-class CFileListModel : public QAbstractTableModel {
+class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, ColumnCount = 3 };
@@ -33,7 +33,7 @@ public:
     };
     enum RowKind { FolderRow = 0, FileRow = 1 };
 
-    explicit CFileListModel(QObject* parent = nullptr);
+    explicit FileListModel(QObject* parent = nullptr);
 
     // The pictures the rows refer to by index; copied.
     void SetImageList(const CImageList& images);

@@ -29,7 +29,7 @@ const QString kFolderType = QStringLiteral("File Folder");
 struct ColumnSetup {
     int width;
 };
-constexpr ColumnSetup kColumns[CFileListModel::ColumnCount] = {{125}, {60}, {100}};
+constexpr ColumnSetup kColumns[FileListModel::ColumnCount] = {{125}, {60}, {100}};
 
 }  // namespace
 
@@ -73,19 +73,19 @@ int CFilesView::OnCreate()
                      colours.brush(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
 
-    m_pModel = new CFileListModel(this);
-    m_pModel->SetImageList(m_smallImages);
-    setModel(m_pModel);
+    m_model = new FileListModel(this);
+    m_model->SetImageList(m_smallImages);
+    setModel(m_model);
 
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
-    for (int column = 0; column < CFileListModel::ColumnCount; ++column)
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
         header()->resizeSection(column, kColumns[column].width);
     connect(header(), &QHeaderView::sectionClicked, this, &CFilesView::OnHeaderClicked);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { emit CurrentEntryChanged(m_pModel->GetEntry(current.row())); });
+            [this](const QModelIndex& current) { emit CurrentEntryChanged(m_model->GetEntry(current.row())); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFilesView::OnSelectionChanged);
     return 0;
 }
@@ -98,7 +98,7 @@ void CFilesView::SetArchive(CArchiveFile* archive)
 
 void CFilesView::DeleteAllItems()
 {
-    m_pModel->DeleteAllItems();
+    m_model->DeleteAllItems();
     m_hiddenSelected.clear();
     m_hiddenCurrent = -1;
     emit CurrentEntryChanged(nullptr);
@@ -129,7 +129,7 @@ QString CFilesView::SizeText(std::uint32_t size)
 
 int CFilesView::SetListItem(int item, int subItem, const QString& text, int image)
 {
-    return m_pModel->SetListItem(item, subItem, text, image);
+    return m_model->SetListItem(item, subItem, text, image);
 }
 
 void CFilesView::ShowFolder(QString name)
@@ -142,30 +142,30 @@ void CFilesView::ShowFolder(QString name)
     if (m_pArchive && QStringToArchiveText(name, folderName))
         contents = ListFolderContents(*m_pArchive, folderName);
 
-    m_pModel->BeginFill();
-    m_pModel->Reserve(contents.subFolders.size() + contents.files.size());
+    m_model->BeginFill();
+    m_model->Reserve(contents.subFolders.size() + contents.files.size());
     int row = 0;
     for (const std::string& folder : contents.subFolders) {
-        SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(folder), FolderImage);
-        SetListItem(row, CFileListModel::TypeColumn, kFolderType, -1);
-        m_pModel->SetItemData(row, CFileListModel::FolderRow, folder, 0);
+        SetListItem(row, FileListModel::NameColumn, ArchiveTextToQString(folder), FolderImage);
+        SetListItem(row, FileListModel::TypeColumn, kFolderType, -1);
+        m_model->SetItemData(row, FileListModel::FolderRow, folder, 0);
         ++row;
     }
     for (const CArchiveEntry* entry : contents.files) {
-        SetListItem(row, CFileListModel::NameColumn, ArchiveTextToQString(entry->GetName()), FileImage);
-        SetListItem(row, CFileListModel::SizeColumn, SizeText(entry->GetSize()), -1);
-        m_pModel->SetItemData(row, CFileListModel::FileRow, entry->GetName(), entry->GetSize(), entry);
+        SetListItem(row, FileListModel::NameColumn, ArchiveTextToQString(entry->GetName()), FileImage);
+        SetListItem(row, FileListModel::SizeColumn, SizeText(entry->GetSize()), -1);
+        m_model->SetItemData(row, FileListModel::FileRow, entry->GetName(), entry->GetSize(), entry);
         ++row;
     }
-    m_pModel->EndFill();
+    m_model->EndFill();
     SizeColumnsToContents();
     emit CurrentEntryChanged(nullptr);
     if (!m_returnTo.isEmpty()) {
         // Back from a sub-folder: that folder's row is where the user was.
-        for (int shown = 0; shown < m_pModel->rowCount(); ++shown) {
-            if (m_pModel->GetKind(shown) == CFileListModel::FolderRow &&
-                m_pModel->GetItemText(shown, CFileListModel::NameColumn) == m_returnTo) {
-                const QModelIndex index = m_pModel->index(shown, CFileListModel::NameColumn);
+        for (int shown = 0; shown < m_model->rowCount(); ++shown) {
+            if (m_model->GetKind(shown) == FileListModel::FolderRow &&
+                m_model->GetItemText(shown, FileListModel::NameColumn) == m_returnTo) {
+                const QModelIndex index = m_model->index(shown, FileListModel::NameColumn);
                 selectionModel()->setCurrentIndex(index,
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 scrollTo(index);
@@ -183,10 +183,10 @@ void CFilesView::SizeColumnsToContents()
     // never cuts a name. Widths are fractional, as the cells lay their
     // texts out, and rounded up once at the end.
     const QFontMetricsF metrics(font());
-    const int rows = m_pModel->GetTotalRowCount();
+    const int rows = m_model->GetTotalRowCount();
     // A cell's margins are read from a shown cell: with every row filtered
     // out the sizing waits until the filter shows one.
-    m_columnsPending = rows > 0 && m_pModel->rowCount() == 0;
+    m_columnsPending = rows > 0 && m_model->rowCount() == 0;
     if (rows == 0 || m_columnsPending)
         return;
     // Names and sizes alike: kerning between digits makes one size text
@@ -195,9 +195,9 @@ void CFilesView::SizeColumnsToContents()
     WidestNameMeter sizes(font());
     std::vector<std::string> sizeTexts(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        names.Add(m_pModel->GetFillArchiveName(row));
-        if (m_pModel->GetFillKind(row) == CFileListModel::FileRow)
-            sizeTexts[static_cast<size_t>(row)] = SizeBytes(m_pModel->GetFillSize(row));
+        names.Add(m_model->GetFillArchiveName(row));
+        if (m_model->GetFillKind(row) == FileListModel::FileRow)
+            sizeTexts[static_cast<size_t>(row)] = SizeBytes(m_model->GetFillSize(row));
         sizes.Add(sizeTexts[static_cast<size_t>(row)]);
     }
     const qreal widestName = names.Widest();
@@ -205,24 +205,24 @@ void CFilesView::SizeColumnsToContents()
 
     // What a cell adds to its text (picture, margins), from a shown cell.
     auto padding = [&](int column) {
-        const QModelIndex sample = m_pModel->index(0, column);
+        const QModelIndex sample = m_model->index(0, column);
         if (!sample.isValid())
             return -1;
         return sizeHintForIndex(sample).width() -
-               static_cast<int>(std::ceil(metrics.horizontalAdvance(m_pModel->GetItemText(0, column))));
+               static_cast<int>(std::ceil(metrics.horizontalAdvance(m_model->GetItemText(0, column))));
     };
-    const int namePadding = padding(CFileListModel::NameColumn);
+    const int namePadding = padding(FileListModel::NameColumn);
     if (namePadding >= 0) {
         const int needed = static_cast<int>(std::ceil(widestName)) + namePadding;
-        header()->resizeSection(CFileListModel::NameColumn,
-                                std::max(header()->sectionSizeHint(CFileListModel::NameColumn), needed));
+        header()->resizeSection(FileListModel::NameColumn,
+                                std::max(header()->sectionSizeHint(FileListModel::NameColumn), needed));
     }
     // The size column only ever widens: cut sizes cannot be read.
-    const int sizePadding = padding(CFileListModel::SizeColumn);
+    const int sizePadding = padding(FileListModel::SizeColumn);
     if (sizePadding >= 0 && widestSize > 0) {
         const int needed = static_cast<int>(std::ceil(widestSize)) + sizePadding;
-        if (needed > header()->sectionSize(CFileListModel::SizeColumn))
-            header()->resizeSection(CFileListModel::SizeColumn, needed);
+        if (needed > header()->sectionSize(FileListModel::SizeColumn))
+            header()->resizeSection(FileListModel::SizeColumn, needed);
     }
 }
 
@@ -234,19 +234,19 @@ void CFilesView::KeepingPlace(Change change)
     // they show.
     std::vector<int> keep = m_hiddenSelected;
     for (const QModelIndex& index : selectionModel()->selectedRows())
-        keep.push_back(m_pModel->FillRowOf(index.row()));
-    const int currentFill = currentIndex().isValid() ? m_pModel->FillRowOf(currentIndex().row()) : m_hiddenCurrent;
+        keep.push_back(m_model->FillRowOf(index.row()));
+    const int currentFill = currentIndex().isValid() ? m_model->FillRowOf(currentIndex().row()) : m_hiddenCurrent;
 
     m_rearranging = true;
     change();
-    const std::vector<int> shownRows = m_pModel->ShownRowsByFill();
+    const std::vector<int> shownRows = m_model->ShownRowsByFill();
     QItemSelection selection;
     m_hiddenSelected.clear();
     for (const int fill : keep) {
         const int row =
             fill >= 0 && fill < static_cast<int>(shownRows.size()) ? shownRows[static_cast<size_t>(fill)] : -1;
         if (row >= 0)
-            selection.select(m_pModel->index(row, 0), m_pModel->index(row, CFileListModel::ColumnCount - 1));
+            selection.select(m_model->index(row, 0), m_model->index(row, FileListModel::ColumnCount - 1));
         else if (fill >= 0)
             m_hiddenSelected.push_back(fill);
     }
@@ -256,7 +256,7 @@ void CFilesView::KeepingPlace(Change change)
                             : -1;
     m_hiddenCurrent = current >= 0 ? -1 : currentFill;
     if (current >= 0) {
-        selectionModel()->setCurrentIndex(m_pModel->index(current, 0), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(m_model->index(current, 0), QItemSelectionModel::NoUpdate);
         scrollTo(currentIndex());
     }
     m_rearranging = false;
@@ -275,7 +275,7 @@ void CFilesView::OnSelectionChanged()
 
 void CFilesView::SetFilter(const QString& text)
 {
-    KeepingPlace([&] { m_pModel->SetFilter(text); });
+    KeepingPlace([&] { m_model->SetFilter(text); });
     if (m_columnsPending)
         SizeColumnsToContents();
 }
@@ -284,16 +284,16 @@ void CFilesView::OnHeaderClicked(int column)
 {
     // Ascending, descending, then the archive's order again.
     KeepingPlace([&] {
-        if (m_pModel->GetSortColumn() != column)
-            m_pModel->Sort(column, Qt::AscendingOrder);
-        else if (m_pModel->GetSortOrder() == Qt::AscendingOrder)
-            m_pModel->Sort(column, Qt::DescendingOrder);
+        if (m_model->GetSortColumn() != column)
+            m_model->Sort(column, Qt::AscendingOrder);
+        else if (m_model->GetSortOrder() == Qt::AscendingOrder)
+            m_model->Sort(column, Qt::DescendingOrder);
         else
-            m_pModel->Sort(-1);
+            m_model->Sort(-1);
     });
-    const int sorted = m_pModel->GetSortColumn();
+    const int sorted = m_model->GetSortColumn();
     header()->setSortIndicatorShown(sorted >= 0);
-    header()->setSortIndicator(sorted, m_pModel->GetSortOrder());
+    header()->setSortIndicator(sorted, m_model->GetSortOrder());
 }
 
 void CFilesView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -317,11 +317,11 @@ void CFilesView::OpenRow(int row)
 {
     if (row < 0)
         return;
-    if (m_pModel->GetKind(row) == CFileListModel::FolderRow) {
+    if (m_model->GetKind(row) == FileListModel::FolderRow) {
         OpenFolderRow(row);
         return;
     }
-    const CArchiveEntry* entry = m_pModel->GetEntry(row);
+    const CArchiveEntry* entry = m_model->GetEntry(row);
     if (entry && m_pArchive && m_pArchive->IsOpen() && !ExtractionRunner::IsRunning())
         OpenEntry(*m_pArchive, *entry);
 }
@@ -333,15 +333,15 @@ void CFilesView::OpenCurrentRow()
 
 const CArchiveEntry* CFilesView::GetCurrentEntry() const
 {
-    return currentIndex().isValid() ? m_pModel->GetEntry(currentIndex().row()) : nullptr;
+    return currentIndex().isValid() ? m_model->GetEntry(currentIndex().row()) : nullptr;
 }
 
 bool CFilesView::SelectEntry(const CArchiveEntry* entry)
 {
-    const int row = m_pModel->RowOfEntry(entry);
+    const int row = m_model->RowOfEntry(entry);
     if (row < 0)
         return false;
-    const QModelIndex index = m_pModel->index(row, CFileListModel::NameColumn);
+    const QModelIndex index = m_model->index(row, FileListModel::NameColumn);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index, PositionAtCenter);
     return true;
@@ -350,11 +350,11 @@ bool CFilesView::SelectEntry(const CArchiveEntry* entry)
 CFilesView::Counts CFilesView::GetCounts() const
 {
     Counts counts;
-    counts.items = m_pModel->rowCount();
+    counts.items = m_model->rowCount();
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
         ++counts.selected;
-        if (m_pModel->GetKind(index.row()) == CFileListModel::FileRow)
-            counts.selectedBytes += index.data(CFileListModel::SizeRole).toUInt();
+        if (m_model->GetKind(index.row()) == FileListModel::FileRow)
+            counts.selectedBytes += index.data(FileListModel::SizeRole).toUInt();
     }
     return counts;
 }
@@ -364,8 +364,8 @@ void CFilesView::OpenFolderRow(int row)
     // The main window moves the tree there when it can; otherwise (the row
     // came from another folder whose name contains the selected one) the
     // list moves into the folder on its own.
-    if (row >= 0 && m_pModel->GetKind(row) == CFileListModel::FolderRow)
-        emit FolderRowOpened(m_pModel->GetItemText(row, CFileListModel::NameColumn));
+    if (row >= 0 && m_model->GetKind(row) == FileListModel::FolderRow)
+        emit FolderRowOpened(m_model->GetItemText(row, FileListModel::NameColumn));
 }
 
 void CFilesView::keyPressEvent(QKeyEvent* event)
@@ -426,30 +426,30 @@ void CFilesView::contextMenuEvent(QContextMenuEvent* event)
 
 void CFilesView::CopySelectedNames()
 {
-    QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
+    QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList names;
     for (const QModelIndex& index : selected)
-        names.append(m_pModel->GetItemText(index.row(), CFileListModel::NameColumn));
+        names.append(m_model->GetItemText(index.row(), FileListModel::NameColumn));
     if (!names.isEmpty())
         QApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
 }
 
 void CFilesView::CopySelectedPaths()
 {
-    QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
+    QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList paths;
     for (const QModelIndex& index : selected) {
         const int row = index.row();
         std::string path;
-        if (const CArchiveEntry* entry = m_pModel->GetEntry(row)) {
+        if (const CArchiveEntry* entry = m_model->GetEntry(row)) {
             path = entry->GetPath() + "\\" + entry->GetName();
         } else {
             // A folder row names the first folder of that name, as the tree and Extract do.
-            const std::string name = m_pModel->GetArchiveName(row);
+            const std::string name = m_model->GetArchiveName(row);
             const CArchiveFolder* folder = m_pArchive ? m_pArchive->FindFolder(name) : nullptr;
             path = folder ? folder->GetPath() : "\\" + name;
         }
@@ -463,12 +463,12 @@ ExtractionSelection CFilesView::SelectedRows() const
 {
     ExtractionSelection selection;
     selection.creationFailureText = "Could not create directory ";
-    QModelIndexList selected = selectionModel()->selectedRows(CFileListModel::NameColumn);
+    QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& index : selected) {
-        std::string name = index.data(CFileListModel::ArchiveNameRole).toByteArray().toStdString();
-        if (index.data(CFileListModel::KindRole).toInt() == CFileListModel::FolderRow)
+        std::string name = index.data(FileListModel::ArchiveNameRole).toByteArray().toStdString();
+        if (index.data(FileListModel::KindRole).toInt() == FileListModel::FolderRow)
             selection.folders.push_back(std::move(name));
         else
             selection.files.push_back(std::move(name));

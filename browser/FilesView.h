@@ -37,7 +37,7 @@
 
 class CArchiveEntry;
 class CArchiveFile;
-class CFileListModel;
+class FileListModel;
 class CVaultpryDoc;
 class QMenu;
 class QMimeData;
@@ -120,7 +120,7 @@ public:
     };
     Counts GetCounts() const;
 
-    CFileListModel* GetListModel() const { return m_pModel; }
+    FileListModel* GetListModel() const { return m_model; }
 
     CImageList m_smallImages{QSize(16, 16)};  // the list's pictures in report view
     CArchiveFile* m_pArchive = nullptr;       // not owned
@@ -156,7 +156,7 @@ protected:
     // Sets up the control: report columns, pictures, model, registration
     // with the document. Returns 0 (it cannot fail).
     int OnCreate();
-    // Puts one cell while the list is being filled (see CFileListModel).
+    // Puts one cell while the list is being filled (see FileListModel).
     int SetListItem(int item, int subItem, const QString& text, int image);
     // A double-click on a folder row moves into that folder.
     void OnLButtonDblClk(const QPoint& point);
@@ -181,7 +181,7 @@ private:
     void OnSelectionChanged();
 
     CVaultpryDoc* m_pDocument;
-    CFileListModel* m_pModel = nullptr;
+    FileListModel* m_model = nullptr;
     bool m_columnsPending = false;  // rows filled while the filter hid them all
     QString m_shownFolder;
     QString m_returnTo;                 // the folder row to select after Backspace

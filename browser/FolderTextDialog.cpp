@@ -8,8 +8,7 @@
 
 #include "FolderDialog.h"
 
-CFolderTextDialog::CFolderTextDialog(const QString& title, const QString& folder, QSize sizeInUnits,
-                                     QWidget* parent)
+FolderTextDialog::FolderTextDialog(const QString& title, const QString& folder, QSize sizeInUnits, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_strFolder(folder),
@@ -23,31 +22,31 @@ CFolderTextDialog::CFolderTextDialog(const QString& title, const QString& folder
     setFixedSize(DialogUnitsToPixels(sizeInUnits, m_baseUnits));
 }
 
-int CFolderTextDialog::DoModal()
+int FolderTextDialog::DoModal()
 {
     return exec();
 }
 
-void CFolderTextDialog::AddStaticText(const QString& text, const QRect& units)
+void FolderTextDialog::AddStaticText(const QString& text, const QRect& units)
 {
     auto* label = new QLabel(text, this);
     label->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
 }
 
-void CFolderTextDialog::AddGroupBox(const QString& text, const QRect& units)
+void FolderTextDialog::AddGroupBox(const QString& text, const QRect& units)
 {
     auto* box = new QGroupBox(text, this);
     box->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
 }
 
-void CFolderTextDialog::AddFolderEdit(const QRect& units)
+void FolderTextDialog::AddFolderEdit(const QRect& units)
 {
     m_editFolder = new QLineEdit(this);
     m_editFolder->setObjectName(QStringLiteral("folderEdit"));
     m_editFolder->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
 }
 
-QPushButton* CFolderTextDialog::AddButton(const QString& text, const QRect& units, const char* objectName)
+QPushButton* FolderTextDialog::AddButton(const QString& text, const QRect& units, const char* objectName)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QLatin1String(objectName));
@@ -55,26 +54,26 @@ QPushButton* CFolderTextDialog::AddButton(const QString& text, const QRect& unit
     return button;
 }
 
-void CFolderTextDialog::AddBrowseButton(const QRect& units)
+void FolderTextDialog::AddBrowseButton(const QRect& units)
 {
     QPushButton* button = AddButton(QStringLiteral("Browse..."), units, "browseButton");
-    connect(button, &QPushButton::clicked, this, &CFolderTextDialog::OnBrowse);
+    connect(button, &QPushButton::clicked, this, &FolderTextDialog::OnBrowse);
 }
 
-void CFolderTextDialog::AddOkButton(const QRect& units)
+void FolderTextDialog::AddOkButton(const QRect& units)
 {
     QPushButton* button = AddButton(QStringLiteral("OK"), units, "okButton");
     button->setDefault(true);
-    connect(button, &QPushButton::clicked, this, &CFolderTextDialog::accept);
+    connect(button, &QPushButton::clicked, this, &FolderTextDialog::accept);
 }
 
-void CFolderTextDialog::AddCancelButton(const QRect& units)
+void FolderTextDialog::AddCancelButton(const QRect& units)
 {
     QPushButton* button = AddButton(QStringLiteral("Cancel"), units, "cancelButton");
-    connect(button, &QPushButton::clicked, this, &CFolderTextDialog::reject);
+    connect(button, &QPushButton::clicked, this, &FolderTextDialog::reject);
 }
 
-void CFolderTextDialog::showEvent(QShowEvent* event)
+void FolderTextDialog::showEvent(QShowEvent* event)
 {
     // The member goes into the control each time the dialog opens; the
     // system's own show events (restoring from minimised) change nothing.
@@ -83,14 +82,14 @@ void CFolderTextDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void CFolderTextDialog::accept()
+void FolderTextDialog::accept()
 {
     if (m_editFolder)
         m_strFolder = m_editFolder->text();
     QDialog::accept();
 }
 
-void CFolderTextDialog::OnBrowse()
+void FolderTextDialog::OnBrowse()
 {
     if (!m_chooseFolder)
         return;

@@ -18,7 +18,7 @@
 class QLineEdit;
 class QPushButton;
 
-class CFolderTextDialog : public QDialog {
+class FolderTextDialog : public QDialog {
     Q_OBJECT
 public:
     // QDialog::Accepted after OK, QDialog::Rejected after Cancel, Escape or
@@ -36,7 +36,7 @@ public slots:
     void accept() override;
 
 protected:
-    CFolderTextDialog(const QString& title, const QString& folder, QSize sizeInUnits, QWidget* parent);
+    FolderTextDialog(const QString& title, const QString& folder, QSize sizeInUnits, QWidget* parent);
 
     // Place a new control at `units` (left, top, width, height in dialog
     // units). Controls take keyboard focus in the order they are made.

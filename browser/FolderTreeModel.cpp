@@ -1,15 +1,15 @@
 #include "FolderTreeModel.h"
 
-CFolderTreeModel::CFolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+FolderTreeModel::FolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void CFolderTreeModel::SetImageList(const CImageList& images)
+void FolderTreeModel::SetImageList(const CImageList& images)
 {
     m_icons.clear();
     for (int i = 0; i < images.GetImageCount(); ++i)
         m_icons.push_back(images.MakeIcon(i, i + 1 < images.GetImageCount() ? i + 1 : i));
 }
 
-void CFolderTreeModel::BeginRebuild()
+void FolderTreeModel::BeginRebuild()
 {
     beginResetModel();
     m_rebuilding = true;
@@ -17,7 +17,7 @@ void CFolderTreeModel::BeginRebuild()
     m_topItems.clear();
 }
 
-QModelIndex CFolderTreeModel::AppendItem(const QModelIndex& parent, const QString& text, int image)
+QModelIndex FolderTreeModel::AppendItem(const QModelIndex& parent, const QString& text, int image)
 {
     Q_ASSERT(m_rebuilding);
     const quintptr id = m_items.size();
@@ -29,25 +29,25 @@ QModelIndex CFolderTreeModel::AppendItem(const QModelIndex& parent, const QStrin
     return createIndex(row, 0, id);
 }
 
-void CFolderTreeModel::EndRebuild()
+void FolderTreeModel::EndRebuild()
 {
     m_rebuilding = false;
     endResetModel();
 }
 
-QString CFolderTreeModel::GetItemText(const QModelIndex& index) const
+QString FolderTreeModel::GetItemText(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this)
         return QString();
     return m_items[index.internalId()].text;
 }
 
-const std::vector<quintptr>& CFolderTreeModel::ChildrenOf(const QModelIndex& parent) const
+const std::vector<quintptr>& FolderTreeModel::ChildrenOf(const QModelIndex& parent) const
 {
     return parent.isValid() ? m_items[parent.internalId()].children : m_topItems;
 }
 
-QModelIndex CFolderTreeModel::index(int row, int column, const QModelIndex& parent) const
+QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (column != 0 || row < 0 || (parent.isValid() && parent.column() != 0))
         return QModelIndex();
@@ -57,7 +57,7 @@ QModelIndex CFolderTreeModel::index(int row, int column, const QModelIndex& pare
     return createIndex(row, 0, children[static_cast<size_t>(row)]);
 }
 
-QModelIndex CFolderTreeModel::parent(const QModelIndex& child) const
+QModelIndex FolderTreeModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid())
         return QModelIndex();
@@ -67,24 +67,24 @@ QModelIndex CFolderTreeModel::parent(const QModelIndex& child) const
     return createIndex(m_items[parentId].row, 0, parentId);
 }
 
-int CFolderTreeModel::rowCount(const QModelIndex& parent) const
+int FolderTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() && parent.column() != 0)
         return 0;
     return static_cast<int>(ChildrenOf(parent).size());
 }
 
-int CFolderTreeModel::columnCount(const QModelIndex&) const
+int FolderTreeModel::columnCount(const QModelIndex&) const
 {
     return 1;
 }
 
-bool CFolderTreeModel::hasChildren(const QModelIndex& parent) const
+bool FolderTreeModel::hasChildren(const QModelIndex& parent) const
 {
     return rowCount(parent) > 0;
 }
 
-QVariant CFolderTreeModel::data(const QModelIndex& index, int role) const
+QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return QVariant();

@@ -14,10 +14,10 @@
 
 #include "framework/ImageList.h"
 
-class CFolderTreeModel : public QAbstractItemModel {
+class FolderTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    explicit CFolderTreeModel(QObject* parent = nullptr);
+    explicit FolderTreeModel(QObject* parent = nullptr);
 
     // The pictures the items refer to by index; copied.
     void SetImageList(const CImageList& images);

@@ -11,8 +11,8 @@
 
 #include "ArchiveText.h"
 #include "ExtractionRunner.h"
-#include "Message.h"
 #include "SessionFolder.h"
+#include "framework/Message.h"
 
 namespace {
 

@@ -53,7 +53,7 @@ const QString kTreeWidthEntry = QStringLiteral("TreeWidth");
 const QString kPreviewEntry = QStringLiteral("Preview");
 const QString kPreviewBelowEntry = QStringLiteral("PreviewBelow");
 const QString kPreviewSizeEntry = QStringLiteral("PreviewSize");
-const char* const kColumnEntries[CFileListModel::ColumnCount] = {"NameWidth", "SizeWidth", "TypeWidth"};
+const char* const kColumnEntries[FileListModel::ColumnCount] = {"NameWidth", "SizeWidth", "TypeWidth"};
 constexpr int kNoValue = -1000000;
 
 // The one local file a drag carries, or empty.
@@ -384,7 +384,7 @@ void CMainFrame::RestoreLayout()
     const int treeWidth = GetProfileInt(kWindowSection, kTreeWidthEntry, 0);
     if (treeWidth > 0 && treeWidth < this->width())
         m_splitter->setSizes({treeWidth, std::max(1, this->width() - treeWidth)});
-    for (int column = 0; column < CFileListModel::ColumnCount; ++column) {
+    for (int column = 0; column < FileListModel::ColumnCount; ++column) {
         const int columnWidth = GetProfileInt(kWindowSection, QLatin1String(kColumnEntries[column]), 0);
         if (columnWidth >= 10 && columnWidth <= 4000)
             m_pFilesView->header()->resizeSection(column, columnWidth);
@@ -406,7 +406,7 @@ void CMainFrame::SaveLayout() const
     WriteProfileInt(kWindowSection, kTopEntry, normal.top());
     WriteProfileInt(kWindowSection, kMaximizedEntry, isMaximized() ? 1 : 0);
     WriteProfileInt(kWindowSection, kTreeWidthEntry, m_splitter->sizes().value(0));
-    for (int column = 0; column < CFileListModel::ColumnCount; ++column)
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
         WriteProfileInt(kWindowSection, QLatin1String(kColumnEntries[column]), m_pFilesView->header()->sectionSize(column));
     WriteProfileInt(kWindowSection, kPreviewEntry, IsPreviewShown() ? 1 : 0);
     WriteProfileInt(kWindowSection, kPreviewBelowEntry, IsPreviewBelow() ? 1 : 0);

@@ -1,7 +1,7 @@
 #include "OptionsDialog.h"
 
 COptionsDialog::COptionsDialog(const QString& folder, QWidget* parent)
-    : CFolderTextDialog(QStringLiteral("Options"), folder, QSize(242, 74), parent)
+    : FolderTextDialog(QStringLiteral("Options"), folder, QSize(242, 74), parent)
 {
     AddGroupBox(QStringLiteral("Extract Options"), QRect(5, 5, 235, 45));
     AddFolderEdit(QRect(10, 20, 158, 12));

@@ -5,7 +5,7 @@
 
 #include "FolderTextDialog.h"
 
-class COptionsDialog : public CFolderTextDialog {
+class COptionsDialog : public FolderTextDialog {
     Q_OBJECT
 public:
     explicit COptionsDialog(const QString& folder, QWidget* parent = nullptr);

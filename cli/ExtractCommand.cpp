@@ -139,7 +139,8 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     selection.allowRepeats = request.allowRepeats;
     ExtractionPlan plan = PlanExtraction(archive, selection);
     if (plan.repeats) {
-        err << EscapeControls(RepeatsText(plan, selection)) << " Give --allow-repeats to extract it anyway.\n"
+        err << "vpry: " << EscapeControls(RepeatsText(plan, selection))
+            << " Give --allow-repeats to extract it anyway.\n"
             << std::flush;
         return kExitFailed;
     }
@@ -153,16 +154,16 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     report.Done();
 
     if (result.targetUnusable)
-        err << "Could not create directory " << EscapeControls(NativeToUtf8(request.target)) << ": "
+        err << "vpry: Could not create directory " << EscapeControls(NativeToUtf8(request.target)) << ": "
             << std::generic_category().message(result.targetError) << '\n';
     else if (result.notEnoughSpace)
-        err << NotEnoughSpaceText(result.bytesNeeded, result.bytesFree) << '\n';
+        err << "vpry: " << NotEnoughSpaceText(result.bytesNeeded, result.bytesFree) << '\n';
     else if (result.notEnoughInodes)
-        err << NotEnoughInodesText(result.inodesNeeded, result.inodesFree) << '\n';
+        err << "vpry: " << NotEnoughInodesText(result.inodesNeeded, result.inodesFree) << '\n';
     else if (result.stopped)
-        err << StoppedText(result.filesWritten) << '\n';
+        err << "vpry: " << StoppedText(result.filesWritten) << '\n';
     else if (result.cancelled)
-        err << "Extraction cancelled: the files written are whole, the rest was not extracted.\n";
+        err << "vpry: Extraction cancelled: the files written are whole, the rest was not extracted.\n";
     err << std::flush;
     if (result.cancelled)
         return kExitInterrupted;

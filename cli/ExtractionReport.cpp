@@ -59,7 +59,7 @@ void TerminalReport::OnProgress(const ExtractionProgress& progress)
 void TerminalReport::OnFailure(const ExtractionFailure& failure)
 {
     ClearLine();
-    m_err << EscapeControls(failure.Line()) << '\n' << std::flush;
+    m_err << "vpry: " << EscapeControls(failure.Line()) << '\n' << std::flush;
 }
 
 void TerminalReport::Done()

@@ -12,9 +12,10 @@
 // whose TERM is not "dumb": only then does vpry write escape sequences.
 bool IsTerminal(const std::ostream& stream);
 
-// An observer that writes each failure as one line to `err`; with
-// `showProgress`, also keeps one line of progress (rewritten in place) below
-// the messages. Done() takes the progress line away again.
+// An observer that writes each failure as one line to `err`, after the
+// "vpry: " every message of vpry starts with; with `showProgress`, also keeps
+// one line of progress (rewritten in place) below the messages. Done() takes
+// the progress line away again.
 class TerminalReport : public ExtractionObserver {
 public:
     TerminalReport(std::ostream& err, bool showProgress) : m_err(err), m_showProgress(showProgress) {}

@@ -12,6 +12,8 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "LastErrno.h"
 #endif
 
 #ifdef _WIN32
@@ -25,11 +27,6 @@ int RenameNoReplace(const std::wstring& from, const std::wstring& to)
 
 namespace {
 
-int Errno()
-{
-    return errno != 0 ? errno : EIO;
-}
-
 // What is at `name` in `dirFd`: EEXIST when anything is (a dangling
 // symbolic link too), 0 when nothing is, else why the look failed.
 int Look(int dirFd, const char* name)
@@ -37,7 +34,7 @@ int Look(int dirFd, const char* name)
     struct stat there {};
     if (::fstatat(dirFd, name, &there, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
-    return errno == ENOENT ? 0 : Errno();
+    return errno == ENOENT ? 0 : LastErrno();
 }
 
 }  // namespace
@@ -47,18 +44,18 @@ RenameCalls RenameCalls::System()
     RenameCalls calls;
     calls.renameNoReplace = [](int dirFd, const char* from, const char* to) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
-        return ::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0 ? 0 : Errno();
+        return ::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0 ? 0 : LastErrno();
 #else
         (void)dirFd, (void)from, (void)to;
         return ENOSYS;
 #endif
     };
     calls.link = [](int dirFd, const char* from, const char* to) {
-        return ::linkat(dirFd, from, dirFd, to, 0) == 0 ? 0 : Errno();
+        return ::linkat(dirFd, from, dirFd, to, 0) == 0 ? 0 : LastErrno();
     };
-    calls.unlink = [](int dirFd, const char* name) { return ::unlinkat(dirFd, name, 0) == 0 ? 0 : Errno(); };
+    calls.unlink = [](int dirFd, const char* name) { return ::unlinkat(dirFd, name, 0) == 0 ? 0 : LastErrno(); };
     calls.rename = [](int dirFd, const char* from, const char* to) {
-        return ::renameat(dirFd, from, dirFd, to) == 0 ? 0 : Errno();
+        return ::renameat(dirFd, from, dirFd, to) == 0 ? 0 : LastErrno();
     };
     return calls;
 }
@@ -94,7 +91,7 @@ int LinkUnnamed(int fd, int dirFd, const char* name)
             way.store(kEmptyPath, std::memory_order_relaxed);
             return 0;
         }
-        const int error = Errno();
+        const int error = LastErrno();
         // Refused for want of privilege: EPERM, or ENOENT from older kernels.
         if (way.load(std::memory_order_relaxed) == kEmptyPath || (error != EPERM && error != ENOENT))
             return error;
@@ -104,7 +101,7 @@ int LinkUnnamed(int fd, int dirFd, const char* name)
         way.store(kProc, std::memory_order_relaxed);
         return 0;
     }
-    return Errno();
+    return LastErrno();
 }
 
 #endif

@@ -14,8 +14,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" \
   -DVAULTPRY_GUI=OFF -DVAULTPRY_TESTS=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_load_walk fuzz_extract_tree make_fuzz_seeds
-for target in fuzz_load_walk fuzz_extract_tree; do
+cmake --build "$build" -j "$(nproc)" --target fuzz_load_walk fuzz_extract_tree fuzz_preview_decoders make_fuzz_seeds
+for target in fuzz_load_walk fuzz_extract_tree fuzz_preview_decoders; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   "$build/tests/fuzz/make_fuzz_seeds" "$corpus"

@@ -49,11 +49,11 @@ CAboutDialog::CAboutDialog(const AboutTexts& texts, QWidget* parent)
     // Template order; the statics take no focus, so OK is the only tab stop.
     AddStatic(this, scale, QStringLiteral("Vaultpry Version " VAULTPRY_VERSION " 08-18-1998"), QRect(10, 10, 119, 8));
     AddStatic(this, scale, m_texts.makerNotice, QRect(10, 20, 119, 8));
-    m_pOkButton = new QPushButton(QStringLiteral("OK"), this);
-    m_pOkButton->setGeometry(scale.Rect(155, 10, 42, 14));
-    m_pOkButton->setDefault(true);
-    m_pOkButton->setAutoDefault(true);
-    connect(m_pOkButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setGeometry(scale.Rect(155, 10, 42, 14));
+    m_okButton->setDefault(true);
+    m_okButton->setAutoDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     AddStatic(this, scale, QStringLiteral("For the latest updates and news about Vaultpry see:"), QRect(10, 50, 185, 8));
     m_link.setText(m_texts.linkText);
     m_link.setGeometry(scale.Rect(10, 60, 185, 10));
@@ -69,5 +69,5 @@ void CAboutDialog::OnInitDialog()
     m_link.PreSubclassWindow();
     m_link.SetLinkTarget(m_texts.linkTarget);
     m_link.SetUnderlined(true);
-    m_pOkButton->setFocus();
+    m_okButton->setFocus();
 }

@@ -19,11 +19,11 @@ public:
 
     CLinkLabel m_link;  // control 1007; a child of the dialog, destroyed before it
 
-    QPushButton* OkButton() const { return m_pOkButton; }
+    QPushButton* OkButton() const { return m_okButton; }
 
 private:
     void OnInitDialog();
 
     AboutTexts m_texts;
-    QPushButton* m_pOkButton = nullptr;
+    QPushButton* m_okButton = nullptr;
 };

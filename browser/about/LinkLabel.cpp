@@ -27,7 +27,7 @@ void CLinkLabel::PreSubclassWindow()
     if (text().isEmpty())
         setText(m_strTarget);
     MakeLinkFont();
-    m_bAttached = true;
+    m_attached = true;
     FitToText();
     LoadLinkCursor();
     setToolTip(m_strTarget);
@@ -38,7 +38,7 @@ void CLinkLabel::PreSubclassWindow()
 void CLinkLabel::SetLinkTarget(const QString& target)
 {
     m_strTarget = target;
-    if (!m_bAttached)
+    if (!m_attached)
         return;
     FitToText();
     setToolTip(m_strTarget);
@@ -47,14 +47,14 @@ void CLinkLabel::SetLinkTarget(const QString& target)
 void CLinkLabel::SetVisitedState(bool visited)
 {
     m_bLinkVisited = visited;
-    if (m_bAttached)
+    if (m_attached)
         update();
 }
 
 void CLinkLabel::SetUnderlined(bool underlined)
 {
     m_bUnderlined = underlined;
-    if (!m_bAttached)
+    if (!m_attached)
         return;
     MakeLinkFont();
     update();
@@ -71,7 +71,7 @@ QColor CLinkLabel::CtlColor() const
 
 void CLinkLabel::FitToText()
 {
-    if (!m_bAttached)
+    if (!m_attached)
         return;
     QRect rect = geometry();
     const QSize extent = QFontMetrics(m_fontLink).size(Qt::TextSingleLine, text());
@@ -126,7 +126,7 @@ void CLinkLabel::OnLinkClicked()
 void CLinkLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(m_bAttached ? m_fontLink : font());
+    painter.setFont(m_attached ? m_fontLink : font());
     painter.setPen(CtlColor());
     // No background of its own: the dialog shows through.
     painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());
@@ -147,15 +147,15 @@ void CLinkLabel::leaveEvent(QEvent* event)
 
 void CLinkLabel::mousePressEvent(QMouseEvent* event)
 {
-    m_bPressed = event->button() == Qt::LeftButton;
+    m_pressed = event->button() == Qt::LeftButton;
     QLabel::mousePressEvent(event);
 }
 
 void CLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    const bool click = m_bPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_bPressed = false;
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
     if (click)
         OnLinkClicked();
 }

@@ -70,6 +70,6 @@ private:
     QString m_strTarget;
     QFont m_fontLink;
     std::optional<QCursor> m_hHandCursor;
-    bool m_bAttached = false;  // PreSubclassWindow has run
-    bool m_bPressed = false;   // left button went down on the label
+    bool m_attached = false;  // PreSubclassWindow has run
+    bool m_pressed = false;   // left button went down on the label
 };

@@ -3,8 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "Message.h"
 #include "ReplaceableHandler.h"
+#include "framework/Message.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -4,12 +4,12 @@
 
 #include "Profile.h"
 
-CRecentFileList::CRecentFileList(int size, const QString& section, const QString& entryFormat)
+RecentFileList::RecentFileList(int size, const QString& section, const QString& entryFormat)
     : m_size(std::max(1, size)), m_section(section), m_entryFormat(entryFormat)
 {
 }
 
-bool CRecentFileList::SameFile(const QString& a, const QString& b)
+bool RecentFileList::SameFile(const QString& a, const QString& b)
 {
 #ifdef _WIN32
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -18,7 +18,7 @@ bool CRecentFileList::SameFile(const QString& a, const QString& b)
 #endif
 }
 
-void CRecentFileList::Add(const QString& path)
+void RecentFileList::Add(const QString& path)
 {
     if (path.isEmpty())
         return;
@@ -30,20 +30,20 @@ void CRecentFileList::Add(const QString& path)
         m_entries.removeLast();
 }
 
-void CRecentFileList::Remove(int index)
+void RecentFileList::Remove(int index)
 {
     if (index >= 0 && index < m_entries.size())
         m_entries.removeAt(index);
 }
 
-QString CRecentFileList::GetMenuText(int index) const
+QString RecentFileList::GetMenuText(int index) const
 {
     QString path = m_entries.at(index);
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(path);
 }
 
-void CRecentFileList::ReadList()
+void RecentFileList::ReadList()
 {
     m_entries.clear();
     for (int i = 1; i <= m_size; ++i) {
@@ -55,7 +55,7 @@ void CRecentFileList::ReadList()
     }
 }
 
-void CRecentFileList::WriteList() const
+void RecentFileList::WriteList() const
 {
     for (int i = 0; i < m_size; ++i)
         WriteProfileString(m_section, m_entryFormat.arg(i + 1), i < m_entries.size() ? m_entries.at(i) : QString());

@@ -5,11 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-class CRecentFileList {
+class RecentFileList {
 public:
     // Room for `size` files (at least 1).
-    explicit CRecentFileList(int size = 4, const QString& section = QStringLiteral("Recent File List"),
-                             const QString& entryFormat = QStringLiteral("File%1"));
+    explicit RecentFileList(int size = 4, const QString& section = QStringLiteral("Recent File List"),
+                            const QString& entryFormat = QStringLiteral("File%1"));
 
     // Puts `path` first; an entry for the same file moves up instead of
     // appearing twice, and the oldest falls off when the list is full.

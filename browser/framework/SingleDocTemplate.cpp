@@ -10,7 +10,7 @@ CSingleDocTemplate::CSingleDocTemplate(DocumentFactory makeDocument, FrameFactor
 
 CSingleDocTemplate::~CSingleDocTemplate()
 {
-    m_pFrame.reset();  // panes first: they may still talk to the document
+    m_frame.reset();  // panes first: they may still talk to the document
     m_pDocument.reset();
 }
 
@@ -21,9 +21,9 @@ bool CSingleDocTemplate::MakeDocumentAndFrame(bool& frameCreated)
         m_pDocument = m_makeDocument();
     if (!m_pDocument)
         return false;
-    if (!m_pFrame) {
-        m_pFrame = m_makeFrame(*m_pDocument);
-        if (!m_pFrame)
+    if (!m_frame) {
+        m_frame = m_makeFrame(*m_pDocument);
+        if (!m_frame)
             return false;
         frameCreated = true;
     }
@@ -37,8 +37,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* path)
         return nullptr;
 
     if (path && !frameCreated && !path->empty() && m_pDocument->GetPathName() == *path) {
-        m_pFrame->raise();
-        m_pFrame->activateWindow();
+        m_frame->raise();
+        m_frame->activateWindow();
         return m_pDocument.get();
     }
 
@@ -47,13 +47,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* path)
         ok = m_pDocument->OnNewDocument();
     } else {
         {
-            CWaitCursor wait;
+            WaitCursor wait;
             ok = m_pDocument->OnOpenDocument(*path);
         }
         ShowFolded(m_pDocument->GetOpenMessages());
     }
     if (!ok && frameCreated)
-        m_pFrame.reset();  // the window was made for this document only
+        m_frame.reset();  // the window was made for this document only
     return ok ? m_pDocument.get() : nullptr;
 }
 

@@ -39,7 +39,7 @@ public:
     CDocument* OpenDocumentFile(const std::string* path);
 
     CDocument* GetDocument() const { return m_pDocument.get(); }
-    QMainWindow* GetFrame() const { return m_pFrame.get(); }
+    QMainWindow* GetFrame() const { return m_frame.get(); }
 
 private:
     bool MakeDocumentAndFrame(bool& frameCreated);
@@ -47,7 +47,7 @@ private:
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     std::unique_ptr<CDocument> m_pDocument;  // declared first: outlives the frame
-    std::unique_ptr<QMainWindow> m_pFrame;
+    std::unique_ptr<QMainWindow> m_frame;
 };
 
 // The File Save step for `document`. Saving never opens a file: it hands

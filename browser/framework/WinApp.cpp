@@ -57,7 +57,7 @@ void CWinApp::LoadStdProfileSettings(int maxRecentFiles)
     m_pRecentFileList.reset();
     if (maxRecentFiles <= 0)
         return;
-    m_pRecentFileList = std::make_unique<CRecentFileList>(maxRecentFiles);
+    m_pRecentFileList = std::make_unique<RecentFileList>(maxRecentFiles);
     m_pRecentFileList->ReadList();
 }
 

@@ -66,7 +66,7 @@ public:
     // open is taken off the list. False when it failed.
     bool OnOpenRecentFile(int index);
 
-    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    RecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
     QMainWindow* GetMainWnd() const;
 
@@ -76,6 +76,6 @@ public:
 protected:
     void AddToRecentFileList(const QString& path);
 
-    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    std::unique_ptr<RecentFileList> m_pRecentFileList;
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
 };

@@ -66,7 +66,6 @@ protected:
 
     TempDir dir;
     const std::string target = dir / "target";
-    MessageRecorder messages;  // the job itself shows nothing
     std::unique_ptr<CArchiveFile> archive;
 };
 

@@ -156,9 +156,8 @@ TEST_P(ExtractionRandom, MatchesTheReferenceWalks)
         TempDir dir;
         const RandomArchive generated = MakeRandomArchive(rng, options);
         WriteFileBytes(dir / "a.dat", generated.bytes);
-        MessageRecorder messages;
         CArchiveFile archive(dir / "a.dat");
-        ASSERT_TRUE(messages.messages().empty());
+        ASSERT_TRUE(archive.GetLoadReport().ReadWhole());
         ReferenceExtraction reference(archive, generated);
 
         fs::create_directory(dir / "t");
@@ -196,7 +195,6 @@ TEST_P(ExtractionRandom, MatchesTheReferenceWalks)
         const std::vector<std::string> fileTexts = RunJob(archive, byName, dir / "t/files", GetParam());
         texts.insert(texts.end(), fileTexts.begin(), fileTexts.end());
 
-        EXPECT_TRUE(messages.messages().empty());
         EXPECT_EQ(texts, reference.messages);
         EXPECT_EQ(fs::current_path(), startedIn);
         EXPECT_EQ(ReadDiskTree(dir / "t"), reference.disk);

@@ -27,9 +27,8 @@ TEST(FolderContentsTest, SubFoldersOfEveryContainingFolderThenTheFilesInReadingO
 {
     TempDir dir;
     WriteFileBytes(dir / "small.dat", SmallArchive());
-    MessageRecorder messages;
     const CArchiveFile archive(dir / "small.dat");
-    ASSERT_TRUE(messages.messages().empty());
+    ASSERT_TRUE(archive.GetLoadReport().ReadWhole());
 
     const struct {
         const char* name;

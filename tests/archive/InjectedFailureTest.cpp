@@ -19,7 +19,6 @@
 #include "FifoGuard.h"
 #include "FullDisk.h"
 #include "LoadMessages.h"
-#include "Message.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
 
@@ -310,19 +309,14 @@ TEST(UnreadableArchive, DocumentAndArchiveRefuseWithoutHanging)
     paths.insert(paths.end(), {fifo.path(), dir / "dangling", dir / "loop", "/dev/zero"});
 #endif
     CVaultpryDoc doc;
-    {
-        MessageRecorder quiet;
-        ASSERT_TRUE(doc.OnOpenDocument(dir / "good.dat"));
-    }
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "good.dat"));
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        MessageRecorder recorder;
         EXPECT_FALSE(doc.OnOpenDocument(path));
         ASSERT_TRUE(doc.m_pArchive && doc.m_pArchive->IsOpen());
         EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "R");
         CArchiveFile archive(path);
         EXPECT_FALSE(archive.IsOpen());
-        EXPECT_TRUE(recorder.messages().empty());
         EXPECT_EQ(doc.GetOpenMessages(), std::vector<DocumentMessage>{{"Could not open file " + path}});
         EXPECT_EQ(LoadMessages(archive.GetLoadReport()), std::vector<DocumentMessage>{{"Error opening file."}});
     }

@@ -58,28 +58,24 @@ protected:
 
 TEST_F(VaultpryDocTest, OpeningInstallsTheArchiveInBothPanesThenEmptiesTheListAndRefillsTheTree)
 {
-    MessageRecorder recorder;
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
     EXPECT_EQ(calls, (std::vector<std::string>{"dir:set", "files:set", "files:clear", "dir:refill"}));
     EXPECT_EQ(dirView.archive, doc.m_pArchive.get());
     EXPECT_EQ(filesView.archive, doc.m_pArchive.get());
     EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "FIRST");
     EXPECT_TRUE(doc.GetOpenMessages().empty());
-    EXPECT_TRUE(recorder.messages().empty());  // the document shows nothing itself
 }
 
 TEST_F(VaultpryDocTest, TheFirstArchiveStaysOpenUntilTheSecondHasBeenRead)
 {
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
     CArchiveFile* first = doc.m_pArchive.get();
-    MessageRecorder recorder;
     ASSERT_TRUE(doc.OnOpenDocument(dir / "second.dat"));
     EXPECT_EQ(doc.heldDuringLoad, first);
     EXPECT_TRUE(doc.heldOpenDuringLoad);
     EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "SECOND");
     // The load's message is the caller's to show.
     EXPECT_EQ(doc.GetOpenMessages(), (std::vector<DocumentMessage>{{"Unknown file type encountered.", 1}}));
-    EXPECT_TRUE(recorder.messages().empty());
 
     // The next open starts its messages afresh.
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
@@ -91,12 +87,10 @@ TEST_F(VaultpryDocTest, AFileTheFrameworkCannotOpenKeepsTheCurrentArchive)
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
     CArchiveFile* first = doc.m_pArchive.get();
     calls.clear();
-    MessageRecorder recorder;
     EXPECT_FALSE(doc.OnOpenDocument(dir / "missing.dat"));
     EXPECT_FALSE(doc.OnOpenDocument(dir.path().string()));  // a directory
     EXPECT_EQ(doc.m_pArchive.get(), first);
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(recorder.messages().empty());
     EXPECT_EQ(doc.GetOpenMessages(), std::vector<DocumentMessage>{{"Could not open file " + dir.path().string()}});
     EXPECT_FALSE(doc.OnOpenDocument(dir / "missing.dat"));
     EXPECT_EQ(doc.GetOpenMessages(), std::vector<DocumentMessage>{{"Could not open file " + (dir / "missing.dat")}});

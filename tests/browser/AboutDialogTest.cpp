@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include "MessageRecorder.h"
 #include "TestSupport.h"
 #include "Version.h"
 #include "WidgetLayout.h"

@@ -19,7 +19,7 @@ QImage Picture(const QModelIndex& item, QIcon::Mode mode)
     return item.data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(16, 15), mode).toImage();
 }
 
-std::vector<std::string> Children(CFolderTreeModel& model, const QModelIndex& item)
+std::vector<std::string> Children(FolderTreeModel& model, const QModelIndex& item)
 {
     std::vector<std::string> names;
     for (int row = 0; row < model.rowCount(item); ++row)

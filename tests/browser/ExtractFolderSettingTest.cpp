@@ -79,7 +79,7 @@ TEST_F(ExtractFolderSettingTest, AFileWrittenByAnEarlierVersionIsRead)
     StartRun();
     EXPECT_EQ(app->m_strExtractDir, "/from/an/earlier/run");
     EXPECT_EQ(LoadAboutTexts().linkText, "https://old.example.test/page.html");
-    CRecentFileList recent(4);
+    RecentFileList recent(4);
     recent.ReadList();
     ASSERT_EQ(recent.GetCount(), 1);
     EXPECT_EQ(recent[0], "/old/one.dat");

@@ -16,6 +16,7 @@
 #include "ExtractionProgressDialog.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
+#include "MessageRecorder.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
 
@@ -158,7 +159,7 @@ TEST_F(ExtractionRunnerTest, TheProgressDialogAppearsForAJobStillRunningAndGoesW
             std::this_thread::yield();
     };
     int shown = 0;
-    runner.progressShown = [&](CExtractionProgressDialog& dialog) {
+    runner.progressShown = [&](ExtractionProgressDialog& dialog) {
         ++shown;
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
@@ -178,7 +179,7 @@ TEST_F(ExtractionRunnerTest, AJobThatEndsBeforeTheDelayShowsNoDialog)
 {
     selection.folders = {"A", "B"};
     runner.progressDelay = std::chrono::hours(1);
-    runner.progressShown = [](CExtractionProgressDialog&) { ADD_FAILURE() << "a dialog for a short job"; };
+    runner.progressShown = [](ExtractionProgressDialog&) { ADD_FAILURE() << "a dialog for a short job"; };
     EXPECT_TRUE(Run().Complete());
     EXPECT_EQ(ReadFolder(dir / "out").size(), 4u);
 }
@@ -193,7 +194,7 @@ TEST_F(ExtractionRunnerTest, CancelInTheDialogStopsTheJobAndLeavesWholeFilesOnly
         while (!cancelled.load())
             std::this_thread::yield();
     };
-    runner.progressShown = [&](CExtractionProgressDialog& dialog) {
+    runner.progressShown = [&](ExtractionProgressDialog& dialog) {
         dialog.GetCancelButton()->click();
         EXPECT_TRUE(dialog.IsCancelRequested());
         EXPECT_FALSE(dialog.GetCancelButton()->isEnabled());

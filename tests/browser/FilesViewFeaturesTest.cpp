@@ -14,11 +14,11 @@ namespace {
 
 using FilesViewFeaturesTest = PaneFixture;
 
-std::vector<std::string> Names(CFileListModel& model)
+std::vector<std::string> Names(FileListModel& model)
 {
     std::vector<std::string> names;
     for (int row = 0; row < model.rowCount(); ++row)
-        names.push_back(model.GetItemText(row, CFileListModel::NameColumn).toStdString());
+        names.push_back(model.GetItemText(row, FileListModel::NameColumn).toStdString());
     return names;
 }
 
@@ -57,14 +57,14 @@ TEST_F(FilesViewFeaturesTest, NameAndSizeColumnsFitEveryTextOfAMixedFolder)
 TEST_F(FilesViewFeaturesTest, RowsCarryTheirKindArchiveNameAndSize)
 {
     SelectInTree(TreeItem({"DATA"}));
-    const QModelIndex folder = list().index(3, CFileListModel::TypeColumn);  // Café€, any column
-    EXPECT_EQ(folder.data(CFileListModel::KindRole).toInt(), CFileListModel::FolderRow);
-    EXPECT_EQ(folder.data(CFileListModel::ArchiveNameRole).toByteArray(), QByteArray("Caf\xE9\x80"));
+    const QModelIndex folder = list().index(3, FileListModel::TypeColumn);  // Café€, any column
+    EXPECT_EQ(folder.data(FileListModel::KindRole).toInt(), FileListModel::FolderRow);
+    EXPECT_EQ(folder.data(FileListModel::ArchiveNameRole).toByteArray(), QByteArray("Caf\xE9\x80"));
     SelectInTree(TreeItem({"DATA", "MAPS2"}));
     const QModelIndex file = list().index(1, 0);  // m2.map
-    EXPECT_EQ(file.data(CFileListModel::KindRole).toInt(), CFileListModel::FileRow);
-    EXPECT_EQ(file.data(CFileListModel::ArchiveNameRole).toByteArray(), QByteArray("m2.map"));
-    EXPECT_EQ(file.data(CFileListModel::SizeRole).toUInt(), 1024u);
+    EXPECT_EQ(file.data(FileListModel::KindRole).toInt(), FileListModel::FileRow);
+    EXPECT_EQ(file.data(FileListModel::ArchiveNameRole).toByteArray(), QByteArray("m2.map"));
+    EXPECT_EQ(file.data(FileListModel::SizeRole).toUInt(), 1024u);
 }
 
 TEST_F(FilesViewFeaturesTest, HeaderClicksSortAscendingThenDescendingThenBackToArchiveOrder)
@@ -197,7 +197,7 @@ TEST_F(FilesViewFeaturesTest, ExtractFindsRowsByTheirDataWhateverTheOrderAndFilt
     std::filesystem::create_directory(dir / "out");
     answer = QString::fromStdString(dir / "out");
     SelectInTree(TreeItem({"DATA"}));
-    filesView->OnHeaderClicked(CFileListModel::NameColumn);
+    filesView->OnHeaderClicked(FileListModel::NameColumn);
     filesView->SetFilter(QStringLiteral("caf"));
     ASSERT_EQ(list().rowCount(), 1);
     filesView->selectAll();

@@ -38,7 +38,7 @@ struct Control {
 
 struct DialogCase {
     const char* title;
-    std::function<CFolderTextDialog*(const QString&)> make;
+    std::function<FolderTextDialog*(const QString&)> make;
     std::vector<Control> controls;  // in tab order
 };
 
@@ -91,7 +91,7 @@ protected:
     void Click(const char* name) { QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton); }
 
     DialogCase which;
-    std::unique_ptr<CFolderTextDialog> dialog;
+    std::unique_ptr<FolderTextDialog> dialog;
     std::optional<QString> chosen;
     int browses = 0;
 };

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <set>
 
+#include "MessageRecorder.h"
 #include "TestSupport.h"
 #include "about/LinkLabel.h"
 #include "about/OpenLink.h"

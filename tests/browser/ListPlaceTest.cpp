@@ -16,19 +16,19 @@ protected:
     {
         std::set<std::string> names;
         for (const QModelIndex& index : filesView->selectionModel()->selectedRows())
-            names.insert(list().GetItemText(index.row(), CFileListModel::NameColumn).toStdString());
+            names.insert(list().GetItemText(index.row(), FileListModel::NameColumn).toStdString());
         return names;
     }
 
     std::string CurrentName()
     {
-        return list().GetItemText(filesView->currentIndex().row(), CFileListModel::NameColumn).toStdString();
+        return list().GetItemText(filesView->currentIndex().row(), FileListModel::NameColumn).toStdString();
     }
 
     int Row(const char* name)
     {
         for (int row = 0; row < list().rowCount(); ++row) {
-            if (list().GetItemText(row, CFileListModel::NameColumn) == QString::fromUtf8(name))
+            if (list().GetItemText(row, FileListModel::NameColumn) == QString::fromUtf8(name))
                 return row;
         }
         return -1;
@@ -57,7 +57,7 @@ TEST_F(ListPlaceTest, SortAndFilterKeepTheSelectionAndTheCurrentRowInView)
     };
 
     for (int click = 0; click < 3; ++click) {  // ascending, descending, archive order
-        filesView->OnHeaderClicked(CFileListModel::NameColumn);
+        filesView->OnHeaderClicked(FileListModel::NameColumn);
         EXPECT_EQ(SelectedNames(), selected) << click;
         EXPECT_EQ(CurrentName(), "f102501.txt") << click;
         EXPECT_TRUE(currentInView()) << click;

@@ -133,9 +133,9 @@ TEST_F(MainFrameFeaturesTest, WindowSizeSplitterAndColumnWidthsAreKeptBetweenRun
     frame()->GetSplitter()->setSizes({230, 470});
     const int treeWidth = frame()->GetSplitter()->sizes().value(0);
     QHeaderView* header = filesView()->header();
-    header->resizeSection(CFileListModel::NameColumn, 150);
-    header->resizeSection(CFileListModel::SizeColumn, 90);
-    header->resizeSection(CFileListModel::TypeColumn, 70);
+    header->resizeSection(FileListModel::NameColumn, 150);
+    header->resizeSection(FileListModel::SizeColumn, 90);
+    header->resizeSection(FileListModel::TypeColumn, 70);
     frame()->close();
     app->ExitInstance();
     app.reset();
@@ -145,9 +145,9 @@ TEST_F(MainFrameFeaturesTest, WindowSizeSplitterAndColumnWidthsAreKeptBetweenRun
     ASSERT_TRUE(Start());
     EXPECT_EQ(frame()->size(), QSize(700, 450));
     EXPECT_EQ(frame()->GetSplitter()->sizes().value(0), treeWidth);
-    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::NameColumn), 150);
-    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::SizeColumn), 90);
-    EXPECT_EQ(filesView()->header()->sectionSize(CFileListModel::TypeColumn), 70);
+    EXPECT_EQ(filesView()->header()->sectionSize(FileListModel::NameColumn), 150);
+    EXPECT_EQ(filesView()->header()->sectionSize(FileListModel::SizeColumn), 90);
+    EXPECT_EQ(filesView()->header()->sectionSize(FileListModel::TypeColumn), 70);
     EXPECT_EQ(app->m_strExtractDir, QStringLiteral("/kept"));
 }
 
@@ -159,9 +159,9 @@ TEST_F(MainFrameFeaturesTest, ValuesThatCannotBeRightAreIgnored)
         return std::vector<int>{frame()->width(),
                                 frame()->height(),
                                 frame()->GetSplitter()->sizes().value(0),
-                                header->sectionSize(CFileListModel::NameColumn),
-                                header->sectionSize(CFileListModel::SizeColumn),
-                                header->sectionSize(CFileListModel::TypeColumn)};
+                                header->sectionSize(FileListModel::NameColumn),
+                                header->sectionSize(FileListModel::SizeColumn),
+                                header->sectionSize(FileListModel::TypeColumn)};
     };
     ASSERT_TRUE(Start());
     const std::vector<int> first = layout();

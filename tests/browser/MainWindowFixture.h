@@ -19,6 +19,7 @@
 #include "FilesView.h"
 #include "FolderTreeModel.h"
 #include "MainFrame.h"
+#include "MessageRecorder.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
 #include "VaultpryApp.h"

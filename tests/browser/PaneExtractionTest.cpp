@@ -44,7 +44,9 @@ TEST_F(PaneExtractionTest, TheCurrentDirectoryIsTheSameBeforeDuringAndAfterEithe
         std::vector<std::filesystem::path> during;
         pane.runner->progressDelay = std::chrono::milliseconds(0);
         pane.runner->jobProgress = [&](const ExtractionProgress&) { during.push_back(std::filesystem::current_path()); };
-        pane.runner->progressShown = [&](CExtractionProgressDialog&) { during.push_back(std::filesystem::current_path()); };
+        pane.runner->progressShown = [&](ExtractionProgressDialog&) {
+            during.push_back(std::filesystem::current_path());
+        };
 
         pane.extract();
 
@@ -122,7 +124,7 @@ TEST_F(PaneExtractionTest, DraggedRowsAreExtractedWhenTheDropAsksForThem)
         while (!triedAgain.load())
             std::this_thread::yield();
     };
-    runner.progressShown = [&](CExtractionProgressDialog&) {
+    runner.progressShown = [&](ExtractionProgressDialog&) {
         EXPECT_EQ(filesView->PrepareDragOut(), nullptr);
         EXPECT_EQ(filesView->m_dragOut.GetFolder(), firstFolder);
         triedAgain = true;

@@ -30,6 +30,7 @@
 #include "FilesView.h"
 #include "FolderTreeModel.h"
 #include "MainFrame.h"
+#include "MessageRecorder.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
@@ -77,8 +78,8 @@ protected:
         ASSERT_TRUE(messages.messages().empty());
     }
 
-    CFolderTreeModel& tree() { return *dirView->GetTreeModel(); }
-    CFileListModel& list() { return *filesView->GetListModel(); }
+    FolderTreeModel& tree() { return *dirView->GetTreeModel(); }
+    FileListModel& list() { return *filesView->GetListModel(); }
 
     // The tree item reached from the top item through the named folders.
     QModelIndex TreeItem(std::initializer_list<const char*> path)
@@ -107,7 +108,7 @@ protected:
         std::vector<std::string> rows;
         for (int row = 0; row < list().rowCount(); ++row) {
             std::string text;
-            for (int column = 0; column < CFileListModel::ColumnCount; ++column)
+            for (int column = 0; column < FileListModel::ColumnCount; ++column)
                 text += list().GetItemText(row, column).toStdString() + "|";
             const QIcon icon = list().data(list().index(row, 0), Qt::DecorationRole).value<QIcon>();
             const QImage picture = icon.pixmap(16, 16).toImage();

@@ -8,7 +8,7 @@ namespace {
 
 TEST(RecentFileListTest, NewestFirstWithoutRepeatsAndAtMostFour)
 {
-    CRecentFileList list;
+    RecentFileList list;
     for (const char* path : {"/a.dat", "/b.dat", "/c.dat", "/b.dat", "/d.dat", "/e.dat"})
         list.Add(QString::fromUtf8(path));
     EXPECT_EQ(list.Entries(), (QStringList{"/e.dat", "/d.dat", "/b.dat", "/c.dat"}));
@@ -19,7 +19,7 @@ TEST(RecentFileListTest, NewestFirstWithoutRepeatsAndAtMostFour)
 
 TEST(RecentFileListTest, MenuTextsNumberTheEntriesAndKeepAmpersands)
 {
-    CRecentFileList list;
+    RecentFileList list;
     list.Add(QStringLiteral("/games/R&D/b.dat"));
     list.Add(QStringLiteral("/games/a.dat"));
     EXPECT_EQ(list.GetMenuText(0), QStringLiteral("&1 /games/a.dat"));
@@ -28,7 +28,7 @@ TEST(RecentFileListTest, MenuTextsNumberTheEntriesAndKeepAmpersands)
 
 TEST(RecentFileListTest, StoredUnderRecentFileListAsFile1ToFile4)
 {
-    CRecentFileList list;
+    RecentFileList list;
     for (const char* path : {"/1.dat", "/2.dat", "/3.dat"})
         list.Add(QString::fromUtf8(path));
     list.WriteList();
@@ -37,11 +37,11 @@ TEST(RecentFileListTest, StoredUnderRecentFileListAsFile1ToFile4)
 
     list.Remove(0);
     list.WriteList();
-    CRecentFileList reread;
+    RecentFileList reread;
     reread.ReadList();
     EXPECT_EQ(reread.Entries(), (QStringList{"/2.dat", "/1.dat"}));
 
-    CRecentFileList().WriteList();  // leave the profile empty for the next test
+    RecentFileList().WriteList();  // leave the profile empty for the next test
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "MessageRecorder.h"
 #include "TestSupport.h"
 #include "framework/MessageFold.h"
 #include "framework/SingleDocTemplate.h"

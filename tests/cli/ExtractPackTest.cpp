@@ -258,7 +258,7 @@ TEST_F(VpryExtract, FoldersInOrderThenFilesAndMessagesOnStandardError)
                                    "--folder", "\xC3\x89T\xC3\x89", "--folder", "MAPS"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Could not create directory MAPS: File exists\n");
+    EXPECT_EQ(result.err, "vpry: Could not create directory MAPS: File exists\n");
     EXPECT_EQ(fs::current_path(), before);
     DiskTree expected;
     expected.directories = {"MAPS", "\xC3\x89T\xC3\x89"};
@@ -330,7 +330,7 @@ TEST_F(VpryExtract, FolderNamesThatRepeatEachOtherAreRefusedUnlessAllowed)
     const Result refused = RunVpry({"extract", dir / "repeats.dat", "-C", target});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
-              "Extracting R would write 324 files (324 bytes) from an archive of 18 files. Its folder "
+              "vpry: Extracting R would write 324 files (324 bytes) from an archive of 18 files. Its folder "
               "names repeat each other. Give --allow-repeats to extract it anyway.\n");
     EXPECT_TRUE(fs::is_empty(target));
 

@@ -86,8 +86,8 @@ TEST(VpryHostileInput, ArchiveCutInsideAFileNamesTheFileAndLeavesNoPart)
     const Result result = RunVpry({"extract", dir / "cut.dat", "-C", dir / "out", "--folder", "R", "--file", "cut"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "Could not read file R/CUT: the archive ends before the file does\n"
-              "Could not read file CUT: the archive ends before the file does\n");
+              "vpry: Could not read file R/CUT: the archive ends before the file does\n"
+              "vpry: Could not read file CUT: the archive ends before the file does\n");
     DiskTree expected;
     expected.directories = {"R"};
     expected.files = {{"R/A", "abc"}, {"CUT", "precious"}};
@@ -146,9 +146,9 @@ TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
     // target before it went depends on timing, never what follows it (the
     // steps inside it fail, nothing is written elsewhere).
     const std::string messages = hooked.str();
-    const std::string cut = "Could not read file R/CUT: the archive ends before the file does\n";
-    const std::string x = "Could not create file R/X: No such file or directory\n";
-    const std::string sub = "Could not create directory R/SUB: No such file or directory\n";
+    const std::string cut = "vpry: Could not read file R/CUT: the archive ends before the file does\n";
+    const std::string x = "vpry: Could not create file R/X: No such file or directory\n";
+    const std::string sub = "vpry: Could not create directory R/SUB: No such file or directory\n";
     EXPECT_TRUE(messages == cut || messages == cut + sub || messages == cut + x + sub) << messages;
     EXPECT_EQ(fs::current_path(), before);  // vpry comes back to where it was started
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.dat"});

@@ -115,7 +115,7 @@ TEST(InterruptedVpry, SizeLimitIsAWriteFailureWithItsMessage)
     const int status = Wait(StartVpry({"extract", dir / "a.dat", "-C", dir / "out"}, dir / "err", 50000));
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFileBytes(dir / "err"), "Could not write file R/BIG: File too large\n");
+    EXPECT_EQ(ReadFileBytes(dir / "err"), "vpry: Could not write file R/BIG: File too large\n");
     DiskTree expected;
     expected.directories = {"R"};
     expected.files = {{"R/SMALL", ReadFileBytes(dir / "a.dat").substr(kData, 5)}};
@@ -150,7 +150,7 @@ TEST(InterruptedVpry, CtrlCCancelsWithWholeFilesAndSigkillLeavesNoPart)
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 130);
             EXPECT_EQ(ReadFileBytes(dir / "err"),
-                      "Extraction cancelled: the files written are whole, the rest was not extracted.\n");
+                      "vpry: Extraction cancelled: the files written are whole, the rest was not extracted.\n");
         } else {
             EXPECT_TRUE(WIFSIGNALED(status));
         }

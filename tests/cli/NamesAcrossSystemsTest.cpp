@@ -102,13 +102,13 @@ TEST(VpryNames, NamesWindowsCannotHoldAreUnsafeThereOnly)
 #ifdef _WIN32
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "Could not create file R/NUL: a name Windows cannot hold\n"
-              "Could not create file R/aux.dat: a name Windows cannot hold\n"
-              "Could not create file R/trail.: a name Windows cannot hold\n"
-              "Could not create file R/trail : a name Windows cannot hold\n"
-              "Could not create file R/why?: a name Windows cannot hold\n"
-              "Could not create file R/COM1.txt: a name Windows cannot hold\n"
-              "Could not create directory R/CON: a name Windows cannot hold\n");
+              "vpry: Could not create file R/NUL: a name Windows cannot hold\n"
+              "vpry: Could not create file R/aux.dat: a name Windows cannot hold\n"
+              "vpry: Could not create file R/trail.: a name Windows cannot hold\n"
+              "vpry: Could not create file R/trail : a name Windows cannot hold\n"
+              "vpry: Could not create file R/why?: a name Windows cannot hold\n"
+              "vpry: Could not create file R/COM1.txt: a name Windows cannot hold\n"
+              "vpry: Could not create directory R/CON: a name Windows cannot hold\n");
 #else
     EXPECT_EQ(result.status, 0) << result.err;
     written.directories.insert("R/CON");

@@ -14,7 +14,6 @@
 #include "ArchiveFile.h"
 #include "ExtractionJob.h"
 #include "FuzzArchiveFile.h"
-#include "Message.h"
 
 namespace fs = std::filesystem;
 
@@ -54,8 +53,6 @@ std::vector<ExtractionFailure> Extract(const CArchiveFile& archive, const Extrac
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = (SetMessageBoxHandler([](const std::string&, MessageIcon) {}), true);
-    (void)quiet;
     static const fs::path base = fs::path(ScratchBase()) / ("vaultpry-fuzz-x-" + std::to_string(getpid()));
     static const fs::path one = base / "one";
     static const fs::path two = base / "two";

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Message.h"
 #include "NativeFile.h"
 #include "TempDir.h"
 
@@ -15,19 +14,3 @@
 #else
 #define SKIP_ON_WINDOWS(reason) static_cast<void>(0)
 #endif
-
-// Records every message shown while it lives, instead of showing it.
-class MessageRecorder {
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    const std::vector<std::string>& messages() const { return m_messages; }
-    void clear() { m_messages.clear(); }
-
-private:
-    std::vector<std::string> m_messages;
-    MessageBoxHandler m_previous;
-};

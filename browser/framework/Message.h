@@ -1,7 +1,8 @@
 #pragma once
-// The one way the core reports a failure to the user: a modal message with an
-// OK button. Who shows it is replaceable: the browser puts up a box, vpry
-// writes a line to standard error, tests record the text.
+// The one way the browser shows a message to the user: a modal message with
+// an OK button. Who shows it is replaceable: the program puts up a box
+// (MessageBoxQt.h), tests record the text. The core and the document show
+// nothing; the browser turns their results and reports into these messages.
 #include <functional>
 #include <string>
 

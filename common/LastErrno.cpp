@@ -1,0 +1,8 @@
+#include "LastErrno.h"
+
+#include <cerrno>
+
+int LastErrno()
+{
+    return errno != 0 ? errno : EIO;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Records every message shown through AfxMessageBox while it lives, instead
+// of showing it; the handler it replaced comes back when it goes. For the
+// browser's tests: the core and the document show nothing themselves.
+#include <string>
+#include <vector>
+
+#include "framework/Message.h"
+
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    const std::vector<std::string>& messages() const { return m_messages; }
+    void clear() { m_messages.clear(); }
+
+private:
+    std::vector<std::string> m_messages;
+    MessageBoxHandler m_previous;
+};
