@@ -278,6 +278,7 @@ TEST_F(ExtractionRunnerTest, StopEndsTheRunAsCancelDoes)
 TEST_F(ExtractionRunnerTest, AFailureOfTheWholeTargetIsOneMessageWithTheStop)
 {
     selection.folders = {"A", "B", "C", "huge"};
+    runner.workers = 1;  // a.txt is whole before b.txt fails; with two workers either may come first
     runner.calls.injectedError = [](TargetCalls::Call call, const std::string& name) {
         return call == TargetCalls::Call::CreateFile && name == "b.txt" ? EROFS : 0;
     };
