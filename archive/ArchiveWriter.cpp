@@ -32,11 +32,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string Shown(const fs::path& path)
-{
-    return ShownPath(path);
-}
-
 std::string Reason()
 {
     return std::strerror(errno);
@@ -135,7 +130,7 @@ private:
     {
         FilePtr in(OpenForReading(Utf8Path(file.source)));
         if (!in) {
-            m_error = "Could not read file " + Shown(file.source) + ": " + Reason();
+            m_error = "Could not read file " + ShownPath(file.source) + ": " + Reason();
             return false;
         }
         if (!m_buffer)
@@ -145,8 +140,8 @@ private:
             const std::size_t want = left < kCopyBuffer ? static_cast<std::size_t>(left) : kCopyBuffer;
             const std::size_t got = std::fread(m_buffer.get(), 1, want, in.get());
             if (got != want) {
-                m_error = std::ferror(in.get()) ? "Could not read file " + Shown(file.source) + ": " + Reason()
-                                                : "File changed while packing: " + Shown(file.source);
+                m_error = std::ferror(in.get()) ? "Could not read file " + ShownPath(file.source) + ": " + Reason()
+                                                : "File changed while packing: " + ShownPath(file.source);
                 return false;
             }
             if (!Put(m_buffer.get(), got))
@@ -155,7 +150,7 @@ private:
         }
         // Every listing already gives the size that was scanned.
         if (std::fgetc(in.get()) != EOF) {
-            m_error = "File changed while packing: " + Shown(file.source);
+            m_error = "File changed while packing: " + ShownPath(file.source);
             return false;
         }
         return true;

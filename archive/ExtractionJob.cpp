@@ -19,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Failure = ExtractionFailure;
-using Kind = ExtractionStep::Kind;
+using StepKind = ExtractionStep::Kind;
 
 // Each worker copies through one buffer of this size: a small file in one
 // read and one write, a large one in pieces, between which a cancel is seen.
@@ -95,7 +95,7 @@ std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& p
     std::unordered_map<const Positions*, std::uint64_t> blocksOf;
     std::uint64_t total = 0;
     for (const ExtractionStep& step : plan.steps) {
-        if (step.kind != Kind::WriteFiles)
+        if (step.kind != StepKind::WriteFiles)
             continue;
         const auto [known, added] = blocksOf.emplace(step.entries.get(), 0);
         if (added) {
@@ -108,8 +108,6 @@ std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& p
     }
     return total;
 }
-
-}  // namespace
 
 // One run of a job: the state its workers share.
 class JobRun {
@@ -364,7 +362,7 @@ void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
     const ExtractionStep& step = m_plan.steps[index];
     StepOutcome& outcome = m_outcomes[index];
     switch (step.kind) {
-    case Kind::MakeDirectory: {
+    case StepKind::MakeDirectory: {
         const std::string nativeName = ArchiveNameToNative(step.name);
         if (place.madeByJob)
             place.taken.insert(nativeName);
@@ -377,7 +375,7 @@ void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
         }
         break;
     }
-    case Kind::WriteFiles:
+    case StepKind::WriteFiles:
         for (std::size_t at = 0; at < step.entries->size(); ++at) {
             if (Cancelled())
                 break;
@@ -388,11 +386,11 @@ void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
             }
         }
         break;
-    case Kind::FolderNameUnusable:
+    case StepKind::FolderNameUnusable:
         outcome.usable = false;
         AddFailure(outcome.failures, Failure::Kind::DirectoryNotCreated, step.name, 0, Failure::Cause::NameUnusable);
         break;
-    case Kind::FileNotFound:
+    case StepKind::FileNotFound:
         AddFailure(outcome.failures, Failure::Kind::FileNotFound, step.name, 0, Failure::Cause::NoSuchEntry);
         break;
     }
@@ -478,7 +476,7 @@ void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, Extracti
         } else {
             Place& place = in == ExtractionStep::kInTarget ? inTarget : *open[static_cast<std::size_t>(in)];
             Execute(i, place, scratch);
-            if (m_plan.steps[i].kind == Kind::MakeDirectory && m_outcomes[i].usable) {
+            if (m_plan.steps[i].kind == StepKind::MakeDirectory && m_outcomes[i].usable) {
                 if (auto entered = Enter(i, *place.directory))
                     open[i] = std::make_unique<Place>(Place{std::move(entered), true, {}});
             }
@@ -509,7 +507,7 @@ void JobRun::RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made
         if (Cancelled())
             break;
         Execute(index, place, scratch);
-        if (m_plan.steps[index].kind == Kind::MakeDirectory && m_outcomes[index].usable) {
+        if (m_plan.steps[index].kind == StepKind::MakeDirectory && m_outcomes[index].usable) {
             made.push_back({static_cast<std::int64_t>(index), directory});  // settled once entered
             // A folder of many folders hands them on while it is still
             // making them, so that the other workers need not wait for it.
@@ -580,7 +578,7 @@ void JobRun::RunInParallel(const std::shared_ptr<const Directory>& target, unsig
         const std::size_t group =
             step.directory == ExtractionStep::kInTarget ? 0 : static_cast<std::size_t>(m_groupOf[step.directory]);
         m_stepsIn[group].push_back(static_cast<std::uint32_t>(i));
-        if (step.kind == Kind::MakeDirectory) {
+        if (step.kind == StepKind::MakeDirectory) {
             m_groupOf[i] = static_cast<std::int64_t>(m_stepsIn.size());
             m_stepsIn.emplace_back();
         }
@@ -617,6 +615,8 @@ void JobRun::RunInParallel(const std::shared_ptr<const Directory>& target, unsig
     for (std::thread& thread : threads)
         thread.join();
 }
+
+}  // namespace
 
 ExtractionJob::ExtractionJob(const CArchiveFile& archive, ExtractionPlan plan, std::string target, TargetCalls calls)
     : m_archive(archive), m_plan(std::move(plan)), m_target(std::move(target)), m_calls(std::move(calls))

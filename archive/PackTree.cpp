@@ -58,11 +58,6 @@ std::string ShownPath(const fs::path& path)
 
 namespace {
 
-std::string Shown(const fs::path& path)
-{
-    return ShownPath(path);
-}
-
 // C0 controls, DEL, and the bytes that Windows-1252 leaves undefined (they
 // stand for C1 controls).
 bool IsControlByte(char c)
@@ -76,37 +71,37 @@ bool IsControlByte(char c)
 bool ArchiveName(const std::string& utf8Name, const fs::path& where, std::string& name, std::string& error)
 {
     if (utf8Name.empty()) {
-        error = "Name is empty: " + Shown(where);
+        error = "Name is empty: " + ShownPath(where);
         return false;
     }
     if (!Utf8ToCp1252(utf8Name, name)) {
-        error = "Name cannot be written in Windows-1252: " + Shown(where);
+        error = "Name cannot be written in Windows-1252: " + ShownPath(where);
         return false;
     }
     if (name.size() > ArchiveFormat::kNameSize) {
-        error = "Name longer than 32 bytes in Windows-1252: " + Shown(where);
+        error = "Name longer than 32 bytes in Windows-1252: " + ShownPath(where);
         return false;
     }
     // A tab or a newline would break every one-line-per-name listing, and
     // an escape sequence would reach terminals.
     if (std::any_of(name.begin(), name.end(), IsControlByte)) {
-        error = "Name holds a control character: " + Shown(where);
+        error = "Name holds a control character: " + ShownPath(where);
         return false;
     }
     // The archive joins folder names with backslashes, and a colon would
     // read as a drive on extraction: neither can come back out as written.
     if (name.find('\\') != std::string::npos) {
-        error = "Name holds a backslash: " + Shown(where);
+        error = "Name holds a backslash: " + ShownPath(where);
         return false;
     }
     if (name.find(':') != std::string::npos) {
-        error = "Name holds a colon: " + Shown(where);
+        error = "Name holds a colon: " + ShownPath(where);
         return false;
     }
     // A device name, a trailing dot or space, or a character Windows
     // refuses: the archive would not extract there as written.
     if (!IsPortableName(name)) {
-        error = "Name Windows cannot hold: " + Shown(where);
+        error = "Name Windows cannot hold: " + ShownPath(where);
         return false;
     }
     return true;
@@ -136,7 +131,7 @@ bool NamesApartInCase(const std::vector<PackItem>& items, std::string& error)
     for (const PackItem& item : items) {
         const auto [it, added] = seen.emplace(FoldedCase(item.name), &item);
         if (!added) {
-            error = "Names that differ only in case: " + Shown(it->second->source) + ", " + Shown(item.source);
+            error = "Names that differ only in case: " + ShownPath(it->second->source) + ", " + ShownPath(item.source);
             return false;
         }
     }
@@ -160,7 +155,7 @@ bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::strin
     const std::wstring pattern = folder.native() + (folder.native().back() == L'\\' ? L"*" : L"\\*");
     HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
-        error = "Could not read folder " + Shown(folder) + ": " + std::generic_category().message(LastErrorAsErrno());
+        error = "Could not read folder " + ShownPath(folder) + ": " + std::generic_category().message(LastErrorAsErrno());
         return false;
     }
     do {
@@ -183,7 +178,7 @@ bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::strin
     const int failure = ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : LastErrorAsErrno();
     ::FindClose(search);
     if (failure != 0) {
-        error = "Could not read folder " + Shown(folder) + ": " + std::generic_category().message(failure);
+        error = "Could not read folder " + ShownPath(folder) + ": " + std::generic_category().message(failure);
         return false;
     }
     return true;
@@ -195,7 +190,7 @@ bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::strin
     for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
         children.push_back({it->path()});
     if (failure) {
-        error = "Could not read folder " + Shown(folder) + ": " + failure.message();
+        error = "Could not read folder " + ShownPath(folder) + ": " + failure.message();
         return false;
     }
     for (Child& child : children) {
@@ -203,7 +198,7 @@ bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::strin
         if (!failure && fs::is_regular_file(status))
             child.size = fs::file_size(child.path, failure);
         if (failure) {
-            error = "Could not read " + Shown(child.path) + ": " + failure.message();
+            error = "Could not read " + ShownPath(child.path) + ": " + failure.message();
             return false;
         }
         child.kind = fs::is_symlink(status)        ? Child::Kind::Link
@@ -230,12 +225,12 @@ bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
         if (!ArchiveName(child.path.filename().u8string(), child.path, item.name, error))
             return false;
         if (child.kind == Child::Kind::Link) {
-            error = "Symbolic link: " + Shown(child.path);
+            error = "Symbolic link: " + ShownPath(child.path);
             return false;
         }
         if (child.kind == Child::Kind::Folder) {
             if (level + 1 > ArchiveFormat::kMaxDepth) {
-                error = "Folders nested deeper than 10 levels: " + Shown(child.path);
+                error = "Folders nested deeper than 10 levels: " + ShownPath(child.path);
                 return false;
             }
             item.isFolder = true;
@@ -244,7 +239,7 @@ bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
         } else if (child.kind == Child::Kind::File) {
             item.size = child.size;
         } else {
-            error = "Not a regular file or folder: " + Shown(child.path);
+            error = "Not a regular file or folder: " + ShownPath(child.path);
             return false;
         }
         folder.items.push_back(std::move(item));
@@ -261,7 +256,7 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
     root.source = NativePath(sourceDir);
     root.isFolder = true;
     if (!fs::is_directory(root.source, failure)) {
-        error = "Not a folder: " + Shown(root.source);
+        error = "Not a folder: " + ShownPath(root.source);
         return false;
     }
     // The folder's own name, also for "." or a path that ends in a separator.

@@ -51,19 +51,19 @@ bool ReadLine(const unsigned char* data, std::size_t end, std::size_t* position,
     while (filled < wanted) {
         if (*position >= end)
             return false;
-        unsigned char byte = data[(*position)++];
+        unsigned char value = data[(*position)++];
         std::size_t count = 1;
-        if (encoded && (byte & 0xC0) == 0xC0) {
-            count = byte & 0x3F;
+        if (encoded && (value & 0xC0) == 0xC0) {
+            count = value & 0x3F;
             if (*position >= end)
                 return false;
-            byte = data[(*position)++];
+            value = data[(*position)++];
         }
         const std::size_t here = std::min(count, wanted - filled);
-        std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(filled), here, byte);
+        std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(filled), here, value);
         filled += here;
         *pendingRun = count - here;
-        *pendingValue = byte;
+        *pendingValue = value;
     }
     return true;
 }
@@ -186,8 +186,8 @@ PcxImage DecodePcx(const unsigned char* data, std::size_t size, std::int64_t max
             if (bits == 1) {
                 // One bit of each plane, the first plane the lowest bit.
                 for (int plane = 0; plane < planes; ++plane) {
-                    const unsigned char byte = line[static_cast<std::size_t>(plane) * bytesPerLine + x / 8];
-                    index |= static_cast<unsigned>((byte >> (7 - x % 8)) & 1) << plane;
+                    const unsigned char packed = line[static_cast<std::size_t>(plane) * bytesPerLine + x / 8];
+                    index |= static_cast<unsigned>((packed >> (7 - x % 8)) & 1) << plane;
                 }
             } else if (bits == 2) {
                 index = (line[x / 4] >> (6 - 2 * (x % 4))) & 3;

@@ -24,8 +24,12 @@ bash "$root/scripts/repeat-tests.sh" "$root/build"
 
 phase "the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 # The benchmark tools are left out: no test runs them.
-bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_WERROR=ON -DVAULTPRY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DVAULTPRY_BENCH=OFF
+# Line tables only (-g1): enough for the sanitizers' reports to name file and
+# line. Each test program runs in two halves, not a process per test:
+# starting Qt under the sanitizers costs more than most tests, and each test
+# passed alone above.
+bash "$root/scripts/build.sh" "$root/build-sanitize" -DVAULTPRY_WERROR=ON -DVAULTPRY_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVAULTPRY_BENCH=OFF -DVAULTPRY_TESTS_BY_PROGRAM=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

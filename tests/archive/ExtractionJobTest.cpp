@@ -31,15 +31,6 @@ Strings Texts(const ExtractionResult& result)
     return texts;
 }
 
-// The names in `folder`, hidden ones too.
-std::set<std::string> Names(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
 class ExtractionJobTest : public testing::Test {
 protected:
     void SetUp() override { fs::create_directory(target); }
@@ -370,7 +361,7 @@ TEST_F(ExtractionJobTest, ExistingFilesAreReplacedOnlyWhereTheyCouldBeWritten)
     ASSERT_EQ(::stat((target + "/R/SHARED").c_str(), &shared), 0);
     EXPECT_EQ(shared.st_mode & 0777, 0640u);
 #endif
-    EXPECT_EQ(Names(target + "/R"), (std::set<std::string>{"DIR", "LOCKED", "SHARED"}));  // no temporary
+    EXPECT_EQ(FolderEntryNames(target + "/R"), (std::set<std::string>{"DIR", "LOCKED", "SHARED"}));  // no temporary
 }
 
 // R holds 64 files of 256 KiB, one named "..", BIG (32 MiB, sparse), then

@@ -10,19 +10,12 @@
 
 #include "ArchiveBuilder.h"
 #include "ArchiveWriter.h"
+#include "DiskTree.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.insert(item.path().filename().u8string());
-    return names;
-}
 
 class PackPlacement : public testing::Test {
 protected:
@@ -63,7 +56,7 @@ TEST_F(PackPlacement, WithoutHardLinksTheArchiveIsRenamedIntoPlace)
 {
     ASSERT_TRUE(PackFolder(dir / "src", archive, error, WithoutHardLinks())) << error;
     EXPECT_EQ(ReadFileBytes(archive), expected);
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "src"}));  // no temporary left
+    EXPECT_EQ(FolderEntryNames(dir.path()), (std::set<std::string>{"a.dat", "src"}));  // no temporary left
 }
 
 TEST_F(PackPlacement, AFileThatAppearsMeanwhileIsKept)
@@ -80,7 +73,7 @@ TEST_F(PackPlacement, AFileThatAppearsMeanwhileIsKept)
         EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
         EXPECT_EQ(error, "Archive exists already: " + archive);
         EXPECT_EQ(ReadFileBytes(archive), "theirs");
-        EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "src"}));
+        EXPECT_EQ(FolderEntryNames(dir.path()), (std::set<std::string>{"a.dat", "src"}));
         fs::remove(dir.path() / "a.dat");
     }
 }
@@ -91,7 +84,7 @@ TEST_F(PackPlacement, AFailedRenameNamesItsCauseAndLeavesNothing)
     calls.place = [](const std::string&, const std::string&) { return EIO; };
     EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
     EXPECT_EQ(error, "Could not write archive " + archive + ": " + std::strerror(EIO));
-    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"src"});
+    EXPECT_EQ(FolderEntryNames(dir.path()), std::set<std::string>{"src"});
 }
 
 }  // namespace

@@ -60,14 +60,6 @@ void MakeFifo(const fs::path& path)
 #endif
 }
 
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
 TEST(VpryPack, RoundTripGivesBackTheSourceTree)
 {
     TempDir dir;
@@ -75,7 +67,7 @@ TEST(VpryPack, RoundTripGivesBackTheSourceTree)
     const Result pack = RunVpry({"pack", dir / "src/VAULT", "-o", dir / "v.dat"});
     ASSERT_EQ(pack.status, 0) << pack.err;
     EXPECT_EQ(pack.err, "");
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"src", "v.dat"}));
+    EXPECT_EQ(FolderEntryNames(dir.path()), (std::set<std::string>{"src", "v.dat"}));
 
     fs::create_directory(dir / "out");
     const Result extract = RunVpry({"extract", dir / "v.dat", "-C", dir / "out"});
@@ -180,7 +172,7 @@ TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
         const Result pack = RunVpry({"pack", src.string(), "-o", dir / "a.dat"});
         EXPECT_EQ(pack.status, 1);
         EXPECT_EQ(pack.err, "vpry: " + expected + "\n");
-        EXPECT_EQ(Names(dir.path()), std::set<std::string>{"src"});
+        EXPECT_EQ(FolderEntryNames(dir.path()), std::set<std::string>{"src"});
     }
 }
 
@@ -222,7 +214,7 @@ TEST(VpryPack, NeverReplacesAnExistingFile)
         EXPECT_EQ(pack.err, "vpry: Archive exists already: " + (dir / name) + "\n");
     }
     EXPECT_EQ(ReadFileBytes(dir / "a.dat"), "precious");
-    EXPECT_EQ(Names(dir.path()), names);
+    EXPECT_EQ(FolderEntryNames(dir.path()), names);
 
     const Result missingFolder = RunVpry({"pack", dir / "src", "-o", dir / "no/such/a.dat"});
     EXPECT_EQ(missingFolder.status, 1);
@@ -231,7 +223,7 @@ TEST(VpryPack, NeverReplacesAnExistingFile)
     EXPECT_EQ(notAFolder.err, "vpry: Not a folder: " + (dir / "a.dat") + "\n");
     const Result root = RunVpry({"pack", "/", "-o", dir / "b.dat"});
     EXPECT_EQ(root.err, "vpry: Name is empty: /\n");
-    EXPECT_EQ(Names(dir.path()), names);
+    EXPECT_EQ(FolderEntryNames(dir.path()), names);
 }
 
 class VpryExtract : public testing::Test {

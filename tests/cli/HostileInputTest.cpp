@@ -18,14 +18,6 @@ namespace {
 
 using Result = VpryResult;
 
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.insert(item.path().filename().string());
-    return names;
-}
-
 TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
 {
     TempDir dir;
@@ -151,7 +143,7 @@ TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
     const std::string sub = "vpry: Could not create directory R/SUB: No such file or directory\n";
     EXPECT_TRUE(messages == cut || messages == cut + sub || messages == cut + x + sub) << messages;
     EXPECT_EQ(fs::current_path(), before);  // vpry comes back to where it was started
-    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.dat"});
+    EXPECT_EQ(FolderEntryNames(dir.path()), std::set<std::string>{"a.dat"});
 }
 
 }  // namespace

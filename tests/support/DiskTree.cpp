@@ -7,6 +7,14 @@
 
 namespace fs = std::filesystem;
 
+std::set<std::string> FolderEntryNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.insert(item.path().filename().u8string());
+    return names;
+}
+
 DiskTree ReadDiskTree(const std::string& folder)
 {
     DiskTree tree;
