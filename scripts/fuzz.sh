@@ -11,8 +11,9 @@ seconds=${1:-60}
 build="$root/build-fuzz"
 bash "$root/scripts/install-deps.sh"
 source "$root/scripts/ccache-launcher.sh"
+# In batches, as scripts/build.sh builds: the core in a third less time.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" \
-  -DVAULTPRY_GUI=OFF -DVAULTPRY_TESTS=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_FUZZ=ON \
+  -DVAULTPRY_GUI=OFF -DVAULTPRY_TESTS=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_FUZZ=ON -DVAULTPRY_UNITY_BUILD=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_load_walk fuzz_extract_tree fuzz_preview_decoders make_fuzz_seeds

@@ -26,9 +26,10 @@ fi
 
 gtest_prefix=$build/googletest
 if [[ ! -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
+  # Its own speed hardly counts: -O1 compiles it quicker.
   echo "== GoogleTest for Windows, from Debian's source"
   cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja "${toolchain[@]}" "${launcher[@]}" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
     -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >/dev/null
   cmake --build "$build/googletest-build" -j "$(nproc)" --target install >/dev/null
 fi
