@@ -37,7 +37,9 @@ if [[ -x "$browser" ]]; then
       sleep 0.2
     done
     sleep 1
-    import -window root -crop "$(xwininfo -name Vaultpry | awk "/Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h \"+0+0\"}")" "$3"
+    # The window is placed where it fits (centred at first): crop it where it is.
+    import -window root -crop "$(xwininfo -name Vaultpry | awk "/Absolute upper-left X:/{x=\$4} /Absolute upper-left Y:/{y=\$4}
+      /Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h \"+\" x \"+\" y}")" "$3"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
   ' demo "$browser" "$archive" "$shot"
