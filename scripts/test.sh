@@ -4,7 +4,8 @@
 # shuffled order (which finds tests that depend on each other), once more
 # under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for
 # 30 seconds, and the core's and vpry's tests cross-built for Windows, under
-# Wine. Every build goes through ccache (scripts/ccache-launcher.sh), and the
+# Wine; last the Debian package and the Windows zip made from those builds,
+# installed and run. Every build goes through ccache (scripts/ccache-launcher.sh), and the
 # builds after the first make only what their tests run.
 set -euo pipefail
 # Each part says when it starts, counted from the start, so a slow CI run
@@ -40,4 +41,7 @@ bash "$root/scripts/fuzz.sh" 30
 
 phase "the core and vpry built for Windows, their tests under Wine"
 bash "$root/scripts/test-windows.sh"
+
+phase "the packages made from those builds, installed, run and removed"
+bash "$root/scripts/test-package.sh"
 phase "all passed"
