@@ -7,9 +7,7 @@
 #                               WINDOWS_BUILD_DIR, with README.md and USAGE.txt
 # It installs what it needs and builds only the programs the packages hold,
 # where they are missing or out of date: after scripts/test.sh it builds
-# nothing. A build folder it configures itself leaves out the tests (they
-# need GoogleTest built for Windows first); scripts/test-windows.sh adds them
-# later. Safe to run again: each run replaces the packages whole.
+# nothing. Safe to run again: each run replaces the packages whole.
 # Usage: scripts/package.sh [LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,19 +19,36 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/install-deps.sh" windows
 bash "$root/scripts/install-deps.sh" package
 
+# A folder configured already is built as it is (a build for CI keeps its
+# options); a new one as scripts/build.sh builds, without the tests for
+# Windows (they need GoogleTest built for Windows first).
+build_programs() {
+  local dir=$1 targets=$2 target_args=()
+  shift 2
+  if [[ -f $dir/CMakeCache.txt ]]; then
+    for target in $targets; do
+      target_args+=(--target "$target")
+    done
+    cmake --build "$dir" -j "$(nproc)" "${target_args[@]}"
+  else
+    BUILD_TARGETS=$targets bash "$root/scripts/build.sh" "$dir" "$@"
+  fi
+}
 echo "== the programs for Linux in $linux_build"
-BUILD_TARGETS="Vaultpry launcher vpry" bash "$root/scripts/build.sh" "$linux_build"
-
+build_programs "$linux_build" "Vaultpry launcher vpry"
 echo "== vpry for Windows in $windows_build"
-if [[ -f $windows_build/CMakeCache.txt ]]; then
-  cmake --build "$windows_build" -j "$(nproc)" --target vpry
-else
-  BUILD_TARGETS=vpry bash "$root/scripts/build.sh" "$windows_build" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DVAULTPRY_GUI=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_TESTS=OFF
-fi
+build_programs "$windows_build" vpry -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DVAULTPRY_GUI=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_TESTS=OFF
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux_build/CMakeCache.txt")
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$2/CMakeCache.txt"; }
+for dir in "$linux_build" "$windows_build"; do
+  build_type=$(cached CMAKE_BUILD_TYPE "$dir")
+  if [[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ || $(cached VAULTPRY_SANITIZE "$dir") == ON ]]; then
+    echo "package.sh: $dir is no optimised build for users (CMAKE_BUILD_TYPE=$build_type, VAULTPRY_SANITIZE=$(cached VAULTPRY_SANITIZE "$dir"))" >&2
+    exit 1
+  fi
+done
+version=$(cached CMAKE_PROJECT_VERSION "$linux_build")
 mkdir -p "$out"
 
 echo "== the Debian package"

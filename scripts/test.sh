@@ -4,8 +4,7 @@
 # shuffled order (which finds tests that depend on each other), once more
 # under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for
 # 30 seconds, and the core's and vpry's tests cross-built for Windows, under
-# Wine; last the Debian package and the Windows zip made from those builds,
-# installed and run. Every build goes through ccache (scripts/ccache-launcher.sh), and the
+# Wine. Every build goes through ccache (scripts/ccache-launcher.sh), and the
 # builds after the first make only what their tests run.
 set -euo pipefail
 # Each part says when it starts, counted from the start, so a slow CI run
