@@ -3,8 +3,8 @@
 # checks them as a user gets them: the Debian package passes lintian and its
 # desktop entries desktop-file-validate; installed with apt-get, vpry packs
 # an archive and reads it back and each program answers --help from /usr/bin;
-# removed, none of its files stays. The zip's vpry.exe then reads that
-# archive under Wine as vpry does on Linux.
+# removed, none of its files stays. The zip's vpry.exe packs and reads back
+# the same under Wine. Lintian and Wine run beside the install.
 # It installs and removes the package vaultpry on this machine, so it refuses
 # to start where vaultpry is installed already.
 # Usage: scripts/test-package.sh [LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]]
@@ -32,35 +32,56 @@ cleanup() {
   if installed; then
     "${sudo_cmd[@]}" apt-get purge -y -q "$package" >/dev/null || true
   fi
-  if [[ -n ${WINEPREFIX:-} ]]; then
-    wineserver -k 2>/dev/null || true
-  fi
+  wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-echo "== lintian and desktop-file-validate"
-# Errors fail; warnings and notes are shown.
-lintian --info --fail-on error "$deb"
+# A small tree, a text and a random binary, and the bytes vpry cat must give
+# back from an archive of it.
+mkdir -p "$work/DATA/MAPS"
+printf 'Theme=Veridane\r\n' >"$work/DATA/A.INI"
+head -c 200000 /dev/urandom >"$work/DATA/MAPS/DESERT.MAP"
+cat "$work/DATA/MAPS/DESERT.MAP" "$work/DATA/A.INI" >"$work/expected.cat"
+# Usage: round_trip NAME VPRY_COMMAND... (NAME names the files it makes)
+round_trip() {
+  local name=$1
+  shift
+  "$@" --version
+  "$@" pack -o "$work/$name.dat" "$work/DATA"
+  "$@" cat "$work/$name.dat" DATA/MAPS/DESERT.MAP DATA/A.INI >"$work/$name.cat"
+  cmp "$work/expected.cat" "$work/$name.cat"
+  echo "$name: vpry pack and cat gave the bytes back"
+}
+
+# Beside the install: lintian (errors fail; warnings and notes are shown), and
+# the zip's vpry.exe under Wine, in the Windows tests' Wine prefix when there
+# is one, else in one made here.
+lintian --info --fail-on error "$deb" >"$work/lintian.log" 2>&1 &
+lintian_job=$!
+unzip -q "$zip" -d "$work/zip"
+export WINEPREFIX=$windows_build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+(
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    export WINEPREFIX=$work/wineprefix
+    wineboot --init >/dev/null 2>&1
+  fi
+  round_trip vpry.exe-under-Wine wine "$(echo "$work"/zip/*/vpry.exe)"
+) >"$work/wine.log" 2>&1 &
+wine_job=$!
+
+echo "== desktop-file-validate"
 dpkg-deb -x "$deb" "$work/contents"
 desktop-file-validate "$work"/contents/usr/share/applications/*.desktop
 
 echo "== installed with apt-get"
 "${sudo_cmd[@]}" apt-get install -y -q "$deb" >/dev/null
 mapfile -t files < <(dpkg -L "$package")
-
-/usr/bin/vpry --version
-mkdir -p "$work/DATA/MAPS"
-printf 'Theme=Veridane\r\n' >"$work/DATA/A.INI"
-head -c 200000 /dev/urandom >"$work/DATA/MAPS/DESERT.MAP"
-/usr/bin/vpry pack -o "$work/Round.dat" "$work/DATA"
-/usr/bin/vpry cat "$work/Round.dat" DATA/MAPS/DESERT.MAP DATA/A.INI >"$work/cat.out"
-cat "$work/DATA/MAPS/DESERT.MAP" "$work/DATA/A.INI" | cmp - "$work/cat.out"
-echo "vpry pack and cat: the bytes came back"
-/usr/bin/vpry list "$work/Round.dat" >"$work/list.linux"
+round_trip installed-vpry /usr/bin/vpry
 export QT_QPA_PLATFORM=offscreen
 for program in vpry Vaultpry veridane-launcher; do
-  "/usr/bin/$program" --help >"$work/help.out"
+  "/usr/bin/$program" --help >"$work/help.out" 2>/dev/null
   grep -q '^Usage: ' "$work/help.out" || { echo "$program --help printed no usage:" >&2; cat "$work/help.out" >&2; exit 1; }
   echo "$program --help: $(head -1 "$work/help.out")"
 done
@@ -80,17 +101,13 @@ if ((${#left[@]})); then
 fi
 echo "nothing of $package is left"
 
-echo "== the zip's vpry.exe under Wine"
-unzip -q "$zip" -d "$work/zip"
-vpry_exe=$(echo "$work"/zip/*/vpry.exe)
-# The Windows tests' Wine prefix when there is one; else one made here.
-export WINEPREFIX=$windows_build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  export WINEPREFIX=$work/wineprefix
-  wineboot --init >/dev/null 2>&1
-fi
-wine "$vpry_exe" --version
-wine "$vpry_exe" list "$work/Round.dat" | tr -d '\r' >"$work/list.windows"
-diff "$work/list.linux" "$work/list.windows"
-echo "vpry.exe list: as vpry's on Linux"
+# Usage: report TITLE JOB LOG
+report() {
+  echo "== $1"
+  local status=0
+  wait "$2" || status=$?
+  grep -v 'running with root privileges' "$3" || true
+  return "$status"
+}
+report "lintian" "$lintian_job" "$work/lintian.log"
+report "the zip's vpry.exe under Wine" "$wine_job" "$work/wine.log"
