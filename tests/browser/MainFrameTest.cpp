@@ -10,8 +10,8 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "AboutDialog.h"
 #include "CommandIds.h"
-#include "about/AboutDialog.h"
 #include "framework/Profile.h"
 
 namespace {
