@@ -66,7 +66,7 @@ mkdir "$staging/$zip_name"
 x86_64-w64-mingw32-strip -o "$staging/$zip_name/vpry.exe" "$windows_build/cli/vpry.exe"
 cp "$root/README.md" "$staging/$zip_name/README.md"
 sed "s/@VERSION@/$version/" "$root/packaging/windows-usage.txt" >"$staging/$zip_name/USAGE.txt"
-rm -f "$out/$zip_name.zip"
+rm -f "$out"/vpry-*-win64.zip
 (
   cd "$staging"
   zip -q -X "$out/$zip_name.zip" "$zip_name/" "$zip_name/vpry.exe"
