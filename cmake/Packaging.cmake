@@ -46,9 +46,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.brenwick.example/vaultpry/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds these at run time, so dpkg-shlibdeps cannot: the platform plugins
-# (no window without them), the further picture formats of the preview, and
-# Wine, which runs the game the launcher starts.
+# What the programs load or start at run time, which dpkg-shlibdeps cannot
+# see: Qt's platform plugins (no window without them); recommended, the
+# preview's further picture formats and Wine, which runs the game the
+# launcher starts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, wine")
 
