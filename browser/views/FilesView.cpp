@@ -81,13 +81,13 @@ int CFilesView::OnCreate()
     header()->setSortIndicatorShown(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
-    for (int column = 0; column < FileListModel::ColumnCount; ++column)
-        header()->resizeSection(column, kColumns[column].width);
-    connect(header(), &QHeaderView::sectionClicked, this, &CFilesView::OnHeaderClicked);
     connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
         if (column == FileListModel::NameColumn && !m_fittingName)
             m_nameWidth = newSize;
     });
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
+        header()->resizeSection(column, kColumns[column].width);
+    connect(header(), &QHeaderView::sectionClicked, this, &CFilesView::OnHeaderClicked);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit CurrentEntryChanged(m_model->GetEntry(current.row())); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFilesView::OnSelectionChanged);
