@@ -29,6 +29,17 @@ class FolderHandle;
 
 enum class GroupStatus { Off, On, Partly, Stuck };
 
+// Why a group is Stuck.
+enum class StuckKind {
+    None,
+    Spellings,   // a name in two spellings
+    AllPresent,  // the game file, its backup and the modification's file
+    Missing,     // the modification's file (or every file) is missing
+    Unreadable,  // the folder cannot be listed
+    TwoNames,    // two names of one file, as a move cut between its link and
+                 // its unlink leaves them
+};
+
 // Which of the rules group's two modification versions is in place: the one
 // whose "vd" file is absent while the other is there.
 enum class RulesVersion { None, Ordinary, HunterSeekerDisabled };
@@ -58,6 +69,11 @@ struct GroupState {
     bool standsAlone = false;
     // Stuck: why, in words ("Theme.ini and THEME.INI both exist").
     std::string reason;
+    StuckKind stuck = StuckKind::None;
+    // TwoNames: the entry to remove and the one the file stays under (the
+    // game file's name whenever it is one of the two).
+    std::string secondName;
+    std::string keptName;
 };
 
 struct FolderState {
@@ -79,7 +95,8 @@ struct FolderState {
 // The state of a folder holding `names`; `readOnly` as the folder says.
 FolderState StateOfNames(const std::vector<std::string>& names, bool readOnly = false);
 // The state of the folder; a folder that cannot be listed has every group
-// Stuck with the system's reason.
+// Stuck with the system's reason. Costs a listing and a look at each of the
+// groups' names that exist.
 FolderState ReadFolderState(const FolderHandle& folder);
 
 // The status line: "Veridane is on in FOLDER", "Veridane is off in FOLDER",
@@ -88,3 +105,6 @@ FolderState ReadFolderState(const FolderHandle& folder);
 // follows as "; art.ini cannot switch: " and the reason, and a read-only
 // folder ends it with "; the folder is read-only".
 std::string DescribeFolderState(const FolderState& state, const std::string& folder);
+
+// One group in words: "off", "on", "half-way" or "cannot switch".
+const char* DescribeGroupStatus(GroupStatus status);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "AsciiCase.h"
+#include "ElidedLabel.h"
 #include "FolderHandle.h"
 #include "FolderState.h"
 #include "LauncherTestSupport.h"

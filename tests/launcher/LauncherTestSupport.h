@@ -19,11 +19,15 @@ using FolderFiles = std::map<std::string, std::string>;
 FolderFiles OffState();
 
 // A fresh temporary folder that is the working folder while the object
-// lives; the previous working folder is restored and the folder removed on
-// destruction.
+// lives; the previous working folder is restored, and the folder and the
+// launcher's record of it removed on destruction (a later folder may get
+// the same identity).
 class GameFolder {
 public:
     GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
 
     const std::string& path() const { return m_path; }
     void Write(const std::string& name, const std::string& contents) const;
@@ -33,6 +37,7 @@ public:
 private:
     TempDir m_folder;
     std::string m_path;
+    std::string m_identity;
 };
 
 // Records every ShowMessage while it lives instead of showing a box.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ElidedLabel.h"
 #include "FifoGuard.h"
 #include "GameFolderChooser.h"
 #include "GameStarter.h"
@@ -141,9 +142,10 @@ TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
     QStringList bar;
     for (QAction* action : form->MainMenu1->actions())
         bar << action->text();
-    EXPECT_EQ(bar, QStringList({"File", "About"}));
+    EXPECT_EQ(bar, QStringList({"File", "View", "About"}));
     EXPECT_EQ(form->File1->menuAction(), form->MainMenu1->actions().at(0));
-    EXPECT_EQ(form->About1, form->MainMenu1->actions().at(1));
+    EXPECT_EQ(form->View1->menuAction(), form->MainMenu1->actions().at(1));
+    EXPECT_EQ(form->About1, form->MainMenu1->actions().at(2));
     EXPECT_EQ(form->About1->menu(), nullptr);
     QStringList items;
     for (QAction* action : form->File1->actions()) {
@@ -248,15 +250,15 @@ TEST_F(LauncherWindow, MenuWithNothingToDoSaysSoInTheStatusLine)
     EXPECT_EQ(GameFiles(folder), OffState());
     EXPECT_FALSE(form->Disable->isEnabled());
 
-    // Nothing of the modification left: each group says once why.
+    // Nothing of the modification left: one message, each group once with why.
     for (const auto& [name, contents] : OffState())
         if (name.rfind("vd", 0) == 0)
             std::remove(name.c_str());
     form->Enable1->trigger();
-    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdtheme.ini!\nvdtheme.ini is missing",
-                                                        "Error renaming file vdrules.ini!\nvdrules.ini is missing",
-                                                        "Error renaming file vdtitle.pcx!\nvdtitle.pcx is missing",
-                                                        "Error renaming file vdai.ini!\nvdai.ini is missing",
+    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdtheme.ini!\nvdtheme.ini is missing\n\n"
+                                                        "Error renaming file vdrules.ini!\nvdrules.ini is missing\n\n"
+                                                        "Error renaming file vdtitle.pcx!\nvdtitle.pcx is missing\n\n"
+                                                        "Error renaming file vdai.ini!\nvdai.ini is missing\n\n"
                                                         "Error renaming file vdart.ini!\nvdart.ini is missing"}));
     EXPECT_TRUE(form->Enable->isEnabled());
     EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off" + where);
@@ -608,7 +610,7 @@ TEST_F(LauncherWindow, NeverSwitchesOffUnderTheRunningGame)
         form->RefreshState();
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(IsOn(folder));
-        EXPECT_EQ(form->StateText->text(), "Veridane will be switched off when the game ends");
+        EXPECT_EQ(form->StateText->text(), "The game is running; Veridane will be switched off when it ends");
 
         game.End();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 10000));
