@@ -541,6 +541,11 @@ bool TForm1::GameRunning() const
     return m_game->Running();
 }
 
+std::set<qint64> TForm1::GameProcesses() const
+{
+    return m_game->Processes();
+}
+
 void TForm1::About1Click(QObject*)
 {
     ShowMessage(QStringLiteral("By Orsolin, 2000, email: ") + AuthorEmail());

@@ -35,6 +35,7 @@
 // switches off and closes when the game ends. Otherwise File, Exit ends the
 // program without closing the window and leaves the files as they are.
 #include <functional>
+#include <set>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -117,6 +118,8 @@ public:
     QString GameFolder() const;
     // The game started by GO still runs.
     bool GameRunning() const;
+    // The game's processes seen so far that still run.
+    std::set<qint64> GameProcesses() const;
 #ifndef _WIN32
     // The system calls behind the renames, for tests that play file systems.
     void SetRenameCalls(RenameCalls calls)

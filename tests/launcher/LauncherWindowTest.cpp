@@ -22,6 +22,7 @@
 #include "ImageControl.h"
 #include "LauncherSettings.h"
 #include "LauncherTestSupport.h"
+#include "LauncherWindowFixture.h"
 #include "PanelControl.h"
 #include "ScreenFit.h"
 #include "ShowMessage.h"
@@ -30,66 +31,6 @@
 #include "WidgetLayout.h"
 
 namespace {
-
-// The files of the game folder apart from the title picture.
-FolderFiles GameFiles(const GameFolder& folder)
-{
-    FolderFiles files = folder.Files();
-    files.erase("vdtitle.jpg");
-    return files;
-}
-
-bool IsOn(const GameFolder& folder)
-{
-    const FolderFiles files = GameFiles(folder);
-    return files.count("oldtheme.ini") && files.at("Theme.ini") == "mod theme" && files.count("oldart.ini");
-}
-
-// Records the processes the window starts instead of starting them.
-class StartLog {
-public:
-    struct Start {
-        QString program;
-        QStringList arguments;
-        QString folder;
-    };
-    // `processId` is what the start reports as the game's process.
-    explicit StartLog(bool succeed = true, qint64 processId = 0)
-    {
-        m_previous = SetProcessStarter([this, succeed, processId](const QString& program, const QStringList& arguments,
-                                                                  const QString& folder, qint64* started) {
-            starts.push_back({program, arguments, folder});
-            *started = processId;
-            return succeed;
-        });
-    }
-    ~StartLog() { SetProcessStarter(std::move(m_previous)); }
-    std::vector<Start> starts;
-
-private:
-    ProcessStarter m_previous;
-};
-
-class LauncherWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder.Write(OffState());
-        folder.Write("vdtitle.jpg", MakeJpeg(640, 400));
-    }
-
-    // A shown window over `folder`; the messages of its creation are in `log`.
-    std::unique_ptr<TForm1> OpenWindow()
-    {
-        auto form = std::make_unique<TForm1>(QString::fromStdString(folder.path()));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return form;
-    }
-
-    GameFolder folder;
-    MessageLog log;
-};
 
 TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
 {
@@ -570,25 +511,6 @@ TEST_F(LauncherWindow, APipeForThePictureGivesAWindowAtOnce)
     EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off in " + folder.path());
     EXPECT_FALSE(pipe.Opened());
 }
-
-// A stand-in for the game: a process of its own, not a child of the test,
-// that runs until the test ends it.
-class FakeGame {
-public:
-    FakeGame() { QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, QString(), &m_pid); }
-    ~FakeGame() { End(); }
-    qint64 pid() const { return m_pid; }
-    void End()
-    {
-        if (m_running)
-            ::kill(static_cast<pid_t>(m_pid), SIGKILL);
-        m_running = false;
-    }
-
-private:
-    qint64 m_pid = 0;
-    bool m_running = true;
-};
 
 TEST_F(LauncherWindow, NeverSwitchesOffUnderTheRunningGame)
 {
