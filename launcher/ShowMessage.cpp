@@ -31,8 +31,11 @@ int AskWithMessageBox(const QString& text, const QStringList& answers)
     for (qsizetype i = 0; i < answers.size(); ++i)
         buttons.push_back(box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
                                                                             : QMessageBox::AcceptRole));
-    if (!buttons.empty())
+    // The answer that changes nothing is also the default one.
+    if (!buttons.empty()) {
         box.setEscapeButton(buttons.back());
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.back()));
+    }
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])

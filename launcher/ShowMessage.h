@@ -19,8 +19,8 @@ void ShowMessage(const QString& text);
 ShowMessageHandler SetShowMessageHandler(ShowMessageHandler handler);
 
 // Asks `text` with one button per answer and returns the index of the one
-// chosen; closing the box chooses the last answer, which is to be the one
-// that changes nothing ("Cancel").
+// chosen. The last answer is to be the one that changes nothing ("Cancel"):
+// it is the default button, and closing the box chooses it.
 int AskQuestion(const QString& text, const QStringList& answers);
 
 using QuestionHandler = std::function<int(const QString& text, const QStringList& answers)>;

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -312,6 +314,33 @@ TEST_F(LauncherWindow, TheStatusLineFitsAndDetailsListEachGroup)
     std::remove("oldart.ini");
     form->RefreshState();
     EXPECT_EQ(list->topLevelItem(4)->text(1), "off");
+}
+
+TEST(AskQuestion, OffersEachAnswerTheLastOneTheDefaultAndTheClose)
+{
+    for (const bool byEscape : {false, true}) {
+        QStringList buttons;
+        QString defaultButton;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            buttons.clear();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (byEscape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->buttons().at(1)->click();
+        });
+        poll.start(10);
+        const int answer = AskQuestion("Store them?", {"Store", "Keep", "Cancel"});
+        EXPECT_EQ(answer, byEscape ? 2 : 1);
+        EXPECT_EQ(buttons.size(), 3);
+        EXPECT_EQ(defaultButton, "Cancel");
+    }
 }
 
 }  // namespace
