@@ -29,8 +29,8 @@ int AskWithMessageBox(const QString& text, const QStringList& answers)
                     QApplication::activeWindow());
     std::vector<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < answers.size(); ++i)
-        buttons.push_back(box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
-                                                                            : QMessageBox::AcceptRole));
+        buttons.push_back(
+            box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
     // The answer that changes nothing is also the default one.
     if (!buttons.empty()) {
         box.setEscapeButton(buttons.back());

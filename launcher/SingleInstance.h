@@ -2,9 +2,10 @@
 // One launcher per game folder. The first launcher on a folder holds a lock
 // file named after the folder's identity (its device and inode: the same
 // folder through a bind mount, a link or another spelling of its name is
-// the same), in the user's runtime folder, never in the game folder, and listens on a local socket of the same name; a second one
-// finds the lock taken, asks the first to come to the front, and does not
-// run. A lock left by a launcher that was killed is taken over.
+// the same), in the user's runtime folder, never in the game folder, and
+// listens on a local socket of the same name; a second one finds the lock
+// taken, asks the first to come to the front, and does not run. A lock left
+// by a launcher that was killed is taken over.
 //
 // Lives on the user-interface thread as long as the window it guards.
 #include <memory>

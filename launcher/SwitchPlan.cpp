@@ -198,8 +198,7 @@ void KeepAsGameFile(GroupPlan& group, const std::string& datedBackup)
         group.renames.push_back({group.group->backup, datedBackup});
 }
 
-std::string DatedBackupName(const std::string& backup, const std::string& date,
-                            const std::vector<std::string>& names)
+std::string DatedBackupName(const std::string& backup, const std::string& date, const std::vector<std::string>& names)
 {
     const std::size_t dot = backup.rfind('.');
     const std::string stem = backup.substr(0, dot);

@@ -82,8 +82,7 @@ void KeepAsGameFile(GroupPlan& group, const std::string& datedBackup);
 // A free name for the game's earlier file kept aside on `date`
 // ("oldrules.ini" on "2026-12-17" gives "oldrules-2026-12-17.ini", then
 // "oldrules-2026-12-17-2.ini" while that is taken among `names`).
-std::string DatedBackupName(const std::string& backup, const std::string& date,
-                            const std::vector<std::string>& names);
+std::string DatedBackupName(const std::string& backup, const std::string& date, const std::vector<std::string>& names);
 
 // Why a rename failed, in words: "vdai.ini is missing", "oldai.ini already
 // exists", "the folder is read-only", or the system's text.

@@ -19,8 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ElidedLabel.h"
 #include "AsciiCase.h"
+#include "ElidedLabel.h"
 #include "FolderRenamer.h"
 #include "GameFolderChooser.h"
 #include "GameStarter.h"
@@ -299,8 +299,8 @@ bool TForm1::CheckFolder()
     SwitchRecord record = LoadRecord(notes);
     SettleFolder(record, notes);
     RefreshState();
-    StateText->setText(QStringLiteral("The folder %1 was renamed or replaced; read again: %2")
-                           .arg(was, StateText->text()));
+    StateText->setText(
+        QStringLiteral("The folder %1 was renamed or replaced; read again: %2").arg(was, StateText->text()));
     return false;
 }
 
@@ -325,9 +325,9 @@ void TForm1::SettleFolder(SwitchRecord& record, std::vector<std::string>& notes)
     const FolderRenamer renamer(m_folder, m_renameCalls);
 #endif
     const std::string identity = m_folder.Identity();
-    const Recovery recovery = RecoverPlan(m_folder, renamer, record, [&identity](const SwitchRecord& r, std::string& e) {
-        return SaveRecord(identity, r, e);
-    });
+    const Recovery recovery =
+        RecoverPlan(m_folder, renamer, record,
+                    [&identity](const SwitchRecord& r, std::string& e) { return SaveRecord(identity, r, e); });
     if (recovery.found) {
         std::string note = std::string("The launcher was stopped while switching Veridane ") +
                            (recovery.switchOn ? "on" : "off") + ".";
@@ -342,13 +342,13 @@ void TForm1::SettleFolder(SwitchRecord& record, std::vector<std::string>& notes)
         if (!recovery.takenBack.empty())
             note += "\nTaken back, as a rename could not be made: " + list(recovery.takenBack) + ".";
         if (!recovery.leftAlone.empty())
-            note += "\nLeft as they are, as the folder no longer matches the switch: " + list(recovery.leftAlone) +
-                    ".";
+            note += "\nLeft as they are, as the folder no longer matches the switch: " + list(recovery.leftAlone) + ".";
         notes.push_back(note);
     }
     for (const std::string& gameFile : RepairSecondNames(ReadStateWithRecord(m_folder, record), renamer))
-        notes.push_back(gameFile + " had two names for one file, left by a move that was cut off; the move has "
-                                   "been finished.");
+        notes.push_back(gameFile +
+                        " had two names for one file, left by a move that was cut off; the move has "
+                        "been finished.");
 }
 
 void TForm1::RefreshState()
@@ -401,6 +401,7 @@ void TForm1::ShowState(const FolderState& state)
 
 bool TForm1::RunPlan(bool switchOn)
 {
+    m_cancelled = false;
     if (GameRunning()) {
         RefreshState();
         return false;
@@ -438,6 +439,7 @@ bool TForm1::RunPlan(bool switchOn)
             renamed = renamed || !group.renames.empty();
         RefreshState();
     } else {
+        m_cancelled = true;
         RefreshState();
         StateText->setText(QStringLiteral("Nothing was renamed: %1").arg(StateText->text()));
     }
@@ -465,13 +467,17 @@ bool TForm1::AskAboutChanges(SwitchPlan& plan, const SwitchRecord& record, std::
     QString text;
     QStringList answers;
     if (!changed.isEmpty()) {
-        text = QStringLiteral("%1 changed since Veridane was switched on: the game was updated, or Veridane's "
-                              "files were edited.\n\n"
-                              "Store as Veridane's: %1 go back as %2, and the game's earlier files are put back.\n"
-                              "Keep as the game's: %1 stay in use as the game's, the game's earlier files are kept "
-                              "under dated names, and Veridane's version of %1 is gone.\n"
-                              "Cancel: nothing is renamed.")
-                   .arg(JoinTexts(changed), JoinTexts(stored));
+        const bool one = changed.size() == 1;
+        text = QStringLiteral(
+                   "%1 changed since Veridane was switched on: the game was updated, or Veridane's "
+                   "files were edited.\n\n"
+                   "Store as Veridane's: %1 %3 back as %2, and the game's earlier %4 put back.\n"
+                   "Keep as the game's: %1 %5 in use as the game's, the game's earlier %4 kept "
+                   "aside with the date in the name, and Veridane's version of %1 is gone.\n"
+                   "Cancel: nothing is renamed.")
+                   .arg(JoinTexts(changed), JoinTexts(stored), one ? QStringLiteral("goes") : QStringLiteral("go"),
+                        one ? QStringLiteral("file is") : QStringLiteral("files are"),
+                        one ? QStringLiteral("stays") : QStringLiteral("stay"));
         answers = QStringList{QStringLiteral("Store as Veridane's"), QStringLiteral("Keep as the game's"),
                               QStringLiteral("Cancel")};
     } else {
@@ -515,7 +521,9 @@ void TForm1::EnableClick(QObject*)
 void TForm1::DisableClick(QObject*)
 {
     RunPlan(false);
-    m_switchedOn = false;
+    // Cancelled, Veridane stays on: closing asks again.
+    if (!m_cancelled)
+        m_switchedOn = false;
 }
 
 void TForm1::GoClick(QObject*)

@@ -42,8 +42,8 @@
 
 #include "FolderHandle.h"
 #include "FolderState.h"
-#include "SwitchPlan.h"
 #include "NoReplaceRename.h"
+#include "SwitchPlan.h"
 
 class GameWatch;
 class ImageControl;
@@ -131,7 +131,10 @@ public:
     void RefreshState();
     // The game folder was taken by another launcher when the window was to
     // move there: the window has no game folder of its own.
-    bool YieldedFolder() const { return m_yielded; }
+    bool YieldedFolder() const
+    {
+        return m_yielded;
+    }
     // The folder at the window's path is still the one it works in; if not,
     // takes the one there now, reads it and says so, and returns false.
     bool CheckFolder();
@@ -175,6 +178,8 @@ private:
 #endif
     // Switched on in this run and not switched off since.
     bool m_switchedOn = false;
+    // The player cancelled the last Disable at its question.
+    bool m_cancelled = false;
     // Closing waits for the game to end, then switches off.
     bool m_closeWhenGameEnds = false;
     FolderClaim m_claim;

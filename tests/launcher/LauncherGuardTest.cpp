@@ -95,11 +95,7 @@ TEST_F(LauncherWindow, FilesChangedSinceEnableAreAskedAboutOnce)
         std::vector<std::string> gone;
         const char* message;
     } cases[] = {
-        {"stored as Veridane's",
-         0,
-         {{"vdrules.ini", "updated rules"}, {"vdtheme.ini", "updated theme"}},
-         {},
-         nullptr},
+        {"stored as Veridane's", 0, {{"vdrules.ini", "updated rules"}, {"vdtheme.ini", "updated theme"}}, {}, nullptr},
         {"kept as the game's",
          1,
          {{"rules.ini", "updated rules"},
@@ -166,6 +162,11 @@ TEST_F(LauncherWindow, CancelRenamesNothingAndAChangedBackupIsNamed)
             << questions.asked[0];
         EXPECT_EQ(folder.Files(), before);
         EXPECT_EQ(form->StateText->text().toStdString(), "Nothing was renamed: Veridane is on in " + folder.path());
+        // Still switched on in this run: closing asks again.
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(questions.asked.size(), 2u);
+        EXPECT_EQ(folder.Files(), before);
+        form->show();
     }
     // Only a backup changed: two answers, and it goes back as it is.
     folder.Write("art.ini", "mod art");
@@ -208,8 +209,9 @@ TEST_F(LauncherWindow, EnableRenamesNothingWhileAGroupCannotSwitch)
     folder.Write("Rules.ini", "second rules");
     auto form = OpenWindow();
     form->Enable->click();
-    EXPECT_EQ(log.messages(), std::vector<std::string>({"Veridane cannot be switched on, so nothing was renamed:\n"
-                                                        "rules.ini cannot switch: Rules.ini and rules.ini both exist"}));
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>({"Veridane cannot be switched on, so nothing was renamed:\n"
+                                        "rules.ini cannot switch: Rules.ini and rules.ini both exist"}));
     FolderFiles expected = OffState();
     expected["Rules.ini"] = "second rules";
     EXPECT_EQ(GameFiles(folder), expected);
@@ -247,8 +249,8 @@ TEST_F(LauncherWindow, AFolderRenamedOrReplacedUnderTheWindowIsReadAgain)
     }
     // The action does not run; the window names the folder now at its path.
     form->Enable->click();
-    const std::string readAgain = "The folder " + path + " was renamed or replaced; read again: Veridane is off in " +
-                                  path;
+    const std::string readAgain =
+        "The folder " + path + " was renamed or replaced; read again: Veridane is off in " + path;
     EXPECT_EQ(form->StateText->text().toStdString().rfind(readAgain + "; Theme.ini cannot switch", 0), 0u)
         << form->StateText->text().toStdString();
     EXPECT_EQ(std::filesystem::exists(moved + "/oldtheme.ini"), false);
@@ -292,8 +294,7 @@ TEST_F(LauncherWindow, TheStatusLineFitsAndDetailsListEachGroup)
     const QString text = form->StateText->text();
     EXPECT_EQ(form->StateText->toolTip(), text);
     EXPECT_TRUE(form->StateText->shownText().endsWith(QChar(0x2026))) << form->StateText->shownText().toStdString();
-    EXPECT_LE(form->StateText->fontMetrics().horizontalAdvance(form->StateText->shownText()),
-              form->StateText->width());
+    EXPECT_LE(form->StateText->fontMetrics().horizontalAdvance(form->StateText->shownText()), form->StateText->width());
 
     form->Enable1->trigger();  // refused: art.ini cannot switch
     form->DetailsClick(form->Details1);
@@ -304,11 +305,11 @@ TEST_F(LauncherWindow, TheStatusLineFitsAndDetailsListEachGroup)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         rows << list->topLevelItem(i)->text(0) + " | " + list->topLevelItem(i)->text(1) + " | " +
                     list->topLevelItem(i)->text(2);
-    EXPECT_EQ(rows, QStringList({"Theme.ini | off | the game's own file is in use",
-                                 "rules.ini | off | the game's own file is in use",
-                                 "title.pcx | off | the game's own file is in use",
-                                 "ai.ini | off | the game's own file is in use",
-                                 "art.ini | cannot switch | OLDART.INI and oldart.ini both exist"}));
+    EXPECT_EQ(rows,
+              QStringList(
+                  {"Theme.ini | off | the game's own file is in use", "rules.ini | off | the game's own file is in use",
+                   "title.pcx | off | the game's own file is in use", "ai.ini | off | the game's own file is in use",
+                   "art.ini | cannot switch | OLDART.INI and oldart.ini both exist"}));
     // Details follow the folder.
     std::remove("OLDART.INI");
     std::remove("oldart.ini");

@@ -87,8 +87,9 @@ public:
     explicit FakeGame(bool withChild = false)
     {
         if (withChild)
-            QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 60 & exec sleep 61")},
-                                    QString(), &m_pid);
+            QProcess::startDetached(QStringLiteral("sh"),
+                                    {QStringLiteral("-c"), QStringLiteral("sleep 60 & exec sleep 61")}, QString(),
+                                    &m_pid);
         else
             QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, QString(), &m_pid);
         if (withChild) {

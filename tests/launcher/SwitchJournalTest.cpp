@@ -137,7 +137,7 @@ TEST_P(SwitchJournal, AStartAfterAKillAtAnyCallFinishesTheSwitch)
 INSTANTIATE_TEST_SUITE_P(FileSystems, SwitchJournal, testing::Values(FileSystem::Normal, FileSystem::RefusesNoReplace),
                          [](const testing::TestParamInfo<FileSystem>& testCase) {
                              return testCase.param == FileSystem::Normal ? std::string("RenameNoReplace")
-                                                                     : std::string("LinkAndUnlink");
+                                                                         : std::string("LinkAndUnlink");
                          });
 
 TEST(SwitchJournalRepair, TwoNamesOfOneFileLeftByACutMoveBecomeOne)
