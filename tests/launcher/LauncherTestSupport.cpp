@@ -96,6 +96,14 @@ std::string MakeJpeg(int width, int height, bool grey)
     return bytes;
 }
 
+std::multiset<std::string> ContentsOf(const FolderFiles& files)
+{
+    std::multiset<std::string> contents;
+    for (const auto& entry : files)
+        contents.insert(entry.second);
+    return contents;
+}
+
 FolderFiles OffState()
 {
     return {{"Theme.ini", "game theme"},  {"rules.ini", "game rules"},       {"ai.ini", "game ai"},

@@ -2,6 +2,7 @@
 // Fixtures of the launcher tests: a game folder that is the working folder
 // while it lives, recorded messages, and JPEG files made with libjpeg.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 // Name -> contents of every file in a folder.
 using FolderFiles = std::map<std::string, std::string>;
+
+// Every file's contents, as many times as they occur.
+std::multiset<std::string> ContentsOf(const FolderFiles& files);
 
 // A game folder with the modification switched off: the game's own files
 // under their names, the modification's beside them, and sun.exe; each

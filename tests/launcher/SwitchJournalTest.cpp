@@ -52,14 +52,6 @@ RenameCalls KilledAfter(FileSystem fileSystem, int callsLeft)
     return calls;
 }
 
-std::multiset<std::string> Contents(const FolderFiles& files)
-{
-    std::multiset<std::string> contents;
-    for (const auto& entry : files)
-        contents.insert(entry.second);
-    return contents;
-}
-
 bool Save(const FolderHandle& folder, const SwitchRecord& record, std::string& error)
 {
     return SaveSwitchRecord(folder.Identity(), record, error);
@@ -122,7 +114,7 @@ TEST_P(SwitchJournal, AStartAfterAKillAtAnyCallFinishesTheSwitch)
                 EXPECT_TRUE(record.plan.done);
                 const FolderState state = ReadStateWithRecord(folder, record);
                 EXPECT_TRUE(switchOn ? state.AllOn() : state.AllOff()) << DescribeFolderState(state, "F");
-                EXPECT_EQ(Contents(game.Files()), Contents(before));
+                EXPECT_EQ(ContentsOf(game.Files()), ContentsOf(before));
                 FolderFiles expected = OffState();
                 if (withoutAi)
                     expected.erase("ai.ini");
@@ -173,7 +165,7 @@ TEST(SwitchJournalRepair, TwoNamesOfOneFileLeftByACutMoveBecomeOne)
         EXPECT_EQ(RepairSecondNames(cut, FolderRenamer(folder)), std::vector<std::string>{"art.ini"});
         EXPECT_EQ(ReadFolderState(folder).groups[4].status, c.after);
         EXPECT_EQ(game.Files().count(c.kept), 1u);
-        EXPECT_EQ(Contents(game.Files()), Contents(files));
+        EXPECT_EQ(ContentsOf(game.Files()), ContentsOf(files));
     }
     // Two different files are never taken for one.
     GameFolder game;
