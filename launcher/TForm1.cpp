@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -16,10 +15,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "AsciiCase.h"
+#include "DetailsWindow.h"
 #include "ElidedLabel.h"
 #include "FolderRenamer.h"
 #include "GameFolderChooser.h"
@@ -69,11 +67,6 @@ QString JoinTexts(const QStringList& names)
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-bool SaveRecord(const std::string& identity, const SwitchRecord& record, std::string& error)
-{
-    return SaveSwitchRecord(identity, record, error);
 }
 
 } // namespace
@@ -327,7 +320,7 @@ void TForm1::SettleFolder(SwitchRecord& record, std::vector<std::string>& notes)
     const std::string identity = m_folder.Identity();
     const Recovery recovery =
         RecoverPlan(m_folder, renamer, record,
-                    [&identity](const SwitchRecord& r, std::string& e) { return SaveRecord(identity, r, e); });
+                    [&identity](const SwitchRecord& r, std::string& e) { return SaveSwitchRecord(identity, r, e); });
     if (recovery.found) {
         std::string note = std::string("The launcher was stopped while switching Veridane ") +
                            (recovery.switchOn ? "on" : "off") + ".";
@@ -433,7 +426,7 @@ bool TForm1::RunPlan(bool switchOn)
         const std::string identity = m_folder.Identity();
         const std::vector<std::string> shown =
             RunRecordedPlan(plan, switchOn, m_folder, renamer, record,
-                            [&identity](const SwitchRecord& r, std::string& e) { return SaveRecord(identity, r, e); });
+                            [&identity](const SwitchRecord& r, std::string& e) { return SaveSwitchRecord(identity, r, e); });
         messages.insert(messages.begin(), shown.begin(), shown.end());
         for (const GroupPlan& group : plan.groups)
             renamed = renamed || !group.renames.empty();
@@ -595,19 +588,8 @@ void TForm1::GameEnded()
 
 void TForm1::DetailsClick(QObject*)
 {
-    if (!m_details) {
-        m_details = new QDialog(this);
-        m_details->setObjectName(QStringLiteral("Details"));
-        m_details->setWindowTitle(QStringLiteral("Details"));
-        auto* list = new QTreeWidget(m_details);
-        list->setObjectName(QStringLiteral("DetailsList"));
-        list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("State"), QStringLiteral("Why")});
-        list->setRootIsDecorated(false);
-        list->setWordWrap(true);
-        auto* layout = new QVBoxLayout(m_details);
-        layout->addWidget(list);
-        m_details->resize(560, 220);
-    }
+    if (!m_details)
+        m_details = new DetailsWindow(this);
     FillDetails();
     m_details->show();
     m_details->raise();
@@ -616,43 +598,13 @@ void TForm1::DetailsClick(QObject*)
 
 QTreeWidget* TForm1::DetailsList() const
 {
-    return m_details ? m_details->findChild<QTreeWidget*>(QStringLiteral("DetailsList")) : nullptr;
+    return m_details ? m_details->List() : nullptr;
 }
 
 void TForm1::FillDetails()
 {
-    QTreeWidget* list = DetailsList();
-    if (!list)
-        return;
-    list->clear();
-    for (const GroupState& group : m_state.groups) {
-        QString why;
-        switch (group.status) {
-        case GroupStatus::Off:
-            why = group.gameFileFound ? QStringLiteral("the game's own file is in use")
-                                      : QStringLiteral("the game has no such file");
-            break;
-        case GroupStatus::On:
-            why = group.backupFound ? QStringLiteral("Veridane's file is in use; the game's is kept as %1")
-                                          .arg(ToQString(group.group->backup))
-                                    : QStringLiteral("Veridane's file is in use; the game has no such file");
-            break;
-        case GroupStatus::Partly:
-            why = QStringLiteral("the game's file is kept as %1, and no file is in use")
-                      .arg(ToQString(group.group->backup));
-            break;
-        case GroupStatus::Stuck:
-            why = ToQString(group.reason);
-            break;
-        }
-        auto* item = new QTreeWidgetItem(
-            list, {ToQString(group.group->gameFile), QString::fromLatin1(DescribeGroupStatus(group.status)), why});
-        item->setToolTip(2, why);
-    }
-    if (m_state.readOnly)
-        new QTreeWidgetItem(list, {QString(), QString(), QStringLiteral("the folder is read-only")});
-    list->resizeColumnToContents(0);
-    list->resizeColumnToContents(1);
+    if (m_details)
+        m_details->Fill(m_state);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

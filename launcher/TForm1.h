@@ -50,9 +50,9 @@ class ImageControl;
 class PanelControl;
 class QAction;
 class QCheckBox;
+class DetailsWindow;
 class ElidedLabel;
 class QCloseEvent;
-class QDialog;
 class QFileSystemWatcher;
 class QLabel;
 class QMenu;
@@ -186,5 +186,5 @@ private:
     bool m_yielded = false;
     // The folder as last read, for Details.
     FolderState m_state;
-    QPointer<QDialog> m_details;
+    QPointer<DetailsWindow> m_details;
 };
