@@ -52,6 +52,8 @@ FolderHandle::FolderHandle(const std::string& path) : m_path(path.empty() ? "." 
         m_openError = ENOENT;
     else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         m_openError = ENOTDIR;
+    else
+        m_identity = FolderIdentityOf(m_path);
 }
 
 namespace {
@@ -98,7 +100,7 @@ std::string FolderIdentityOf(const std::string& path)
 
 std::string FolderHandle::Identity() const
 {
-    return m_openError ? std::string() : FolderIdentityOf(m_path);
+    return m_identity;
 }
 
 int FolderHandle::Stat(const std::string& name, EntryInfo& info) const

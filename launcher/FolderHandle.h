@@ -63,7 +63,10 @@ public:
 private:
     std::string m_path;
     int m_openError = 0;
-#ifndef _WIN32
+#ifdef _WIN32
+    // Taken when opened: Windows keeps no handle to ask later.
+    std::string m_identity;
+#else
     std::shared_ptr<const int> m_fd;
 #endif
 };
