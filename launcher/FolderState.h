@@ -1,5 +1,6 @@
 #pragma once
-// What the game folder says about the switch, read from its names alone.
+// What the game folder says about the switch, read from its names (and,
+// for two names of one file, from the files' identities).
 //
 // The modification is switched by renames in five file groups. Each group
 // has the game's file ("Theme.ini"), the backup of the game's own version
@@ -13,15 +14,16 @@
 //           there and the modification's file is not;
 //   Partly  the backup without the game file: one rename from either side,
 //           as a switch stopped between its two renames leaves it;
-//   Stuck   anything else (a name in two spellings, all three names, none):
-//           the group cannot switch, and `reason` says why.
+//   Stuck   anything else (a name in two spellings, all three names, none,
+//           two names of one file): the group cannot switch, and `reason`
+//           says why.
 // A game file with neither backup nor modification file beside it (for the
 // rules group: with one version's file missing) stands alone: it is the
 // game's own with the modification's file missing, or the modification's,
 // moved in where the game had no such file. The names cannot tell; the
 // folder reads it as Off, the safe side, which never moves what may be the
 // game's own file, and whoever moved it in says so with TakeAsOn.
-// Reading costs one listing of the folder.
+// Reading costs one listing of the folder and a look at each group's names.
 #include <string>
 #include <vector>
 

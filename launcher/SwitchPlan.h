@@ -12,6 +12,8 @@
 // back into place. A group whose game file never existed has only the
 // modification's move. A group that cannot switch keeps its files and gets
 // its message with the reason on a second line.
+// Switching on, a group that cannot switch for another reason than a
+// missing modification file blocks the whole plan: nothing is renamed.
 #include <functional>
 #include <string>
 #include <vector>
