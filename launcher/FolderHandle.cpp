@@ -7,12 +7,17 @@
 #include "AsciiCase.h"
 
 #ifdef _WIN32
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <windows.h>
 
 #include "WideText.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -47,6 +52,73 @@ FolderHandle::FolderHandle(const std::string& path) : m_path(path.empty() ? "." 
         m_openError = ENOENT;
     else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         m_openError = ENOTDIR;
+    else
+        m_identity = FolderIdentityOf(m_path);
+}
+
+namespace {
+
+// Opens `path` for its attributes only, folders too.
+HANDLE OpenForInfo(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+int InfoOf(const std::wstring& path, EntryInfo& info)
+{
+    HANDLE file = OpenForInfo(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return ENOENT;
+    BY_HANDLE_FILE_INFORMATION data{};
+    const bool ok = GetFileInformationByHandle(file, &data);
+    CloseHandle(file);
+    if (!ok)
+        return EIO;
+    info.device = data.dwVolumeSerialNumber;
+    info.inode = (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
+    info.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    // 100-nanosecond steps since 1601.
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    info.modified = (static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100;
+    return 0;
+}
+
+std::string IdentityText(const EntryInfo& info)
+{
+    return std::to_string(info.device) + ":" + std::to_string(info.inode);
+}
+
+}  // namespace
+
+std::string FolderIdentityOf(const std::string& path)
+{
+    EntryInfo info;
+    return InfoOf(Widen(path.empty() ? "." : path), info) ? std::string() : IdentityText(info);
+}
+
+std::string FolderHandle::Identity() const
+{
+    return m_identity;
+}
+
+int FolderHandle::Stat(const std::string& name, EntryInfo& info) const
+{
+    if (m_openError)
+        return m_openError;
+    return InfoOf(Widen(m_path) + L"\\" + Widen(name), info);
+}
+
+int FolderHandle::ReadAll(const std::string& name, std::string& contents) const
+{
+    if (m_openError)
+        return m_openError;
+    std::ifstream in(std::filesystem::path(Widen(m_path) + L"\\" + Widen(name)), std::ios::binary);
+    if (!in)
+        return ENOENT;
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? EIO : 0;
 }
 
 bool FolderHandle::ReadOnly() const
@@ -85,6 +157,82 @@ FolderHandle::FolderHandle(const std::string& path) : m_path(path.empty() ? "." 
         ::close(*owned);
         delete owned;
     });
+}
+
+namespace {
+
+void FillInfo(const struct stat& there, EntryInfo& info)
+{
+    info.device = static_cast<std::uint64_t>(there.st_dev);
+    info.inode = static_cast<std::uint64_t>(there.st_ino);
+    info.size = static_cast<std::int64_t>(there.st_size);
+    info.modified = static_cast<std::int64_t>(there.st_mtim.tv_sec) * 1000000000 + there.st_mtim.tv_nsec;
+}
+
+std::string IdentityText(const struct stat& there)
+{
+    return std::to_string(there.st_dev) + ":" + std::to_string(there.st_ino);
+}
+
+}  // namespace
+
+std::string FolderIdentityOf(const std::string& path)
+{
+    struct stat there {};
+    if (::stat(path.empty() ? "." : path.c_str(), &there) != 0 || !S_ISDIR(there.st_mode))
+        return {};
+    return IdentityText(there);
+}
+
+std::string FolderHandle::Identity() const
+{
+    struct stat there {};
+    if (m_openError || ::fstat(fd(), &there) != 0)
+        return {};
+    return IdentityText(there);
+}
+
+int FolderHandle::Stat(const std::string& name, EntryInfo& info) const
+{
+    if (m_openError)
+        return m_openError;
+    struct stat there {};
+    if (::fstatat(fd(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    FillInfo(there, info);
+    return 0;
+}
+
+int FolderHandle::ReadAll(const std::string& name, std::string& contents) const
+{
+    if (m_openError)
+        return m_openError;
+    // Never blocks on a pipe, never follows a link out of the folder.
+    const int file = ::openat(fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0)
+        return errno;
+    struct stat there {};
+    if (::fstat(file, &there) != 0 || !S_ISREG(there.st_mode)) {
+        ::close(file);
+        return EINVAL;
+    }
+    contents.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(file);
+            return error;
+        }
+        if (got == 0)
+            break;
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(file);
+    return 0;
 }
 
 bool FolderHandle::ReadOnly() const

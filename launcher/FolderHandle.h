@@ -7,9 +7,21 @@
 // Names compare as Windows compares them, ignoring ASCII case: game folders
 // on Linux come from Windows installs and Wine prefixes, where "THEME.INI"
 // and "Theme.ini" are the same file. Copies share the one open handle.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+// What the system says about one entry of the folder.
+struct EntryInfo {
+    // The file's identity: two names with the same device and inode (on
+    // Windows: volume and file index) are one file.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    // Last modification, in nanoseconds since 1970.
+    std::int64_t modified = 0;
+};
 
 class FolderHandle {
 public:
@@ -33,6 +45,16 @@ public:
     // several differ from it only in case, or when the folder cannot be read.
     std::string Find(const std::string& name) const;
 
+    // The entry `name` (the exact name, not followed when a symbolic link).
+    // Returns 0 or an errno.
+    int Stat(const std::string& name, EntryInfo& info) const;
+    // The whole contents of the file `name`. Returns 0 or an errno.
+    int ReadAll(const std::string& name, std::string& contents) const;
+    // The open folder's identity ("device:inode"), which stays with the
+    // folder when it is renamed and differs for a folder put in its place;
+    // empty when the folder is not open.
+    std::string Identity() const;
+
     // Whether the folder refuses changes: a read-only mount, or no write
     // permission for this process. An administrator's rights count, so the
     // renames themselves may still be refused for other reasons.
@@ -41,10 +63,17 @@ public:
 private:
     std::string m_path;
     int m_openError = 0;
-#ifndef _WIN32
+#ifdef _WIN32
+    // Taken when opened: Windows keeps no handle to ask later.
+    std::string m_identity;
+#else
     std::shared_ptr<const int> m_fd;
 #endif
 };
+
+// The identity of the folder at `path` now (as FolderHandle::Identity),
+// empty when there is none.
+std::string FolderIdentityOf(const std::string& path);
 
 // The names of `names` equal to `name` ignoring ASCII case.
 std::vector<std::string> MatchesIgnoringCase(const std::vector<std::string>& names, const std::string& name);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "WideText.h"
 #endif
 
@@ -36,6 +38,26 @@ int FolderRenamer::CheckRename(const std::string& from, const std::string& to, c
         return error;
     std::string source;
     return Resolve(names, from, to, vacated, source);
+}
+
+int FolderRenamer::RemoveSecondName(const std::string& name, const std::string& other) const
+{
+    const std::string entry = m_folder.Find(name);
+    const std::string kept = m_folder.Find(other);
+    if (entry.empty() || kept.empty())
+        return ENOENT;
+    EntryInfo removed, staying;
+    if (int error = m_folder.Stat(entry, removed))
+        return error;
+    if (int error = m_folder.Stat(kept, staying))
+        return error;
+    if (entry == kept || removed.device != staying.device || removed.inode != staying.inode)
+        return EEXIST;
+#ifdef _WIN32
+    return DeleteFileW((Widen(m_folder.path()) + L"\\" + Widen(entry)).c_str()) ? 0 : LastErrorAsErrno();
+#else
+    return m_calls.unlink(m_folder.fd(), entry.c_str());
+#endif
 }
 
 #ifdef _WIN32

@@ -46,6 +46,12 @@ public:
     // Renames nothing; the system may still refuse the rename itself.
     int CheckRename(const std::string& from, const std::string& to, const std::string& vacated = {}) const;
 
+    // Finishes a move cut between its link and its unlink: removes the name
+    // `name` when it and `other` are two names of one file (same device and
+    // inode), so the file is left under `other` alone. Returns 0, EEXIST when
+    // they are different files, or the errno of the look or the removal.
+    int RemoveSecondName(const std::string& name, const std::string& other) const;
+
 private:
     // The one entry `from` names and the errno of what stands in the way.
     int Resolve(const std::vector<std::string>& names, const std::string& from, const std::string& to,

@@ -29,6 +29,7 @@ GroupState ReadGroup(const FileGroup& group, const std::vector<std::string>& nam
             // In one order whatever order the folder lists them in.
             std::sort(spellings.begin(), spellings.end());
             state.status = GroupStatus::Stuck;
+            state.stuck = StuckKind::Spellings;
             state.reason = JoinNames(spellings) + (spellings.size() == 2 ? " both exist" : " all exist");
             return state;
         }
@@ -56,6 +57,7 @@ GroupState ReadGroup(const FileGroup& group, const std::vector<std::string>& nam
             state.status = GroupStatus::On;
         } else {
             state.status = GroupStatus::Stuck;
+            state.stuck = allVersionsThere ? StuckKind::AllPresent : StuckKind::Missing;
             std::vector<std::string> all(groupNames.begin(), groupNames.end());
             state.reason = allVersionsThere ? JoinNames(all) + " all exist"
                                             : JoinNames(std::vector<std::string>(all.begin() + 2, all.end())) +
@@ -70,11 +72,45 @@ GroupState ReadGroup(const FileGroup& group, const std::vector<std::string>& nam
         state.status = GroupStatus::Off;
     } else {
         state.status = GroupStatus::Stuck;
+        state.stuck = StuckKind::Missing;
         std::vector<std::string> missing(groupNames.begin(), groupNames.end());
         missing.erase(missing.begin() + 1);
         state.reason = JoinNames(missing) + " are missing";
     }
     return state;
+}
+
+// Two of the group's names that are one file: a move between them was cut
+// after its link and before its unlink. The game file's name is the one to
+// keep (where a recorded plan says otherwise, it is finished before this).
+void FindSecondName(const FolderHandle& folder, const std::vector<std::string>& names, GroupState& state)
+{
+    const FileGroup& group = *state.group;
+    std::vector<std::string> present;
+    for (const char* name : {group.gameFile, group.backup, group.modification, group.hsModification}) {
+        if (!name)
+            continue;
+        const std::vector<std::string> matches = MatchesIgnoringCase(names, name);
+        if (matches.size() == 1)
+            present.push_back(matches.front());
+    }
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        EntryInfo first;
+        if (folder.Stat(present[i], first))
+            continue;
+        for (std::size_t j = i + 1; j < present.size(); ++j) {
+            EntryInfo second;
+            if (folder.Stat(present[j], second) || first.device != second.device || first.inode != second.inode)
+                continue;
+            // present[0] is the game file's when it exists.
+            state.status = GroupStatus::Stuck;
+            state.stuck = StuckKind::TwoNames;
+            state.keptName = present[i];
+            state.secondName = present[j];
+            state.reason = present[i] + " and " + present[j] + " are two names of one file";
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -136,11 +172,31 @@ FolderState ReadFolderState(const FolderHandle& folder)
         FolderState state = StateOfNames({});
         for (GroupState& group : state.groups) {
             group.status = GroupStatus::Stuck;
+            group.stuck = StuckKind::Unreadable;
             group.reason = std::string("the folder cannot be read (") + std::strerror(error) + ")";
         }
         return state;
     }
-    return StateOfNames(names, folder.ReadOnly());
+    FolderState state = StateOfNames(names, folder.ReadOnly());
+    for (GroupState& group : state.groups)
+        if (group.stuck != StuckKind::Spellings)
+            FindSecondName(folder, names, group);
+    return state;
+}
+
+const char* DescribeGroupStatus(GroupStatus status)
+{
+    switch (status) {
+    case GroupStatus::Off:
+        return "off";
+    case GroupStatus::On:
+        return "on";
+    case GroupStatus::Partly:
+        return "half-way";
+    case GroupStatus::Stuck:
+        break;
+    }
+    return "cannot switch";
 }
 
 std::string DescribeFolderState(const FolderState& state, const std::string& folder)

@@ -1,5 +1,6 @@
 #pragma once
-// What the game folder says about the switch, read from its names alone.
+// What the game folder says about the switch, read from its names (and,
+// for two names of one file, from the files' identities).
 //
 // The modification is switched by renames in five file groups. Each group
 // has the game's file ("Theme.ini"), the backup of the game's own version
@@ -13,21 +14,33 @@
 //           there and the modification's file is not;
 //   Partly  the backup without the game file: one rename from either side,
 //           as a switch stopped between its two renames leaves it;
-//   Stuck   anything else (a name in two spellings, all three names, none):
-//           the group cannot switch, and `reason` says why.
+//   Stuck   anything else (a name in two spellings, all three names, none,
+//           two names of one file): the group cannot switch, and `reason`
+//           says why.
 // A game file with neither backup nor modification file beside it (for the
 // rules group: with one version's file missing) stands alone: it is the
 // game's own with the modification's file missing, or the modification's,
 // moved in where the game had no such file. The names cannot tell; the
 // folder reads it as Off, the safe side, which never moves what may be the
 // game's own file, and whoever moved it in says so with TakeAsOn.
-// Reading costs one listing of the folder.
+// Reading costs one listing of the folder and a look at each group's names.
 #include <string>
 #include <vector>
 
 class FolderHandle;
 
 enum class GroupStatus { Off, On, Partly, Stuck };
+
+// Why a group is Stuck.
+enum class StuckKind {
+    None,
+    Spellings,   // a name in two spellings
+    AllPresent,  // the game file, its backup and the modification's file
+    Missing,     // the modification's file (or every file) is missing
+    Unreadable,  // the folder cannot be listed
+    TwoNames,    // two names of one file, as a move cut between its link and
+                 // its unlink leaves them
+};
 
 // Which of the rules group's two modification versions is in place: the one
 // whose "vd" file is absent while the other is there.
@@ -58,6 +71,11 @@ struct GroupState {
     bool standsAlone = false;
     // Stuck: why, in words ("Theme.ini and THEME.INI both exist").
     std::string reason;
+    StuckKind stuck = StuckKind::None;
+    // TwoNames: the entry to remove and the one the file stays under (the
+    // game file's name whenever it is one of the two).
+    std::string secondName;
+    std::string keptName;
 };
 
 struct FolderState {
@@ -79,7 +97,8 @@ struct FolderState {
 // The state of a folder holding `names`; `readOnly` as the folder says.
 FolderState StateOfNames(const std::vector<std::string>& names, bool readOnly = false);
 // The state of the folder; a folder that cannot be listed has every group
-// Stuck with the system's reason.
+// Stuck with the system's reason. Costs a listing and a look at each of the
+// groups' names that exist.
 FolderState ReadFolderState(const FolderHandle& folder);
 
 // The status line: "Veridane is on in FOLDER", "Veridane is off in FOLDER",
@@ -88,3 +107,6 @@ FolderState ReadFolderState(const FolderHandle& folder);
 // follows as "; art.ini cannot switch: " and the reason, and a read-only
 // folder ends it with "; the folder is read-only".
 std::string DescribeFolderState(const FolderState& state, const std::string& folder);
+
+// One group in words: "off", "on", "half-way" or "cannot switch".
+const char* DescribeGroupStatus(GroupStatus status);

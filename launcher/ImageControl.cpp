@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
 
@@ -18,7 +20,21 @@ void ImageControl::paintEvent(QPaintEvent*)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    if (isEnabled()) {
+        painter.drawImage(0, 0, m_picture);
+        return;
+    }
+    // Off (GO while the game runs): greyed as a disabled button's icon.
+    QStyleOption option;
+    option.initFrom(this);
+    painter.drawPixmap(0, 0, style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(m_picture), &option));
+}
+
+void ImageControl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event)

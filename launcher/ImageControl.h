@@ -1,7 +1,7 @@
 #pragma once
 // A picture shown at its natural size from the control's top-left corner,
-// clipped to the control, on the parent's surface; a left click on it emits
-// clicked(). With auto size on, the control takes the picture's size when a
+// clipped to the control, on the parent's surface, greyed while the control
+// is disabled; a left click on it emits clicked(). With auto size on, the control takes the picture's size when a
 // picture is set.
 #include <QImage>
 #include <QWidget>
@@ -22,6 +22,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

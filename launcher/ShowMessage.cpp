@@ -1,7 +1,10 @@
 #include "ShowMessage.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ReplaceableHandler.h"
 
@@ -20,7 +23,43 @@ ReplaceableHandler<void(const QString&)>& Handler()
     return handler;
 }
 
+int AskWithMessageBox(const QString& text, const QStringList& answers)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    std::vector<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        buttons.push_back(
+            box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    // The answer that changes nothing is also the default one.
+    if (!buttons.empty()) {
+        box.setEscapeButton(buttons.back());
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.back()));
+    }
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i);
+    return static_cast<int>(answers.size()) - 1;
+}
+
+ReplaceableHandler<int(const QString&, const QStringList&)>& Asker()
+{
+    static ReplaceableHandler<int(const QString&, const QStringList&)> asker(AskWithMessageBox);
+    return asker;
+}
+
 } // namespace
+
+int AskQuestion(const QString& text, const QStringList& answers)
+{
+    return Asker()(text, answers);
+}
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler)
+{
+    return Asker().Replace(std::move(handler));
+}
 
 void ShowMessage(const QString& text)
 {

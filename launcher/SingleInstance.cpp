@@ -2,11 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include "FolderHandle.h"
 
 namespace {
 
@@ -25,14 +28,19 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::KeyFor(const QString& gameFolder)
 {
-    const QFileInfo info(gameFolder);
-    const QString canonical = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    // Windows names ignore case; the same folder must give the same key.
+    const std::string identity = FolderIdentityOf(QFile::encodeName(gameFolder).toStdString());
+    QByteArray name = QByteArray("identity ") + QByteArray::fromStdString(identity);
+    if (identity.empty()) {
+        const QFileInfo info(gameFolder);
+        const QString canonical =
+            info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+        // Windows names ignore case; the same folder must give the same key.
 #ifdef _WIN32
-    const QByteArray name = canonical.toLower().toUtf8();
+        name = canonical.toLower().toUtf8();
 #else
-    const QByteArray name = canonical.toUtf8();
+        name = canonical.toUtf8();
 #endif
+    }
     return QStringLiteral("veridane-launcher-") +
            QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(32));
 }

@@ -1,9 +1,11 @@
 #pragma once
 // One launcher per game folder. The first launcher on a folder holds a lock
-// file named after the folder (in the user's runtime folder, never in the
-// game folder) and listens on a local socket of the same name; a second one
-// finds the lock taken, asks the first to come to the front, and does not
-// run. A lock left by a launcher that was killed is taken over.
+// file named after the folder's identity (its device and inode: the same
+// folder through a bind mount, a link or another spelling of its name is
+// the same), in the user's runtime folder, never in the game folder, and
+// listens on a local socket of the same name; a second one finds the lock
+// taken, asks the first to come to the front, and does not run. A lock left
+// by a launcher that was killed is taken over.
 //
 // Lives on the user-interface thread as long as the window it guards.
 #include <memory>
@@ -17,8 +19,7 @@ class QLockFile;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Guards `gameFolder` (an absolute path; the same folder by any path
-    // that resolves to it counts as the same).
+    // Guards `gameFolder`, as the folder is when this is made.
     explicit SingleInstance(const QString& gameFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -27,7 +28,9 @@ public:
     // to come to the front (it may be too busy to answer at once).
     bool TakeFolder();
 
-    // The name of the lock and the socket for `gameFolder`.
+    const QString& key() const { return m_key; }
+    // The name of the lock and the socket for `gameFolder`: from its
+    // identity, or from its path when it has none (it does not exist).
     static QString KeyFor(const QString& gameFolder);
 
 signals:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AsciiCase.h"
+#include "FolderHandle.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ SwitchPlan PlanSwitchOn(const FolderState& state, bool hsChecked)
         const std::string message = std::string("Error renaming file ") + modification + "!";
         if (group.status == GroupStatus::Stuck) {
             plan.groups.push_back(CannotSwitch(group, message, group.reason));
+            plan.groups.back().blocks = group.stuck != StuckKind::Missing;
             continue;
         }
         if (!Found(group, modification)) {
@@ -65,6 +67,7 @@ SwitchPlan PlanSwitchOn(const FolderState& state, bool hsChecked)
         }
         if (state.readOnly) {
             plan.groups.push_back(CannotSwitch(group, message, "the folder is read-only"));
+            plan.groups.back().blocks = true;
             continue;
         }
         GroupPlan groupPlan;
@@ -128,14 +131,43 @@ std::string RenameFailureReason(int error, const Rename& rename)
     }
 }
 
-std::vector<std::string> RunSwitchPlan(const SwitchPlan& plan, const RenameFunction& rename)
+bool SwitchPlan::Blocked() const
 {
+    for (const GroupPlan& group : groups)
+        if (group.blocks)
+            return true;
+    return false;
+}
+
+std::vector<std::string> RunSwitchPlan(const SwitchPlan& plan, const RenameFunction& rename,
+                                       std::vector<bool>* switched)
+{
+    if (switched)
+        switched->assign(plan.groups.size(), false);
     std::vector<std::string> messages;
-    for (const GroupPlan& group : plan.groups) {
+    if (plan.Blocked()) {
+        std::string text = "Veridane cannot be switched on, so nothing was renamed:";
+        bool readOnly = false;
+        for (const GroupPlan& group : plan.groups) {
+            if (!group.blocks)
+                continue;
+            if (group.reason == "the folder is read-only")
+                readOnly = true;
+            else
+                text += std::string("\n") + group.group->gameFile + " cannot switch: " + group.reason;
+        }
+        if (readOnly)
+            text += "\nthe folder is read-only";
+        messages.push_back(text);
+        return messages;
+    }
+    for (std::size_t g = 0; g < plan.groups.size(); ++g) {
+        const GroupPlan& group = plan.groups[g];
         if (!group.reason.empty()) {
             messages.push_back(group.message + "\n" + group.reason);
             continue;
         }
+        bool whole = true;
         for (std::size_t i = 0; i < group.renames.size(); ++i) {
             const Rename& step = group.renames[i];
             const int error = rename(step.from, step.to);
@@ -146,8 +178,34 @@ std::vector<std::string> RunSwitchPlan(const SwitchPlan& plan, const RenameFunct
             if (i > 0)
                 rename(group.renames[0].to, group.renames[0].from);
             messages.push_back(group.message + "\n" + RenameFailureReason(error, step));
+            whole = false;
             break;
         }
+        if (switched)
+            (*switched)[g] = whole;
     }
     return messages;
+}
+
+void KeepAsGameFile(GroupPlan& group, const std::string& datedBackup)
+{
+    bool backedUp = false;
+    for (const Rename& step : group.renames)
+        backedUp = backedUp || step.from == group.group->backup;
+    group.renames.clear();
+    // A game that never had the file keeps the changed one and nothing else.
+    if (backedUp)
+        group.renames.push_back({group.group->backup, datedBackup});
+}
+
+std::string DatedBackupName(const std::string& backup, const std::string& date, const std::vector<std::string>& names)
+{
+    const std::size_t dot = backup.rfind('.');
+    const std::string stem = backup.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : backup.substr(dot);
+    for (int n = 1;; ++n) {
+        const std::string name = stem + "-" + date + (n > 1 ? "-" + std::to_string(n) : std::string()) + extension;
+        if (MatchesIgnoringCase(names, name).empty())
+            return name;
+    }
 }

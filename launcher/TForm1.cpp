@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +16,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "AsciiCase.h"
+#include "DetailsWindow.h"
+#include "ElidedLabel.h"
 #include "FolderRenamer.h"
 #include "GameFolderChooser.h"
 #include "GameStarter.h"
@@ -27,7 +30,9 @@
 #include "PanelControl.h"
 #include "ScreenFit.h"
 #include "ShowMessage.h"
+#include "SwitchJournal.h"
 #include "SwitchPlan.h"
+#include "SwitchRecord.h"
 
 namespace {
 
@@ -51,11 +56,25 @@ void FitCaption(QWidget* control)
     }
 }
 
+// "A", "A and B", "A, B and C".
+QString JoinTexts(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.back();
+}
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
 } // namespace
 
-TForm1::TForm1(const QString& gameFolder, QWidget* parent)
+TForm1::TForm1(const QString& gameFolder, QWidget* parent, FolderClaim claim)
     : QMainWindow(parent),
-      m_folder(QFile::encodeName(gameFolder.isEmpty() ? QDir::currentPath() : gameFolder).toStdString())
+      m_folder(QFile::encodeName(gameFolder.isEmpty() ? QDir::currentPath() : gameFolder).toStdString()),
+      m_claim(std::move(claim))
 {
     m_game = new GameWatch(this);
     connect(m_game, &GameWatch::ended, this, &TForm1::GameEnded);
@@ -111,6 +130,10 @@ TForm1::TForm1(const QString& gameFolder, QWidget* parent)
     Disable1 = AddMenuItem(File1, "Disable");
     Go1 = AddMenuItem(File1, "GO!");
     Exit1 = AddMenuItem(File1, "Exit");
+    View1 = MainMenu1->addMenu(QStringLiteral("View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    Details1 = AddMenuItem(View1, "Details");
+    Details1->setObjectName(QStringLiteral("Details1"));
     // A menu-bar item with nothing under it: choosing it runs About.
     About1 = MainMenu1->addAction(QStringLiteral("About"));
     Enable1->setObjectName(QStringLiteral("Enable1"));
@@ -146,10 +169,11 @@ TForm1::TForm1(const QString& gameFolder, QWidget* parent)
     connect(Go1, &QAction::triggered, this, [this] { GoClick(Go1); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(Exit1); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(About1); });
+    connect(Details1, &QAction::triggered, this, [this] { DetailsClick(Details1); });
     connect(Panel1, &PanelControl::clicked, this, [this] { GoClick(Panel1); });
     connect(Image1, &ImageControl::clicked, this, [this] { GoClick(Image1); });
 
-    StateText = new QLabel(this);
+    StateText = new ElidedLabel(this);
     StateText->setObjectName(QStringLiteral("StateText"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StateText, 1);
@@ -191,7 +215,15 @@ void TForm1::FormCreate(QObject*)
         ShowMessage(error);
     else
         Backgnd->setPicture(picture);
+    std::vector<std::string> notes;
+    SwitchRecord record = LoadRecord(notes);
+    SettleFolder(record, notes);
     RefreshState();
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines << ToQString(note);
+    if (!lines.isEmpty())
+        ShowMessage(lines.join(QStringLiteral("\n\n")));
 }
 
 QString TForm1::GameFolder() const
@@ -219,15 +251,97 @@ bool TForm1::OfferFolderChooser()
                         .arg(QDir::toNativeSeparators(chosen)));
         return false;
     }
-    SetGameFolder(chosen);
+    if (!SetGameFolder(chosen))
+        return false;
     RememberGameFolder(chosen);
+    std::vector<std::string> notes;
+    SwitchRecord record = LoadRecord(notes);
+    SettleFolder(record, notes);
+    for (const std::string& note : notes)
+        ShowMessage(ToQString(note));
     return true;
 }
 
-void TForm1::SetGameFolder(const QString& folder)
+bool TForm1::SetGameFolder(const QString& folder)
 {
-    m_folder = FolderHandle(QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())).toStdString());
-    m_movedInAlone.clear();
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    // One window per folder: where another launcher works in it, that one
+    // comes to the front and this window stays where it is.
+    if (m_claim && !m_claim(absolute)) {
+        m_yielded = !FolderHoldsGame();
+        return false;
+    }
+    m_folder = FolderHandle(QFile::encodeName(absolute).toStdString());
+    return true;
+}
+
+bool TForm1::CheckFolder()
+{
+    const std::string there = FolderIdentityOf(m_folder.path());
+    if (there == m_folder.Identity())
+        return true;
+    const QString was = FolderText();
+    if (!SetGameFolder(GameFolder())) {
+        RefreshState();
+        StateText->setText(QStringLiteral("The folder %1 was renamed or replaced, and another launcher works in the "
+                                          "folder now there")
+                               .arg(was));
+        return false;
+    }
+    std::vector<std::string> notes;
+    SwitchRecord record = LoadRecord(notes);
+    SettleFolder(record, notes);
+    RefreshState();
+    StateText->setText(
+        QStringLiteral("The folder %1 was renamed or replaced; read again: %2").arg(was, StateText->text()));
+    return false;
+}
+
+SwitchRecord TForm1::LoadRecord(std::vector<std::string>& notes) const
+{
+    SwitchRecord record;
+    std::string error;
+    if (!LoadSwitchRecord(m_folder.Identity(), record, error)) {
+        notes.push_back("The launcher's record of this folder could not be read, and is started anew.\n" + error);
+        record = SwitchRecord();
+    }
+    return record;
+}
+
+void TForm1::SettleFolder(SwitchRecord& record, std::vector<std::string>& notes)
+{
+    if (!FolderHoldsGame() || m_folder.Identity().empty())
+        return;
+#ifdef _WIN32
+    const FolderRenamer renamer(m_folder);
+#else
+    const FolderRenamer renamer(m_folder, m_renameCalls);
+#endif
+    const std::string identity = m_folder.Identity();
+    const Recovery recovery =
+        RecoverPlan(m_folder, renamer, record,
+                    [&identity](const SwitchRecord& r, std::string& e) { return SaveSwitchRecord(identity, r, e); });
+    if (recovery.found) {
+        std::string note = std::string("The launcher was stopped while switching Veridane ") +
+                           (recovery.switchOn ? "on" : "off") + ".";
+        auto list = [](const std::vector<std::string>& names) {
+            QStringList texts;
+            for (const std::string& name : names)
+                texts << ToQString(name);
+            return JoinTexts(texts).toStdString();
+        };
+        if (!recovery.finished.empty())
+            note += "\nFinished: " + list(recovery.finished) + ".";
+        if (!recovery.takenBack.empty())
+            note += "\nTaken back, as a rename could not be made: " + list(recovery.takenBack) + ".";
+        if (!recovery.leftAlone.empty())
+            note += "\nLeft as they are, as the folder no longer matches the switch: " + list(recovery.leftAlone) + ".";
+        notes.push_back(note);
+    }
+    for (const std::string& gameFile : RepairSecondNames(ReadStateWithRecord(m_folder, record), renamer))
+        notes.push_back(gameFile +
+                        " had two names for one file, left by a move that was cut off; the move has "
+                        "been finished.");
 }
 
 void TForm1::RefreshState()
@@ -239,10 +353,20 @@ void TForm1::RefreshState()
         m_watcher->addPath(watched);
     }
     if (!FolderHoldsGame()) {
+        m_state = FolderState();
+        Enable->setEnabled(!GameRunning());
+        Disable->setEnabled(!GameRunning());
         StateText->setText(QStringLiteral("There is no sun.exe in %1").arg(FolderText()));
+        FillDetails();
         return;
     }
-    const FolderState state = ReadState();
+    std::vector<std::string> notes;
+    ShowState(ReadStateWithRecord(m_folder, LoadRecord(notes)));
+}
+
+void TForm1::ShowState(const FolderState& state)
+{
+    m_state = state;
     const GroupState& rules = state.Rules();
     if (rules.status == GroupStatus::On) {
         // The box shows the rules version in place and stays put, so that
@@ -252,54 +376,133 @@ void TForm1::RefreshState()
     } else {
         HS->setEnabled(true);
     }
-    Enable->setEnabled(!state.AllOn());
-    Disable->setEnabled(!state.AllOff());
+    // The running game locks the switch: it reads its files while it runs.
+    const bool running = GameRunning();
+    Enable->setEnabled(!running && !state.AllOn());
+    Disable->setEnabled(!running && !state.AllOff());
+    for (QAction* action : {Enable1, Disable1, Go1})
+        action->setEnabled(!running);
+    Panel1->setEnabled(!running);
     if (m_closeWhenGameEnds)
-        StateText->setText(QStringLiteral("Veridane will be switched off when the game ends"));
+        StateText->setText(QStringLiteral("The game is running; Veridane will be switched off when it ends"));
+    else if (running)
+        StateText->setText(QStringLiteral("The game is running"));
     else
         StateText->setText(QString::fromStdString(DescribeFolderState(state, FolderText().toStdString())));
-}
-
-FolderState TForm1::ReadState()
-{
-    FolderState state = ReadFolderState(m_folder);
-    state.TakeAsOn(m_movedInAlone);
-    return state;
+    FillDetails();
 }
 
 bool TForm1::RunPlan(bool switchOn)
 {
+    m_cancelled = false;
+    if (GameRunning()) {
+        RefreshState();
+        return false;
+    }
     if (!FolderHoldsGame() && !OfferFolderChooser()) {
         RefreshState();
         return false;
     }
+    if (!CheckFolder())
+        return false;
 #ifdef _WIN32
     const FolderRenamer renamer(m_folder);
 #else
     const FolderRenamer renamer(m_folder, m_renameCalls);
 #endif
-    const FolderState state = ReadState();
+    std::vector<std::string> messages;
+    SwitchRecord record = LoadRecord(messages);
+    SettleFolder(record, messages);
+    const FolderState state = ReadStateWithRecord(m_folder, record);
     const bool hs = HS->checkState() == Qt::Checked;
-    const SwitchPlan plan = switchOn ? PlanSwitchOn(state, hs) : PlanSwitchOff(state, hs);
+    SwitchPlan plan = switchOn ? PlanSwitchOn(state, hs) : PlanSwitchOff(state, hs);
+    bool renamed = false;
     if (plan.NothingToDo()) {
         RefreshState();
         StateText->setText(QStringLiteral("Nothing to switch %1: %2").arg(switchOn ? "on" : "off", StateText->text()));
-        return false;
+    } else if (switchOn || AskAboutChanges(plan, record, messages)) {
+        // Every rename first: a message box waiting for the player never
+        // holds a group half-way.
+        const std::string identity = m_folder.Identity();
+        const std::vector<std::string> shown =
+            RunRecordedPlan(plan, switchOn, m_folder, renamer, record,
+                            [&identity](const SwitchRecord& r, std::string& e) { return SaveSwitchRecord(identity, r, e); });
+        messages.insert(messages.begin(), shown.begin(), shown.end());
+        for (const GroupPlan& group : plan.groups)
+            renamed = renamed || !group.renames.empty();
+        RefreshState();
+    } else {
+        m_cancelled = true;
+        RefreshState();
+        StateText->setText(QStringLiteral("Nothing was renamed: %1").arg(StateText->text()));
     }
-    // Every rename first: a message box waiting for the player never holds
-    // a group half-way.
-    const std::vector<std::string> messages = RunSwitchPlan(
-        plan, [&renamer](const std::string& from, const std::string& to) { return renamer.Rename(from, to); });
-    bool renamed = false;
-    for (const GroupPlan& group : plan.groups) {
-        renamed = renamed || !group.renames.empty();
-        if (group.movesInAlone)
-            m_movedInAlone.emplace_back(group.group->gameFile);
-    }
-    RefreshState();
+    // One message for the whole action.
+    QStringList lines;
     for (const std::string& message : messages)
-        ShowMessage(QString::fromStdString(message));
-    return renamed;
+        lines << ToQString(message);
+    if (!lines.isEmpty())
+        ShowMessage(lines.join(QStringLiteral("\n\n")));
+    return renamed && !plan.Blocked();
+}
+
+bool TForm1::AskAboutChanges(SwitchPlan& plan, const SwitchRecord& record, std::vector<std::string>& notes)
+{
+    const Changes changes = FindChanges(plan, m_folder, record);
+    if (!changes.Any())
+        return true;
+    QStringList changed, stored, backups;
+    for (const std::size_t index : changes.changed) {
+        changed << ToQString(AsciiLower(plan.groups[index].group->gameFile));
+        stored << ToQString(plan.groups[index].renames.front().to);
+    }
+    for (const std::string& backup : changes.changedBackups)
+        backups << ToQString(backup);
+    QString text;
+    QStringList answers;
+    if (!changed.isEmpty()) {
+        const bool one = changed.size() == 1;
+        text = QStringLiteral(
+                   "%1 changed since Veridane was switched on: the game was updated, or Veridane's "
+                   "files were edited.\n\n"
+                   "Store as Veridane's: %1 %3 back as %2, and the game's earlier %4 put back.\n"
+                   "Keep as the game's: %1 %5 in use as the game's, the game's earlier %4 kept "
+                   "aside with the date in the name, and Veridane's version of %1 is gone.\n"
+                   "Cancel: nothing is renamed.")
+                   .arg(JoinTexts(changed), JoinTexts(stored), one ? QStringLiteral("goes") : QStringLiteral("go"),
+                        one ? QStringLiteral("file is") : QStringLiteral("files are"),
+                        one ? QStringLiteral("stays") : QStringLiteral("stay"));
+        answers = QStringList{QStringLiteral("Store as Veridane's"), QStringLiteral("Keep as the game's"),
+                              QStringLiteral("Cancel")};
+    } else {
+        text = QStringLiteral("The game's files kept aside changed since Veridane was switched on.");
+        answers = QStringList{QStringLiteral("Put them back"), QStringLiteral("Cancel")};
+    }
+    if (!backups.isEmpty())
+        text += QStringLiteral("\n\n%1 changed while kept aside, and %2 put back as %3 now.")
+                    .arg(JoinTexts(backups), backups.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"),
+                         backups.size() > 1 ? QStringLiteral("they are") : QStringLiteral("it is"));
+    const int answer = AskQuestion(text, answers);
+    if (answer == answers.size() - 1)
+        return false;
+    if (changed.isEmpty() || answer == 0)
+        return true;
+    // Kept as the game's: the earlier files step aside under dated names.
+    std::vector<std::string> names;
+    m_folder.List(names);
+    const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    for (const std::size_t index : changes.changed) {
+        GroupPlan& group = plan.groups[index];
+        const std::string dated = DatedBackupName(group.group->backup, date, names);
+        KeepAsGameFile(group, dated);
+        std::string note = "Veridane's version of " + AsciiLower(group.group->gameFile) + " is gone: the changed " +
+                           group.group->gameFile + " stays as the game's";
+        if (!group.renames.empty()) {
+            names.push_back(dated);
+            note += ", and the game's earlier file is kept as " + dated;
+        }
+        notes.push_back(note + ".");
+    }
+    return true;
 }
 
 void TForm1::EnableClick(QObject*)
@@ -311,23 +514,37 @@ void TForm1::EnableClick(QObject*)
 void TForm1::DisableClick(QObject*)
 {
     RunPlan(false);
-    m_switchedOn = false;
+    // Cancelled, Veridane stays on: closing asks again.
+    if (!m_cancelled)
+        m_switchedOn = false;
 }
 
 void TForm1::GoClick(QObject*)
 {
+    // One game at a time: a second would run beside the first, and the
+    // launcher would watch only one of them.
+    if (GameRunning())
+        return;
     if (!FolderHoldsGame() && !OfferFolderChooser()) {
         RefreshState();
         return;
     }
+    if (!CheckFolder())
+        return;
     qint64 processId = 0;
     if (ShellStart(QStringLiteral("sun.exe"), QString(), GameFolder(), kShowWindow, &processId))
         m_game->Watch(processId);
+    RefreshState();
 }
 
 bool TForm1::GameRunning() const
 {
     return m_game->Running();
+}
+
+std::set<qint64> TForm1::GameProcesses() const
+{
+    return m_game->Processes();
 }
 
 void TForm1::About1Click(QObject*)
@@ -356,15 +573,38 @@ void TForm1::FormClose(QObject*)
 void TForm1::WaitForGameToEnd()
 {
     m_closeWhenGameEnds = true;
-    StateText->setText(QStringLiteral("Veridane will be switched off when the game ends"));
+    RefreshState();
 }
 
 void TForm1::GameEnded()
 {
-    if (!m_closeWhenGameEnds)
+    if (!m_closeWhenGameEnds) {
+        RefreshState();
         return;
+    }
     m_closeWhenGameEnds = false;
     close();
+}
+
+void TForm1::DetailsClick(QObject*)
+{
+    if (!m_details)
+        m_details = new DetailsWindow(this);
+    FillDetails();
+    m_details->show();
+    m_details->raise();
+    m_details->activateWindow();
+}
+
+QTreeWidget* TForm1::DetailsList() const
+{
+    return m_details ? m_details->List() : nullptr;
+}
+
+void TForm1::FillDetails()
+{
+    if (m_details)
+        m_details->Fill(m_state);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -382,7 +622,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && CheckFolder())
         RefreshState();
     return QMainWindow::event(event);
 }

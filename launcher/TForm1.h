@@ -4,10 +4,25 @@
 // Seeker" box choosing the rules version, the GO picture that starts the
 // game, and the File and About menus.
 //
-// The window works in one game folder and follows it: the folder's state is
-// read when the window is made, whenever it is activated and whenever the
-// folder changes, and the buttons, the box and the status line (which names
-// the folder) show it. When the rules group is on, the "Disable Hunter
+// The window works in one game folder, the one whose path it names, and
+// follows it: the folder's state is read with the launcher's record of its
+// switches (SwitchJournal.h) when the window is made, whenever it is
+// activated and whenever the folder changes, and the buttons, the box, the
+// status line (which names the folder; cut with "..." where too long, whole
+// in its tooltip) and View, Details show it. A folder renamed or replaced
+// under the window is noticed on activation and before each action: the
+// window takes the folder now at its path, reads it again and says so in
+// the status line, and the action does not run.
+//
+// A switch first finishes a switch a killed launcher left (or one that was
+// cut between a link and an unlink), then runs as one recorded plan and
+// shows at most one message. Enable renames nothing when a group cannot
+// switch for a reason other than a missing Veridane file. Disable asks once
+// before storing as Veridane's a file that changed since Enable put it in
+// place, or putting back a backup that changed.
+//
+// While the game started by GO runs, GO, Enable and Disable are off and the
+// status line says "The game is running". When the rules group is on, the "Disable Hunter
 // Seeker" box shows the version in use and is locked. A plan switches only
 // the groups that have something to do; with nothing to do it says so in
 // the status line. A folder without "sun.exe" offers a folder chooser; the
@@ -19,23 +34,37 @@
 // closing (and File, Exit after switching on) leaves the window up, and it
 // switches off and closes when the game ends. Otherwise File, Exit ends the
 // program without closing the window and leaves the files as they are.
+#include <functional>
+#include <set>
+
 #include <QMainWindow>
+#include <QPointer>
 
 #include "FolderHandle.h"
 #include "FolderState.h"
 #include "NoReplaceRename.h"
+#include "SwitchPlan.h"
 
 class GameWatch;
 class ImageControl;
 class PanelControl;
 class QAction;
 class QCheckBox;
+class DetailsWindow;
+class ElidedLabel;
 class QCloseEvent;
 class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTreeWidget;
+struct SwitchRecord;
+
+// Takes the single-instance lock of a game folder for this window: false
+// when another launcher works in that folder (which is then brought to the
+// front).
+using FolderClaim = std::function<bool(const QString& folder)>;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -45,7 +74,8 @@ public:
     // folder without "sun.exe" offers the folder chooser; in the game's
     // folder "vdtitle.jpg" is loaded (a failure is shown as one message) and
     // the state is read from the folder.
-    explicit TForm1(const QString& gameFolder = QString(), QWidget* parent = nullptr);
+    // `claim`, when given, is asked before the window moves to another folder.
+    explicit TForm1(const QString& gameFolder = QString(), QWidget* parent = nullptr, FolderClaim claim = {});
 
     // The controls, children of the window's 640 x 400 client area (which
     // scrolls when the screen is too small for it) or of the menu bar.
@@ -57,13 +87,15 @@ public:
     QAction* Enable1;
     QAction* Disable1;
     QAction* About1;
+    QMenu* View1;
+    QAction* Details1;
     QAction* Go1;
     QAction* Exit1;
     QCheckBox* HS;
     PanelControl* Panel1;
     ImageControl* Image1;
     // The switch state in words, in the status line under the picture.
-    QLabel* StateText;
+    ElidedLabel* StateText;
 
     // Switch the modification on / off in the game folder: every rename
     // first, then the controls follow the folder, then the messages show one
@@ -77,11 +109,17 @@ public:
     // Ends the program at once, without FormClose; after switching on while
     // the game runs, waits for the game as closing does.
     void Exit1Click(QObject* sender);
+    // Shows the Details window: each group, its state and why.
+    void DetailsClick(QObject* sender);
+    // The Details window's list, once shown.
+    QTreeWidget* DetailsList() const;
 
     // The game folder the window works in.
     QString GameFolder() const;
     // The game started by GO still runs.
     bool GameRunning() const;
+    // The game's processes seen so far that still run.
+    std::set<qint64> GameProcesses() const;
 #ifndef _WIN32
     // The system calls behind the renames, for tests that play file systems.
     void SetRenameCalls(RenameCalls calls)
@@ -91,6 +129,15 @@ public:
 #endif
     // Reads the folder's state and makes the window show it.
     void RefreshState();
+    // The game folder was taken by another launcher when the window was to
+    // move there: the window has no game folder of its own.
+    bool YieldedFolder() const
+    {
+        return m_yielded;
+    }
+    // The folder at the window's path is still the one it works in; if not,
+    // takes the one there now, reads it and says so, and returns false.
+    bool CheckFolder();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,13 +149,22 @@ private:
     // Makes and runs the plan; true when it had renames to make (whether
     // or not the folder let them all happen).
     bool RunPlan(bool switchOn);
-    // The folder's state, with the groups this run moved in alone taken as on.
-    FolderState ReadState();
+    // Loads the folder's record (a record that cannot be read is started
+    // anew, with a note in `notes`).
+    SwitchRecord LoadRecord(std::vector<std::string>& notes) const;
+    // Finishes a switch left unfinished and repairs two names of one file;
+    // notes in `notes`.
+    void SettleFolder(SwitchRecord& record, std::vector<std::string>& notes);
+    // Asks about files changed since Enable, and makes the plan follow the
+    // answer; false when the player cancelled.
+    bool AskAboutChanges(SwitchPlan& plan, const SwitchRecord& record, std::vector<std::string>& notes);
+    void ShowState(const FolderState& state);
+    void FillDetails();
     bool FolderHoldsGame() const;
     // Offers the folder chooser; true when a folder with the game was chosen,
     // which the window then works in.
     bool OfferFolderChooser();
-    void SetGameFolder(const QString& folder);
+    bool SetGameFolder(const QString& folder);
     void FitToScreen();
     void WaitForGameToEnd();
     void GameEnded();
@@ -122,9 +178,13 @@ private:
 #endif
     // Switched on in this run and not switched off since.
     bool m_switchedOn = false;
+    // The player cancelled the last Disable at its question.
+    bool m_cancelled = false;
     // Closing waits for the game to end, then switches off.
     bool m_closeWhenGameEnds = false;
-    // Game files this run moved the modification's file in as, where the
-    // game had none: the folder's names alone cannot tell them on.
-    std::vector<std::string> m_movedInAlone;
+    FolderClaim m_claim;
+    bool m_yielded = false;
+    // The folder as last read, for Details.
+    FolderState m_state;
+    QPointer<DetailsWindow> m_details;
 };

@@ -1,6 +1,7 @@
 // The launcher: one window over the game folder named on the command line,
 // else the working folder, else the one used last.
 #include <cstdio>
+#include <memory>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,16 +38,32 @@ int main(int argc, char* argv[])
 
     const QString gameFolder = ChooseGameFolder(folders.value(0), QDir::currentPath());
     // A second launcher on the same folder would switch behind the first
-    // one's back: it brings the first to the front instead.
-    SingleInstance instance(gameFolder);
-    if (!instance.TakeFolder())
+    // one's back: it brings the first to the front instead. The folder is
+    // claimed again whenever the window moves to another one.
+    std::unique_ptr<SingleInstance> instance;
+    TForm1* window = nullptr;
+    auto claim = [&instance, &window](const QString& folder) {
+        if (instance && instance->key() == SingleInstance::KeyFor(folder))
+            return true;
+        auto next = std::make_unique<SingleInstance>(folder);
+        if (!next->TakeFolder())
+            return false;
+        QObject::connect(next.get(), &SingleInstance::raiseRequested, [&window] {
+            if (!window)
+                return;
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
+        instance = std::move(next);
+        return true;
+    };
+    if (!claim(gameFolder))
         return 0;
-    TForm1 Form1(gameFolder);
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &Form1, [&Form1] {
-        Form1.showNormal();
-        Form1.raise();
-        Form1.activateWindow();
-    });
+    TForm1 Form1(gameFolder, nullptr, claim);
+    if (Form1.YieldedFolder())
+        return 0;
+    window = &Form1;
     Form1.show();
     return app.exec();
 }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "AsciiCase.h"
+#include "ElidedLabel.h"
 #include "FolderHandle.h"
 #include "FolderState.h"
 #include "LauncherTestSupport.h"
@@ -29,14 +30,6 @@ namespace {
 
 const char* const kModificationFiles[] = {"vdtheme.ini", "vdrules.ini", "vdhsrules.ini",
                                           "vdai.ini",    "vdart.ini",   "vdtitle.pcx"};
-
-std::multiset<std::string> Contents(const FolderFiles& files)
-{
-    std::multiset<std::string> contents;
-    for (const auto& entry : files)
-        contents.insert(entry.second);
-    return contents;
-}
 
 // An Off folder in which each modification file may be missing, or have a
 // second spelling beside it.
@@ -102,7 +95,7 @@ TEST(LauncherRandom, NoSequenceOfActionsLosesAFileOrLeavesTheGameWithoutOne)
         std::string history = "folder";
         const FolderFiles start = RandomOffFolder(random, history);
         folder.Write(start);
-        const std::multiset<std::string> contents = Contents(start);
+        const std::multiset<std::string> contents = ContentsOf(start);
         auto kill = std::make_shared<Kill>();
         auto startLauncher = [&] {
             kill = std::make_shared<Kill>();
@@ -156,7 +149,7 @@ TEST(LauncherRandom, NoSequenceOfActionsLosesAFileOrLeavesTheGameWithoutOne)
             }
 
             const FolderFiles now = folder.Files();
-            ASSERT_EQ(Contents(now), contents);
+            ASSERT_EQ(ContentsOf(now), contents);
             // Only a name doubled from the start keeps a group from switching.
             for (const GroupState& group : ReadFolderState(FolderHandle(folder.path())).groups) {
                 if (group.status == GroupStatus::Stuck) {

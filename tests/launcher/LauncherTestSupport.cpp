@@ -6,13 +6,23 @@
 #include <fstream>
 #include <iterator>
 
+#include <QFile>
+
 #include <jpeglib.h>
+
+#include "FolderHandle.h"
+#include "SwitchRecord.h"
 
 namespace fs = std::filesystem;
 
-GameFolder::GameFolder() : m_path(m_folder.path().string())
+GameFolder::GameFolder() : m_path(m_folder.path().string()), m_identity(FolderIdentityOf(m_path))
 {
     fs::current_path(m_path);  // the TempDir restores the working folder
+}
+
+GameFolder::~GameFolder()
+{
+    QFile::remove(SwitchRecordPath(m_identity));
 }
 
 void GameFolder::Write(const std::string& name, const std::string& contents) const
@@ -84,6 +94,14 @@ std::string MakeJpeg(int width, int height, bool grey)
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return bytes;
+}
+
+std::multiset<std::string> ContentsOf(const FolderFiles& files)
+{
+    std::multiset<std::string> contents;
+    for (const auto& entry : files)
+        contents.insert(entry.second);
+    return contents;
 }
 
 FolderFiles OffState()

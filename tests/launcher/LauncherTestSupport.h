@@ -2,6 +2,7 @@
 // Fixtures of the launcher tests: a game folder that is the working folder
 // while it lives, recorded messages, and JPEG files made with libjpeg.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,24 @@
 // Name -> contents of every file in a folder.
 using FolderFiles = std::map<std::string, std::string>;
 
+// Every file's contents, as many times as they occur.
+std::multiset<std::string> ContentsOf(const FolderFiles& files);
+
 // A game folder with the modification switched off: the game's own files
 // under their names, the modification's beside them, and sun.exe; each
 // file's contents say whose it is.
 FolderFiles OffState();
 
 // A fresh temporary folder that is the working folder while the object
-// lives; the previous working folder is restored and the folder removed on
-// destruction.
+// lives; the previous working folder is restored, and the folder and the
+// launcher's record of it removed on destruction (a later folder may get
+// the same identity).
 class GameFolder {
 public:
     GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
 
     const std::string& path() const { return m_path; }
     void Write(const std::string& name, const std::string& contents) const;
@@ -33,6 +41,7 @@ public:
 private:
     TempDir m_folder;
     std::string m_path;
+    std::string m_identity;
 };
 
 // Records every ShowMessage while it lives instead of showing a box.

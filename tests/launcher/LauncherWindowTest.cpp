@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ElidedLabel.h"
 #include "FifoGuard.h"
 #include "GameFolderChooser.h"
 #include "GameStarter.h"
 #include "ImageControl.h"
 #include "LauncherSettings.h"
 #include "LauncherTestSupport.h"
+#include "LauncherWindowFixture.h"
 #include "PanelControl.h"
 #include "ScreenFit.h"
 #include "ShowMessage.h"
@@ -29,66 +31,6 @@
 #include "WidgetLayout.h"
 
 namespace {
-
-// The files of the game folder apart from the title picture.
-FolderFiles GameFiles(const GameFolder& folder)
-{
-    FolderFiles files = folder.Files();
-    files.erase("vdtitle.jpg");
-    return files;
-}
-
-bool IsOn(const GameFolder& folder)
-{
-    const FolderFiles files = GameFiles(folder);
-    return files.count("oldtheme.ini") && files.at("Theme.ini") == "mod theme" && files.count("oldart.ini");
-}
-
-// Records the processes the window starts instead of starting them.
-class StartLog {
-public:
-    struct Start {
-        QString program;
-        QStringList arguments;
-        QString folder;
-    };
-    // `processId` is what the start reports as the game's process.
-    explicit StartLog(bool succeed = true, qint64 processId = 0)
-    {
-        m_previous = SetProcessStarter([this, succeed, processId](const QString& program, const QStringList& arguments,
-                                                                  const QString& folder, qint64* started) {
-            starts.push_back({program, arguments, folder});
-            *started = processId;
-            return succeed;
-        });
-    }
-    ~StartLog() { SetProcessStarter(std::move(m_previous)); }
-    std::vector<Start> starts;
-
-private:
-    ProcessStarter m_previous;
-};
-
-class LauncherWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder.Write(OffState());
-        folder.Write("vdtitle.jpg", MakeJpeg(640, 400));
-    }
-
-    // A shown window over `folder`; the messages of its creation are in `log`.
-    std::unique_ptr<TForm1> OpenWindow()
-    {
-        auto form = std::make_unique<TForm1>(QString::fromStdString(folder.path()));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        return form;
-    }
-
-    GameFolder folder;
-    MessageLog log;
-};
 
 TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
 {
@@ -141,9 +83,10 @@ TEST_F(LauncherWindow, HasItsControlsWhereTheyBelong)
     QStringList bar;
     for (QAction* action : form->MainMenu1->actions())
         bar << action->text();
-    EXPECT_EQ(bar, QStringList({"File", "About"}));
+    EXPECT_EQ(bar, QStringList({"File", "View", "About"}));
     EXPECT_EQ(form->File1->menuAction(), form->MainMenu1->actions().at(0));
-    EXPECT_EQ(form->About1, form->MainMenu1->actions().at(1));
+    EXPECT_EQ(form->View1->menuAction(), form->MainMenu1->actions().at(1));
+    EXPECT_EQ(form->About1, form->MainMenu1->actions().at(2));
     EXPECT_EQ(form->About1->menu(), nullptr);
     QStringList items;
     for (QAction* action : form->File1->actions()) {
@@ -248,15 +191,15 @@ TEST_F(LauncherWindow, MenuWithNothingToDoSaysSoInTheStatusLine)
     EXPECT_EQ(GameFiles(folder), OffState());
     EXPECT_FALSE(form->Disable->isEnabled());
 
-    // Nothing of the modification left: each group says once why.
+    // Nothing of the modification left: one message, each group once with why.
     for (const auto& [name, contents] : OffState())
         if (name.rfind("vd", 0) == 0)
             std::remove(name.c_str());
     form->Enable1->trigger();
-    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdtheme.ini!\nvdtheme.ini is missing",
-                                                        "Error renaming file vdrules.ini!\nvdrules.ini is missing",
-                                                        "Error renaming file vdtitle.pcx!\nvdtitle.pcx is missing",
-                                                        "Error renaming file vdai.ini!\nvdai.ini is missing",
+    EXPECT_EQ(log.messages(), std::vector<std::string>({"Error renaming file vdtheme.ini!\nvdtheme.ini is missing\n\n"
+                                                        "Error renaming file vdrules.ini!\nvdrules.ini is missing\n\n"
+                                                        "Error renaming file vdtitle.pcx!\nvdtitle.pcx is missing\n\n"
+                                                        "Error renaming file vdai.ini!\nvdai.ini is missing\n\n"
                                                         "Error renaming file vdart.ini!\nvdart.ini is missing"}));
     EXPECT_TRUE(form->Enable->isEnabled());
     EXPECT_EQ(form->StateText->text().toStdString(), "Veridane is off" + where);
@@ -569,25 +512,6 @@ TEST_F(LauncherWindow, APipeForThePictureGivesAWindowAtOnce)
     EXPECT_FALSE(pipe.Opened());
 }
 
-// A stand-in for the game: a process of its own, not a child of the test,
-// that runs until the test ends it.
-class FakeGame {
-public:
-    FakeGame() { QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, QString(), &m_pid); }
-    ~FakeGame() { End(); }
-    qint64 pid() const { return m_pid; }
-    void End()
-    {
-        if (m_running)
-            ::kill(static_cast<pid_t>(m_pid), SIGKILL);
-        m_running = false;
-    }
-
-private:
-    qint64 m_pid = 0;
-    bool m_running = true;
-};
-
 TEST_F(LauncherWindow, NeverSwitchesOffUnderTheRunningGame)
 {
     for (const bool byExit : {false, true}) {
@@ -608,7 +532,7 @@ TEST_F(LauncherWindow, NeverSwitchesOffUnderTheRunningGame)
         form->RefreshState();
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(IsOn(folder));
-        EXPECT_EQ(form->StateText->text(), "Veridane will be switched off when the game ends");
+        EXPECT_EQ(form->StateText->text(), "The game is running; Veridane will be switched off when it ends");
 
         game.End();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 10000));
