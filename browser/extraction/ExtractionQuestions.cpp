@@ -1,7 +1,18 @@
 #include "ExtractionQuestions.h"
 
+#include <algorithm>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "ExtractionFailureSummary.h"
 #include "ExtractionJob.h"
@@ -49,11 +60,57 @@ FailureChoice FailureBox(QWidget* parent, const std::string& text)
     return box.clickedButton() == stop ? FailureChoice::Stop : FailureChoice::Skip;
 }
 
+ReplaceableHandler<bool(QWidget*)> g_quitQuestion([](QWidget*) { return true; });
+
+// The text width of the repeats box, and what the box keeps free of the
+// screen's height around the text: caption, buttons, margins.
+constexpr int kRepeatsTextWidth = 440;
+constexpr int kRepeatsBoxRoom = 160;
+
 bool RepeatsBox(QWidget* parent, const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, MessageBoxCaption(), QString::fromStdString(text),
+    // The text names every folder picked, hundreds of them at times: it
+    // scrolls in a box that fits the screen instead of growing past it.
+    QDialog box(BoxParent(parent), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setWindowTitle(MessageBoxCaption());
+    auto* icon = new QLabel(&box);
+    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    auto* label = new QLabel(QString::fromStdString(text));
+    label->setTextFormat(Qt::PlainText);  // archive names may hold '<'
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setFixedWidth(kRepeatsTextWidth);
+    label->setFixedHeight(label->heightForWidth(kRepeatsTextWidth));
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("RepeatsText"));
+    scroll->setWidget(label);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QScreen* screen = box.screen();
+    const int room = (screen ? screen->availableGeometry().height() : 600) - kRepeatsBoxRoom;
+    const int scrollBar = scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setFixedSize(kRepeatsTextWidth + scrollBar, std::max(std::min(label->height(), room), 1));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &box);
+    buttons->button(QDialogButtonBox::No)->setDefault(true);
+    buttons->button(QDialogButtonBox::No)->setFocus();
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(scroll, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return box.exec() == QDialog::Accepted;
+}
+
+bool QuitBox(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, MessageBoxCaption(),
+                    QStringLiteral("An extraction is running. Stop it and quit?"),
                     QMessageBox::Yes | QMessageBox::No, BoxParent(parent));
-    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -81,6 +138,16 @@ void ShowFailureSummary(QWidget* parent, const ExtractionResult& result)
     g_failureSummary(parent, result);
 }
 
+bool AskToStopAndQuit(QWidget* parent)
+{
+    return g_quitQuestion(parent);
+}
+
+QuitQuestion ReplaceQuitQuestion(QuitQuestion handler)
+{
+    return g_quitQuestion.Replace(std::move(handler));
+}
+
 FailureQuestion ReplaceFailureQuestion(FailureQuestion handler)
 {
     return g_failureQuestion.Replace(std::move(handler));
@@ -101,6 +168,7 @@ void InstallExtractionQuestionBoxes()
     ReplaceFailureQuestion(FailureBox);
     ReplaceRepeatsQuestion(RepeatsBox);
     ReplaceFailureSummary(SummaryDialog);
+    ReplaceQuitQuestion(QuitBox);
 }
 
 std::string FailureSummaryHeading(const ExtractionResult& result)

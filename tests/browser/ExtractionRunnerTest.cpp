@@ -1,6 +1,7 @@
 // The browser's runner of extraction jobs: the job off the user-interface
-// thread, the progress dialog only for a job that is still running, Cancel,
-// messages one at a time in plan order, the status line's texts.
+// thread with Start() returning at once, the progress dialog only for a job
+// that is still running, Cancel, messages one at a time in plan order, the
+// status line's texts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "ExtractionRunner.h"
 #include "MessageRecorder.h"
 #include "PaneTestSupport.h"
+#include "ReplacedHandler.h"
 #include "TestSupport.h"
 
 namespace {
@@ -77,13 +79,27 @@ protected:
         ReplaceFailureSummary(m_previousSummary);
     }
 
-    ExtractionResult Run() { return runner.Run(&window, *archive, selection, target, "Could not change to directory "); }
+    // Starts the job and serves the event loop until it has ended.
+    ExtractionResult Run()
+    {
+        ExtractionResult result;
+        bool done = false;
+        const bool started = runner.Start(*archive, selection, target, "Could not change to directory ",
+                                          [&](const ExtractionResult& ended) {
+                                              result = ended;
+                                              done = true;
+                                          });
+        EXPECT_EQ(started, !done);  // a refusal is told at once
+        EXPECT_TRUE(WaitUntil([&] { return done; }));
+        EXPECT_FALSE(runner.IsRunning());
+        return result;
+    }
 
     TempDir dir;
     MessageRecorder messages;
     QWidget window;
     std::unique_ptr<CArchiveFile> archive;
-    ExtractionRunner runner;
+    ExtractionRunner runner{&window};
     ExtractionSelection selection;
     QString target;
     // The failure boxes' texts, the answers given to them in turn (Skip
@@ -113,19 +129,17 @@ TEST_F(ExtractionRunnerTest, FailuresComeOneAtATimeInPlanOrderWhileTheCurrentDir
     runner.jobProgress = [&](const ExtractionProgress&) { seenOnTheJobsThread.push_back(std::filesystem::current_path()); };
     // The recorder runs inside the box's hook; a second call while one is
     // still "up" would be a box shown beside another.
-    FailureQuestion recorder = ReplaceFailureQuestion(nullptr);
-    ReplaceFailureQuestion([&](QWidget* parent, const std::string& text) {
+    ReplacedHandler<FailureQuestion> wrapper(ReplaceFailureQuestion, [&](QWidget* parent, const std::string& text) {
         if (showing.fetch_add(1) != 0)
             overlapped = true;
         EXPECT_EQ(std::filesystem::current_path(), before);
         QApplication::processEvents();  // the job goes on meanwhile
-        const FailureChoice choice = recorder(parent, text);
+        const FailureChoice choice = wrapper.Previous()(parent, text);
         showing.fetch_sub(1);
         return choice;
     });
 
     const ExtractionResult result = Run();
-    ReplaceFailureQuestion(recorder);
 
     // Each with its reason on a line of its own.
     EXPECT_EQ(asked, (std::vector<std::string>{"Could not create directory A\nFile exists",
@@ -304,7 +318,7 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
     selection.folders = {"ROOT"};
     std::vector<std::string> questions;
     bool answer = false;
-    RepeatsQuestion previous = ReplaceRepeatsQuestion([&](QWidget*, const std::string& text) {
+    ReplacedHandler repeats(ReplaceRepeatsQuestion, [&](QWidget*, const std::string& text) {
         questions.push_back(text);
         return answer;
     });
@@ -315,7 +329,6 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
     EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
     answer = true;
     const ExtractionResult allowed = Run();
-    ReplaceRepeatsQuestion(previous);
 
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0],

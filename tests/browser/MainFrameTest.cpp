@@ -86,6 +86,7 @@ TEST_F(MainFrameTest, ExtractFromTheTreeWritesTheSelectedFolder)
     QTest::mouseClick(dirView()->viewport(), Qt::LeftButton, {}, dirView()->visualRect(vault).center());
     ASSERT_EQ(dirView()->GetItemText(dirView()->currentIndex()), QStringLiteral("VAULT"));
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ASSERT_TRUE(WaitForCommands());
     EXPECT_EQ(ReadFolder(target.path().string()),
               (std::map<std::string, std::string>{{"VAULT/", ""}, {"VAULT/MAPS/", ""}, {"VAULT/MAPS/a.map", "AAA"},
                                                   {"VAULT/readme.txt", "hello"}}));
