@@ -10,6 +10,7 @@
 // tests replace the functions to answer. User-interface thread only.
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 struct ExtractionResult;
@@ -17,16 +18,19 @@ struct ExtractionResult;
 enum class FailureChoice { Skip, SkipAll, Stop };
 
 using FailureQuestion = std::function<FailureChoice(QWidget* parent, const std::string& text)>;
-using RepeatsQuestion = std::function<bool(QWidget* parent, const std::string& text)>;
+using RepeatsQuestion =
+    std::function<bool(QWidget* parent, const std::string& text, const std::vector<std::string>& names)>;
 using FailureSummary = std::function<void(QWidget* parent, const ExtractionResult& result)>;
 using QuitQuestion = std::function<bool(QWidget* parent)>;
 
 // A box with the failure's text (ExtractionFailure::BoxText) and Skip (the
 // default button), Skip All and Stop.
 FailureChoice AskOnFailure(QWidget* parent, const std::string& text);
-// A box with `text` and Yes / No (No the default); true for Yes. A long
-// text scrolls in a box that fits the screen.
-bool AskToExtractRepeats(QWidget* parent, const std::string& text);
+// A box with `text` and Yes / No (No the default); true for Yes. `names`
+// are the names the user picked (UTF-8), as `text` lists them: the box shows
+// them one a line in a scrolling list between the words before and after
+// them, so that it fits the screen however many there are.
+bool AskToExtractRepeats(QWidget* parent, const std::string& text, const std::vector<std::string>& names);
 // "An extraction is running. Stop it and quit?" with Yes / No (No the
 // default); true for Yes. By default (no box) true.
 bool AskToStopAndQuit(QWidget* parent);

@@ -18,6 +18,7 @@
 #include "ExtractionQuestions.h"
 #include "ExtractionTexts.h"
 #include "SizeText.h"
+#include "TextEncoding.h"
 #include "framework/Message.h"
 
 namespace {
@@ -169,7 +170,12 @@ bool ExtractionRunner::Start(const CArchiveFile& archive, const ExtractionSelect
     // anything else happens; asked and allowed, it is planned whole.
     ExtractionPlan plan = PlanExtraction(archive, selection);
     if (plan.repeats) {
-        if (!AskToExtractRepeats(m_parent, RepeatsText(plan, selection) + " Extract anyway?")) {
+        std::vector<std::string> names;
+        for (const auto* picked : {&selection.folders, &selection.files}) {
+            for (const std::string& name : *picked)
+                names.push_back(Cp1252ToUtf8(name));
+        }
+        if (!AskToExtractRepeats(m_parent, RepeatsText(plan, selection) + " Extract anyway?", names)) {
             ExtractionResult refused;
             refused.repeats = true;
             if (done)

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QListWidget>
+#include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -318,8 +321,11 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
     selection.folders = {"ROOT"};
     std::vector<std::string> questions;
     bool answer = false;
-    ReplacedHandler repeats(ReplaceRepeatsQuestion, [&](QWidget*, const std::string& text) {
+    std::vector<std::string> named;
+    ReplacedHandler repeats(ReplaceRepeatsQuestion, [&](QWidget*, const std::string& text,
+                                                        const std::vector<std::string>& names) {
         questions.push_back(text);
+        named = names;
         return answer;
     });
 
@@ -334,8 +340,41 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
     EXPECT_EQ(questions[0],
               "Extracting ROOT would write 324 files (324 bytes) from an archive of 18 files. "
               "Its folder names repeat each other. Extract anyway?");
+    EXPECT_EQ(named, std::vector<std::string>{"ROOT"});
     EXPECT_TRUE(allowed.Complete());
     EXPECT_EQ(allowed.filesWritten, 324u);
+}
+
+TEST(RepeatsBoxTest, HundredsOfNamesScrollInAListAndTheBoxFitsTheScreen)
+{
+    // The program's boxes, all four put back afterwards.
+    ReplacedHandler repeats(ReplaceRepeatsQuestion, RepeatsQuestion());
+    ReplacedHandler failure(ReplaceFailureQuestion, FailureQuestion());
+    ReplacedHandler summary(ReplaceFailureSummary, FailureSummary());
+    ReplacedHandler quit(ReplaceQuitQuestion, QuitQuestion());
+    InstallExtractionQuestionBoxes();
+    std::vector<std::string> names;
+    std::string text = "Extracting ";
+    for (int i = 0; i < 432; ++i) {
+        names.push_back("FOLDER" + std::to_string(i));
+        text += (i ? ", " : "") + names.back();
+    }
+    text += " would write 123,456 files (1.2 GB). Extract anyway?";
+    int rows = 0;
+    QRect box;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_NE(shown, nullptr);
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        if (auto* list = shown->findChild<QListWidget*>(QStringLiteral("RepeatsNames")))
+            rows = list->count();
+        shown->close();
+    });
+    EXPECT_FALSE(AskToExtractRepeats(nullptr, text, names));
+    EXPECT_EQ(rows, 432);
+    EXPECT_LE(box.height(), screen.height());
 }
 
 }  // namespace

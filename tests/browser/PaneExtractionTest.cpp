@@ -286,8 +286,8 @@ TEST_F(PaneExtractionTest, OpenWritesTheFileWithTheRunnerAndSaysEveryRefusalAndF
         return true;
     });
     SelectInTree(TreeItem({"DATA", "MAPS"}));
-    SelectRows({2});  // m1.map
-    filesView->setCurrentIndex(list().index(2, 0));
+    filesView->selectionModel()->setCurrentIndex(list().index(2, 0),  // m1.map
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ASSERT_NE(filesView->GetEntryToOpen(), nullptr);
     ASSERT_FALSE(commands->IsRunning());
     ExtractionRunner& runner = commands->GetRunner();
