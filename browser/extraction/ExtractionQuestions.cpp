@@ -132,8 +132,8 @@ bool RepeatsBox(QWidget* parent, const std::string& text, const std::vector<std:
 bool QuitBox(QWidget* parent)
 {
     QMessageBox box(QMessageBox::Question, MessageBoxCaption(),
-                    QStringLiteral("An extraction is running. Stop it and quit?"),
-                    QMessageBox::Yes | QMessageBox::No, BoxParent(parent));
+                    QStringLiteral("An extraction is running. Stop it and quit?"), QMessageBox::Yes | QMessageBox::No,
+                    BoxParent(parent));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

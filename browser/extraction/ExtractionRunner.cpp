@@ -129,8 +129,7 @@ private:
 struct ExtractionRunner::Run {
     Run(const CArchiveFile& archive, ExtractionPlan plan, const QString& target, const TargetCalls& calls)
         : job(archive, std::move(plan), QFile::encodeName(target).toStdString(), calls)
-    {
-    }
+    {}
 
     ExtractionJob job;
     QString target;

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -322,12 +322,12 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
     std::vector<std::string> questions;
     bool answer = false;
     std::vector<std::string> named;
-    ReplacedHandler repeats(ReplaceRepeatsQuestion, [&](QWidget*, const std::string& text,
-                                                        const std::vector<std::string>& names) {
-        questions.push_back(text);
-        named = names;
-        return answer;
-    });
+    ReplacedHandler repeats(ReplaceRepeatsQuestion,
+                            [&](QWidget*, const std::string& text, const std::vector<std::string>& names) {
+                                questions.push_back(text);
+                                named = names;
+                                return answer;
+                            });
 
     const ExtractionResult refused = Run();
     EXPECT_TRUE(refused.repeats);

@@ -156,10 +156,12 @@ TEST(NameSearch, FindsNamesContainingTheTextIgnoringWindows1252Case)
 {
     TempDir dir;
     // 0 \xC4RGER.TXT (Ä), 1 \x8Aaft.bin (Š), 2 \x9Fes.wav (Ÿ), 3 two\xD7three.txt (×), 4 garden.map
-    WriteFileBytes(dir / "names.dat",
-                   BuildArchiveBytes({FolderNode("DATA", {FileNode("\xC4RGER.TXT", "1"), FileNode("\x8A" "aft.bin", "2"),
-                                                          FileNode("\x9F" "es.wav", "3"), FileNode("two\xD7three.txt", "4"),
-                                                          FileNode("garden.map", "5")})}));
+    const std::string shaft = std::string("\x8A") + "aft.bin";
+    const std::string yes = std::string("\x9F") + "es.wav";
+    WriteFileBytes(
+        dir / "names.dat",
+        BuildArchiveBytes({FolderNode("DATA", {FileNode("\xC4RGER.TXT", "1"), FileNode(shaft, "2"), FileNode(yes, "3"),
+                                               FileNode("two\xD7three.txt", "4"), FileNode("garden.map", "5")})}));
     CArchiveFile archive(dir / "names.dat");
     ASSERT_TRUE(archive.IsOpen());
     NameSearch search(&archive);

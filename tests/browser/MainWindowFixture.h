@@ -66,9 +66,9 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(frame()));
             frame()->GetViewCommands()->m_askExtractFolder = [this](const QString&) {
                 const ViewSelection* asked = frame()->GetActiveSelection();
-                extractedBy.push_back(asked == dirView()                   ? "tree"
+                extractedBy.push_back(asked == dirView()                 ? "tree"
                                       : asked == frame()->GetFilesView() ? "list"
-                                                                           : "results");
+                                                                         : "results");
                 return extractAnswer;
             };
         }

@@ -23,9 +23,9 @@
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
 #include "MainStatusBar.h"
-#include "ReplacedHandler.h"
 #include "MainWindowFixture.h"
 #include "PaneFixture.h"
+#include "ReplacedHandler.h"
 #include "SessionFolder.h"
 
 namespace {
@@ -307,8 +307,7 @@ TEST_F(PaneExtractionTest, OpenWritesTheFileWithTheRunnerAndSaysEveryRefusalAndF
     ASSERT_TRUE(commands->Open(*filesView));
     ASSERT_TRUE(WaitUntil([&] { return !commands->IsRunning(); }));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(messages.messages(), (std::vector<std::string>{NotEnoughSpaceText(2000, 1000),
-                                                             NotEnoughInodesText(1, 0),
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{NotEnoughSpaceText(2000, 1000), NotEnoughInodesText(1, 0),
                                                              "Could not create file m1.map\nPermission denied"}));
 
     // Written whole, it is handed over.
