@@ -21,8 +21,6 @@
 #include "TextEncoding.h"
 #include "framework/Message.h"
 
-namespace {
-
 // The job's observer, on the job's thread. Progress is handed over by
 // value, at most one update waiting in the user-interface thread's queue.
 // In FailureMode::Ask a failure waits on the job's thread until the user
@@ -30,9 +28,9 @@ namespace {
 // the other workers go on; the wait ends early when the runner goes away.
 // After Skip All no box comes; a failure of the whole target is shown once
 // the job has ended.
-class QueuedObserver : public ExtractionObserver {
+class ExtractionRunner::Observer : public ExtractionObserver {
 public:
-    QueuedObserver(QObject& runner, const std::function<void(const ExtractionProgress&)>& seam,
+    Observer(QObject& runner, const std::function<void(const ExtractionProgress&)>& seam,
                    std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
                    std::function<void()> stop, bool askOnFailure)
         : m_runner(runner),
@@ -124,11 +122,9 @@ private:
     bool m_stopped = false;
 };
 
-}  // namespace
-
 struct ExtractionRunner::Run {
-    Run(const CArchiveFile& archive, ExtractionPlan plan, const QString& target, const TargetCalls& calls)
-        : job(archive, std::move(plan), QFile::encodeName(target).toStdString(), calls)
+    Run(const CArchiveFile& archive, ExtractionPlan plan, const QString& folder, const TargetCalls& calls)
+        : job(archive, std::move(plan), QFile::encodeName(folder).toStdString(), calls), target(folder)
     {}
 
     ExtractionJob job;
@@ -136,7 +132,7 @@ struct ExtractionRunner::Run {
     std::string targetFailureText;
     FailureMode failures = FailureMode::Ask;
     Done done;
-    std::unique_ptr<QueuedObserver> observer;
+    std::unique_ptr<Observer> observer;
     std::unique_ptr<ExtractionProgressDialog> dialog;
     QTimer dialogTimer;
     bool busyCursor = false;
@@ -194,13 +190,12 @@ bool ExtractionRunner::Start(const CArchiveFile& archive, ExtractionPlan plan, c
     if (m_run)
         return false;
     auto run = std::make_unique<Run>(archive, std::move(plan), target, calls);
-    run->target = target;
     run->targetFailureText = targetFailureText;
     run->failures = failures;
     run->done = std::move(done);
     run->job.SetWorkers(workers);
     Run* at = run.get();
-    run->observer = std::make_unique<QueuedObserver>(
+    run->observer = std::make_unique<Observer>(
         *this, jobProgress,
         [at] {
             if (at->dialog)

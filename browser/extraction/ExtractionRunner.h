@@ -91,6 +91,7 @@ signals:
     void RunningChanged(bool running);
 
 private:
+    class Observer;
     struct Run;
     void ShowProgressDialog();
     void Finish();

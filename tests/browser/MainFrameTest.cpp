@@ -81,9 +81,7 @@ TEST_F(MainFrameTest, ExtractFromTheTreeWritesTheSelectedFolder)
     ASSERT_TRUE(Start({demoPath}));
     TempDir target;
     extractAnswer = QString::fromStdString(target.path().string());
-    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
-    const QModelIndex vault = dirView()->GetTreeModel()->index(0, 0, top);
-    QTest::mouseClick(dirView()->viewport(), Qt::LeftButton, {}, dirView()->visualRect(vault).center());
+    ClickVaultInTree();
     ASSERT_EQ(dirView()->GetItemText(dirView()->currentIndex()), QStringLiteral("VAULT"));
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
     ASSERT_TRUE(WaitForCommands());

@@ -84,6 +84,14 @@ protected:
     CDirView* dirView() const { return frame()->GetDirView(); }
     CFilesView* filesView() const { return frame()->GetFilesView(); }
 
+    // Clicks the folder VAULT in the tree, which makes the tree the active pane.
+    void ClickVaultInTree()
+    {
+        const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+        const QModelIndex vault = dirView()->GetTreeModel()->index(0, 0, top);
+        QTest::mouseClick(dirView()->viewport(), Qt::LeftButton, {}, dirView()->visualRect(vault).center());
+    }
+
     // Waits until no extraction runs.
     bool WaitForCommands()
     {

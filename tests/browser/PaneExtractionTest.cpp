@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "CommandIds.h"
@@ -373,9 +374,7 @@ TEST_F(ExtractionStatusTest, AllFoldersExtractsTheHighlightedResultsNotAnEarlier
     TempDir target;
     extractAnswer = QString::fromStdString(target.path().string());
     // A folder clicked in the tree before: the tree is the active pane.
-    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
-    const QModelIndex vault = dirView()->GetTreeModel()->index(0, 0, top);
-    QTest::mouseClick(dirView()->viewport(), Qt::LeftButton, {}, dirView()->visualRect(vault).center());
+    ClickVaultInTree();
     ASSERT_EQ(frame()->GetActiveView(), dirView());
 
     Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
@@ -414,16 +413,19 @@ TEST_F(ExtractionStatusTest, QuittingDuringAnExtractionAsksCancelsWaitsForWholeF
     ExtractionRunner& runner = frame()->GetViewCommands()->GetRunner();
     runner.workers = 1;
     runner.progressDelay = std::chrono::hours(1);
-    // The job waits at its first report until the test lets it go.
-    std::atomic<bool> go{false};
-    runner.jobProgress = [&](const ExtractionProgress&) {
-        while (!go.load())
+    // The job waits at its first report until the test lets it go, also
+    // when an assertion ends the test early (the window then waits for the
+    // job, which outlives this scope).
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    struct Release {
+        std::shared_ptr<std::atomic<bool>> go;
+        ~Release() { *go = true; }
+    } release{go};
+    runner.jobProgress = [go](const ExtractionProgress&) {
+        while (!go->load())
             std::this_thread::yield();
     };
-    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
-    QTest::mouseClick(dirView()->viewport(), Qt::LeftButton, {}, dirView()->visualRect(top).center());
-    dirView()->selectionModel()->setCurrentIndex(dirView()->GetTreeModel()->index(0, 0, top),
-                                                 QItemSelectionModel::ClearAndSelect);  // VAULT
+    ClickVaultInTree();
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
     ASSERT_TRUE(frame()->GetViewCommands()->IsRunning());
     // What must wait is greyed; the window still answers.
@@ -441,7 +443,7 @@ TEST_F(ExtractionStatusTest, QuittingDuringAnExtractionAsksCancelsWaitsForWholeF
     frame()->GetMenuAction(cmd::ID_APP_EXIT)->trigger();
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(frame()->isVisible());
-    go = true;
+    *go = true;
     ASSERT_TRUE(WaitUntil([&] { return !frame()->isVisible(); }));
     EXPECT_FALSE(frame()->GetViewCommands()->IsRunning());
     // Whatever was written is whole.
