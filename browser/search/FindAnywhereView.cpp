@@ -116,11 +116,6 @@ std::vector<int> FindAnywhereView::SelectedRows() const
     return rows;
 }
 
-int FindAnywhereView::GetSelectedCount() const
-{
-    return static_cast<int>(selectionModel()->selectedRows().size());
-}
-
 SelectedItems FindAnywhereView::GetSelectedItems() const
 {
     SelectedItems items;

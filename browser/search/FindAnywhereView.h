@@ -41,8 +41,6 @@ public:
     FindResultsModel* GetResultsModel() const { return m_model; }
     // The current row's file, or null.
     const CArchiveEntry* GetCurrentEntry() const;
-    // Rows shown and rows selected, for the status line.
-    int GetSelectedCount() const;
 
     // The selected rows' files, in row order ("Could not create directory "
     // for a target that cannot be made); their names; their full paths in

@@ -294,12 +294,13 @@ void CMainFrame::ShowNothingToExtract()
 void CMainFrame::UpdateCounts()
 {
     if (m_allFolders && m_allFolders->isChecked()) {
+        const QModelIndexList selected = m_findView->selectionModel()->selectedRows();
         std::uint64_t bytes = 0;
-        for (const QModelIndex& index : m_findView->selectionModel()->selectedRows()) {
+        for (const QModelIndex& index : selected) {
             if (const CArchiveEntry* entry = m_findView->GetResultsModel()->GetEntry(index.row()))
                 bytes += entry->GetSize();
         }
-        m_statusBar->SetCounts(m_findView->GetResultsModel()->rowCount(), m_findView->GetSelectedCount(), bytes);
+        m_statusBar->SetCounts(m_findView->GetResultsModel()->rowCount(), static_cast<int>(selected.size()), bytes);
         return;
     }
     const CFilesView::Counts counts = m_pFilesView->GetCounts();
