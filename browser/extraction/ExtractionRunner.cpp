@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,8 +32,8 @@
 class ExtractionRunner::Observer : public ExtractionObserver {
 public:
     Observer(QObject& runner, const std::function<void(const ExtractionProgress&)>& seam,
-                   std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
-                   std::function<void()> stop, bool askOnFailure)
+             std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
+             std::function<void()> stop, bool askOnFailure)
         : m_runner(runner),
           m_seam(seam),
           m_progressChanged(std::move(progressChanged)),
@@ -133,7 +134,9 @@ struct ExtractionRunner::Run {
     FailureMode failures = FailureMode::Ask;
     Done done;
     std::unique_ptr<Observer> observer;
-    std::unique_ptr<ExtractionProgressDialog> dialog;
+    // A child of the parent's window, which may go first when the
+    // application ends with a job under way.
+    QPointer<ExtractionProgressDialog> dialog;
     QTimer dialogTimer;
     bool busyCursor = false;
     bool messageUp = false;   // a failure box is up
@@ -152,6 +155,7 @@ ExtractionRunner::~ExtractionRunner()
     m_run->job.Cancel();
     m_run->observer->Abandon();
     m_run->thread.join();
+    delete m_run->dialog.data();
     if (m_run->busyCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -250,8 +254,8 @@ void ExtractionRunner::ShowProgressDialog()
     if (run->busyCursor)
         QApplication::restoreOverrideCursor();
     run->busyCursor = false;
-    run->dialog = std::make_unique<ExtractionProgressDialog>(m_parent ? m_parent->window() : nullptr);
-    connect(run->dialog.get(), &ExtractionProgressDialog::CancelRequested, this, &ExtractionRunner::Cancel);
+    run->dialog = new ExtractionProgressDialog(m_parent ? m_parent->window() : nullptr);
+    connect(run->dialog.data(), &ExtractionProgressDialog::CancelRequested, this, &ExtractionRunner::Cancel);
     run->dialog->SetProgress(run->observer->Latest());
     run->dialog->show();
     if (progressShown)
@@ -265,7 +269,7 @@ void ExtractionRunner::Finish()
     m_run->thread.join();
     std::unique_ptr<Run> run = std::move(m_run);
     run->dialogTimer.stop();
-    run->dialog.reset();
+    delete run->dialog.data();
     if (run->busyCursor)
         QApplication::restoreOverrideCursor();
     if (run->error) {

@@ -457,6 +457,42 @@ TEST_F(ExtractionStatusTest, QuittingDuringAnExtractionAsksCancelsWaitsForWholeF
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(ExtractionStatusTest, TheApplicationEndingDuringAnExtractionCancelsAndWaitsForTheJob)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    TempDir target;
+    extractAnswer = QString::fromStdString(target.path().string());
+    ExtractionRunner& runner = frame()->GetViewCommands()->GetRunner();
+    runner.workers = 1;
+    runner.progressDelay = std::chrono::milliseconds(0);
+    // The job waits at its first report until the window is going (its
+    // panes go before its commands), or the test ends early.
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    struct Release {
+        std::shared_ptr<std::atomic<bool>> go;
+        ~Release() { *go = true; }
+    } release{go};
+    runner.jobProgress = [go](const ExtractionProgress&) {
+        while (!go->load())
+            std::this_thread::yield();
+    };
+    QObject::connect(filesView(), &QObject::destroyed, [go] { *go = true; });
+    bool shown = false;
+    runner.progressShown = [&shown](ExtractionProgressDialog&) { shown = true; };
+    ClickVaultInTree();
+    Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ASSERT_TRUE(WaitUntil([&] { return shown; }));
+
+    app.reset();  // the window, its dialog and its runner go; the document after them
+
+    for (const auto& [name, bytes] : ReadFolder(target.path().string())) {
+        if (name.back() != '/') {
+            EXPECT_TRUE(bytes == "AAA" || bytes == "hello") << name;
+        }
+    }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 }  // namespace
 
 #include "PaneExtractionTest.moc"
