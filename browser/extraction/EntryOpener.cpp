@@ -1,18 +1,15 @@
 #include "EntryOpener.h"
 
-#include <memory>
-#include <vector>
+#include <cstdint>
 
 #include <QDir>
-#include <QFile>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "DesktopOpener.h"
-#include "ExtractionJob.h"
+#include "ExtractionRunner.h"
 #include "SessionFolder.h"
 #include "framework/Message.h"
-#include "framework/WaitCursor.h"
 
 namespace {
 
@@ -31,49 +28,27 @@ bool IndexOf(const CArchiveFile& archive, const CArchiveEntry& entry, std::uint3
 
 }  // namespace
 
-QString OpenEntry(const CArchiveFile& archive, const CArchiveEntry& entry)
+bool OpenEntry(ExtractionRunner& runner, const CArchiveFile& archive, const CArchiveEntry& entry,
+               std::function<void(const QString& path)> opened)
 {
     std::uint32_t index = 0;
-    if (!archive.IsOpen() || !IndexOf(archive, entry, &index))
-        return QString();
+    if (runner.IsRunning() || !archive.IsOpen() || !IndexOf(archive, entry, &index))
+        return false;
     const QString folder = NewSessionSubfolder(QStringLiteral("open"));
     if (folder.isEmpty()) {
         AfxMessageBox("Could not create directory " + QDir::tempPath().toStdString());
-        return QString();
+        return false;
     }
-
-    ExtractionPlan plan;
-    ExtractionStep write;
-    write.kind = ExtractionStep::Kind::WriteFiles;
-    write.directory = ExtractionStep::kInTarget;
-    write.entries = std::make_shared<const std::vector<std::uint32_t>>(1, index);
-    plan.steps.push_back(std::move(write));
-    plan.files = 1;
-    plan.bytes = entry.GetSize();
-    ExtractionResult result;
-    {
-        WaitCursor wait;
-        ExtractionJob job(archive, std::move(plan), QFile::encodeName(folder).toStdString());
-        job.SetWorkers(1);
-        result = job.Run();
-    }
-    if (result.targetUnusable) {
-        AfxMessageBox("Could not create directory " + folder.toStdString());
-        return QString();
-    }
-    if (result.notEnoughSpace) {
-        AfxMessageBox(NotEnoughSpaceText(result.bytesNeeded, result.bytesFree));
-        return QString();
-    }
-    for (const ExtractionFailure& failure : result.failures)
-        AfxMessageBox(failure.Text());
-    if (!result.Complete())
-        return QString();
-
     const QString path = QDir(folder).filePath(ArchiveTextToQString(entry.GetName()));
-    if (!OpenWithDesktop(QUrl::fromLocalFile(path))) {
-        AfxMessageBox("Could not open " + path.toStdString());
-        return QString();
-    }
-    return path;
+    return runner.Start(archive, PlanEntries(archive, {index}), folder, "Could not create directory ",
+                        ExtractionRunner::FailureMode::Tell, [path, opened](const ExtractionResult& result) {
+                            if (!result.Complete())
+                                return;
+                            if (!OpenWithDesktop(QUrl::fromLocalFile(path))) {
+                                AfxMessageBox("Could not open " + path.toStdString());
+                                return;
+                            }
+                            if (opened)
+                                opened(path);
+                        });
 }

@@ -5,7 +5,7 @@
 // cancel (CancelRequested, once) and leave the dialog up, saying
 // "Cancelling...", until its owner closes it when the job has stopped.
 //
-// Owned by ExtractionRunner for one Run(); knows nothing of the job.
+// Owned by ExtractionRunner for one job; knows nothing of the job.
 #include <QDialog>
 
 #include "ExtractionJob.h"

@@ -1,78 +1,45 @@
 #include "ExtractionRunner.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QEvent>
-#include <QEventLoop>
-#include <QFile>
-#include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <thread>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include "ArchiveFile.h"
 #include "ExtractionProgressDialog.h"
 #include "ExtractionQuestions.h"
+#include "ExtractionTexts.h"
 #include "SizeText.h"
+#include "TextEncoding.h"
 #include "framework/Message.h"
 
-namespace {
-
-// Keeps the user's input away from every window while no modal window is
-// up: before the progress dialog appears the window must still repaint, but
-// a click must not open another archive under the running job. Once a
-// modal window is up, Qt itself keeps input to it.
-class InputBlocker : public QObject {
-public:
-    InputBlocker() { qApp->installEventFilter(this); }
-    ~InputBlocker() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (QApplication::activeModalWidget())
-            return false;
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            // Taken, so that no shortcut fires; the key press itself is dropped below.
-            event->accept();
-            return true;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:  // a drag in progress would start again
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::Close:
-            return event->spontaneous();
-        default:
-            return false;
-        }
-    }
-};
-
 // The job's observer, on the job's thread. Progress is handed over by
-// value, at most one update waiting in the user-interface thread's queue;
-// a failure waits there until the user has answered it, so the boxes come
-// one at a time and in plan order while the workers go on. After Skip All no
-// box comes; a failure of the whole target is shown once the job has ended.
-class ThreadObserver : public ExtractionObserver {
+// value, at most one update waiting in the user-interface thread's queue.
+// In FailureMode::Ask a failure waits on the job's thread until the user
+// has answered it, so the boxes come one at a time and in plan order while
+// the other workers go on; the wait ends early when the runner goes away.
+// After Skip All no box comes; a failure of the whole target is shown once
+// the job has ended.
+class ExtractionRunner::Observer : public ExtractionObserver {
 public:
-    ThreadObserver(QObject& context, const std::function<void(const ExtractionProgress&)>& seam,
-                   std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
-                   std::function<void()> stop)
-        : m_context(context),
+    Observer(QObject& runner, const std::function<void(const ExtractionProgress&)>& seam,
+             std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
+             std::function<void()> stop, bool askOnFailure)
+        : m_runner(runner),
           m_seam(seam),
           m_progressChanged(std::move(progressChanged)),
           m_ask(std::move(ask)),
-          m_stop(std::move(stop))
+          m_stop(std::move(stop)),
+          m_askOnFailure(askOnFailure)
     {
     }
 
@@ -86,7 +53,7 @@ public:
         }
         if (!m_updateQueued.exchange(true)) {
             QMetaObject::invokeMethod(
-                &m_context,
+                &m_runner,
                 [this] {
                     m_updateQueued.store(false);
                     m_progressChanged();
@@ -97,18 +64,35 @@ public:
 
     void OnFailure(const ExtractionFailure& failure) override
     {
-        if (failure.TargetWide() || m_skipAll || m_stopped)
+        if (!m_askOnFailure || failure.TargetWide() || m_skipAll || m_stopped)
             return;
         const std::string text = failure.BoxText();
-        FailureChoice choice = FailureChoice::Skip;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_answered = false;
         QMetaObject::invokeMethod(
-            &m_context, [this, &text, &choice] { choice = m_ask(text); }, Qt::BlockingQueuedConnection);
-        if (choice == FailureChoice::SkipAll) {
-            m_skipAll = true;
-        } else if (choice == FailureChoice::Stop) {
+            &m_runner,
+            [this, text] {
+                const FailureChoice choice = m_ask(text);
+                std::lock_guard<std::mutex> answerLock(m_mutex);
+                m_choice = choice;
+                m_answered = true;
+                m_answer.notify_all();
+            },
+            Qt::QueuedConnection);
+        m_answer.wait(lock, [this] { return m_answered || m_abandoned; });
+        if (m_abandoned || m_choice == FailureChoice::Stop) {
             m_stopped = true;
             m_stop();
-        }
+        } else if (m_choice == FailureChoice::SkipAll)
+            m_skipAll = true;
+    }
+
+    // The runner is going: a failure waiting for its answer waits no more.
+    void Abandon()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_abandoned = true;
+        m_answer.notify_all();
     }
 
     ExtractionProgress Latest() const
@@ -119,158 +103,227 @@ public:
 
     // Read once the job has ended.
     bool SkippedAll() const { return m_skipAll; }
+    bool Stopped() const { return m_stopped; }
 
 private:
-    QObject& m_context;
+    QObject& m_runner;
     const std::function<void(const ExtractionProgress&)>& m_seam;
     std::function<void()> m_progressChanged;
     std::function<FailureChoice(const std::string&)> m_ask;
     std::function<void()> m_stop;
+    const bool m_askOnFailure;
     mutable std::mutex m_mutex;
+    std::condition_variable m_answer;
     ExtractionProgress m_latest;
+    FailureChoice m_choice = FailureChoice::Skip;
+    bool m_answered = false;
+    bool m_abandoned = false;
     std::atomic<bool> m_updateQueued{false};
     bool m_skipAll = false;  // the job's thread only
     bool m_stopped = false;
 };
 
-bool g_running = false;
+struct ExtractionRunner::Run {
+    Run(const CArchiveFile& archive, ExtractionPlan plan, const QString& folder, const TargetCalls& calls)
+        : job(archive, std::move(plan), QFile::encodeName(folder).toStdString(), calls), target(folder)
+    {}
 
-}  // namespace
+    ExtractionJob job;
+    QString target;
+    std::string targetFailureText;
+    FailureMode failures = FailureMode::Ask;
+    Done done;
+    std::unique_ptr<Observer> observer;
+    // A child of the parent's window, which may go first when the
+    // application ends with a job under way.
+    QPointer<ExtractionProgressDialog> dialog;
+    QTimer dialogTimer;
+    bool busyCursor = false;
+    bool messageUp = false;   // a failure box is up
+    bool dialogDue = false;   // the dialog waits for the box to go
+    ExtractionResult result;  // written by the job's thread, read after the join
+    std::exception_ptr error;
+    std::thread thread;
+};
 
-bool ExtractionRunner::IsRunning()
+ExtractionRunner::ExtractionRunner(QWidget* parent) : m_parent(parent) {}
+
+ExtractionRunner::~ExtractionRunner()
 {
-    return g_running;
+    if (!m_run)
+        return;
+    m_run->job.Cancel();
+    m_run->observer->Abandon();
+    m_run->thread.join();
+    delete m_run->dialog.data();
+    if (m_run->busyCursor)
+        QApplication::restoreOverrideCursor();
 }
 
-ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& archive,
-                                       const ExtractionSelection& selection, const QString& target,
-                                       const std::string& targetFailureText)
+bool ExtractionRunner::Start(const CArchiveFile& archive, const ExtractionSelection& selection, const QString& target,
+                             const std::string& targetFailureText, Done done)
 {
-    if (g_running) {
-        ExtractionResult refused;
-        refused.cancelled = true;
-        return refused;
-    }
-    g_running = true;
-    struct RunningFlag {
-        ~RunningFlag() { g_running = false; }
-    } runningFlag;
-
+    if (m_run)
+        return false;
     // A plan that repeats the archive many times over is asked about before
     // anything else happens; asked and allowed, it is planned whole.
     ExtractionPlan plan = PlanExtraction(archive, selection);
     if (plan.repeats) {
-        if (!AskToExtractRepeats(parent, RepeatsText(plan, selection) + " Extract anyway?")) {
+        std::vector<std::string> names;
+        for (const auto* picked : {&selection.folders, &selection.files}) {
+            for (const std::string& name : *picked)
+                names.push_back(Cp1252ToUtf8(name));
+        }
+        if (!AskToExtractRepeats(m_parent, RepeatsText(plan, selection) + " Extract anyway?", names)) {
             ExtractionResult refused;
             refused.repeats = true;
-            return refused;
+            if (done)
+                done(refused);
+            return false;
         }
         ExtractionSelection allowed = selection;
         allowed.allowRepeats = true;
         plan = PlanExtraction(archive, allowed);
     }
-    ExtractionJob job(archive, std::move(plan), QFile::encodeName(target).toStdString(), calls);
-    job.SetWorkers(workers);
+    return Start(archive, std::move(plan), target, targetFailureText, FailureMode::Ask, std::move(done));
+}
 
-    // Everything below lives on this thread; the job's thread reaches it
-    // only through calls queued to `context`, which are dropped with it.
-    QObject context;
-    QEventLoop loop;
-    InputBlocker blocker;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    bool busyCursor = true;
-    auto endBusyCursor = [&] {
-        if (busyCursor)
-            QApplication::restoreOverrideCursor();
-        busyCursor = false;
-    };
-
-    bool finished = false;
-    bool messageUp = false;
-    bool dialogDue = false;
-    std::unique_ptr<ExtractionProgressDialog> dialog;
-    std::unique_ptr<ThreadObserver> observer;
-
-    auto showDialog = [&] {
-        if (finished || dialog)
-            return;
-        if (messageUp) {
-            // A dialog shown now would block the message the job waits on.
-            dialogDue = true;
-            return;
-        }
-        endBusyCursor();
-        dialog = std::make_unique<ExtractionProgressDialog>(parent ? parent->window() : nullptr);
-        QObject::connect(dialog.get(), &ExtractionProgressDialog::CancelRequested, &context, [&job] { job.Cancel(); });
-        dialog->SetProgress(observer->Latest());
-        dialog->show();
-        if (progressShown)
-            progressShown(*dialog);
-    };
-    auto askOnFailure = [&](const std::string& text) {
-        messageUp = true;
-        const FailureChoice choice = AskOnFailure(parent, text);
-        messageUp = false;
-        if (dialogDue)
-            showDialog();
-        return choice;
-    };
-    observer = std::make_unique<ThreadObserver>(
-        context, jobProgress,
-        [&] {
-            if (dialog)
-                dialog->SetProgress(observer->Latest());
+bool ExtractionRunner::Start(const CArchiveFile& archive, ExtractionPlan plan, const QString& target,
+                             const std::string& targetFailureText, FailureMode failures, Done done)
+{
+    if (m_run)
+        return false;
+    auto run = std::make_unique<Run>(archive, std::move(plan), target, calls);
+    run->targetFailureText = targetFailureText;
+    run->failures = failures;
+    run->done = std::move(done);
+    run->job.SetWorkers(workers);
+    Run* at = run.get();
+    run->observer = std::make_unique<Observer>(
+        *this, jobProgress,
+        [at] {
+            if (at->dialog)
+                at->dialog->SetProgress(at->observer->Latest());
         },
-        askOnFailure, [&job] { job.Cancel(); });
+        [this, at](const std::string& text) {
+            at->messageUp = true;
+            const FailureChoice choice = AskOnFailure(m_parent, text);
+            at->messageUp = false;
+            if (at->dialogDue)
+                ShowProgressDialog();
+            return choice;
+        },
+        [at] { at->job.Cancel(); }, failures == FailureMode::Ask);
 
-    QTimer dialogTimer;
-    dialogTimer.setSingleShot(true);
-    QObject::connect(&dialogTimer, &QTimer::timeout, &context, showDialog);
-    dialogTimer.start(progressDelay);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    run->busyCursor = true;
+    run->dialogTimer.setSingleShot(true);
+    connect(&run->dialogTimer, &QTimer::timeout, this, &ExtractionRunner::ShowProgressDialog);
+    run->dialogTimer.start(progressDelay);
+    m_run = std::move(run);
 
-    ExtractionResult result;
-    std::exception_ptr error;
-    std::thread worker([&] {
+    at->thread = std::thread([this, at] {
         try {
-            result = job.Run(observer.get());
+            at->result = at->job.Run(at->observer.get());
         } catch (...) {
-            error = std::current_exception();
+            at->error = std::current_exception();
         }
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                finished = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
+        // Dropped with the runner when it goes first; its destructor joins.
+        QMetaObject::invokeMethod(this, &ExtractionRunner::Finish, Qt::QueuedConnection);
     });
-    while (!finished) {
-        loop.exec();
-        if (!finished) {
-            // The application is quitting and ends every event loop: stop
-            // the job and keep serving it until it has ended.
-            job.Cancel();
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    }
-    worker.join();
-    dialogTimer.stop();
-    dialog.reset();
-    endBusyCursor();
-    if (error)
-        std::rethrow_exception(error);
+    emit RunningChanged(true);
+    return true;
+}
 
+void ExtractionRunner::Cancel()
+{
+    if (m_run)
+        m_run->job.Cancel();
+}
+
+void ExtractionRunner::ShowProgressDialog()
+{
+    Run* run = m_run.get();
+    if (!run || run->dialog)
+        return;
+    if (run->messageUp) {
+        // Shown now, the modal dialog would sit over the box the job waits on.
+        run->dialogDue = true;
+        return;
+    }
+    if (run->busyCursor)
+        QApplication::restoreOverrideCursor();
+    run->busyCursor = false;
+    run->dialog = new ExtractionProgressDialog(m_parent ? m_parent->window() : nullptr);
+    connect(run->dialog.data(), &ExtractionProgressDialog::CancelRequested, this, &ExtractionRunner::Cancel);
+    run->dialog->SetProgress(run->observer->Latest());
+    run->dialog->show();
+    if (progressShown)
+        progressShown(*run->dialog);
+}
+
+void ExtractionRunner::Finish()
+{
+    if (!m_run)
+        return;
+    m_run->thread.join();
+    std::unique_ptr<Run> run = std::move(m_run);
+    run->dialogTimer.stop();
+    delete run->dialog.data();
+    if (run->busyCursor)
+        QApplication::restoreOverrideCursor();
+    if (run->error) {
+        emit RunningChanged(false);
+        std::rethrow_exception(run->error);
+    }
+
+    const ExtractionResult& result = run->result;
     if (result.targetUnusable)
-        AfxMessageBox(targetFailureText + target.toStdString());
+        AfxMessageBox(run->targetFailureText + run->target.toStdString());
     else if (result.notEnoughSpace)
         AfxMessageBox(NotEnoughSpaceText(result.bytesNeeded, result.bytesFree));
     else if (result.notEnoughInodes)
         AfxMessageBox(NotEnoughInodesText(result.inodesNeeded, result.inodesFree));
     else if (result.stopped)
         AfxMessageBox(result.stoppedBy.BoxText() + "\n\n" + StoppedText(result.filesWritten));
-    if (observer->SkippedAll())
-        ShowFailureSummary(parent, result);
-    return result;
+    if (run->failures == FailureMode::Tell && !result.stopped) {
+        for (const ExtractionFailure& failure : result.failures)
+            AfxMessageBox(failure.BoxText());
+    }
+    if (run->observer->SkippedAll())
+        ShowFailureSummary(m_parent, result);
+    if (run->done)
+        run->done(result);
+    // Told last, so that a window waiting to close hears it after the
+    // messages; `done` may have started the next job.
+    if (!m_run)
+        emit RunningChanged(false);
+}
+
+ExtractionPlan PlanEntries(const CArchiveFile& archive, std::vector<std::uint32_t> positions)
+{
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    ExtractionPlan plan;
+    const auto& entries = archive.GetEntries();
+    for (const std::uint32_t position : positions) {
+        if (position < entries.size()) {
+            ++plan.files;
+            plan.bytes += entries[position].GetSize();
+        }
+    }
+    positions.erase(std::remove_if(positions.begin(), positions.end(),
+                                   [&](std::uint32_t position) { return position >= entries.size(); }),
+                    positions.end());
+    plan.archiveEntries = entries.size();
+    if (positions.empty())
+        return plan;
+    ExtractionStep write;
+    write.kind = ExtractionStep::Kind::WriteFiles;
+    write.directory = ExtractionStep::kInTarget;
+    write.entries = std::make_shared<const std::vector<std::uint32_t>>(std::move(positions));
+    plan.steps.push_back(std::move(write));
+    return plan;
 }
 
 QString AbsoluteFolder(const QString& target)

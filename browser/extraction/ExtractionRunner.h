@@ -1,35 +1,42 @@
 #pragma once
-// Runs an extraction for the browser: the job works on a thread of its own
-// while the user-interface thread goes on painting, and Run() returns once
-// the job has ended, so a command that calls it reads like one that does
-// the work itself.
+// Runs the browser's extractions (Extract, Open, dragging out) one at a time,
+// each on a thread of its own, while the user-interface thread goes on as
+// usual: Start() returns at once and the job's end is told to the caller's
+// `done`, on the user-interface thread. The job reports through calls queued
+// to the runner; no event loop runs inside another and no input is filtered.
+// While a job runs (IsRunning, RunningChanged) the window disables what must
+// wait for it: every command that reads or replaces the archive.
 //
 // What the user sees:
-//  - For a job still running after `progressDelay` (half a second), a modal
-//    progress dialog: the file being written, files and bytes done of the
-//    totals, and Cancel, which stops the job between files.
-//  - Before that, the window repaints but takes no input (clicks, keys,
-//    drops, closing are dropped), so nothing can close the archive the job
-//    reads or start a second extraction.
 //  - A plan whose folder names repeat each other is asked about first
-//    (AskToExtractRepeats); refused, nothing happens.
-//  - Each failure as one box (AskOnFailure), one at a time and in plan
-//    order, while the job goes on: Skip goes on, Skip All goes on without
-//    boxes and lists the failures in one summary at the end
-//    (ShowFailureSummary), Stop ends the run as Cancel does. A failure of
-//    the whole target ends the run and is one message with the stop. A
-//    target that cannot be opened is `targetFailureText` + target; a plan
-//    that does not fit is the one not-enough-space message
-//    (AfxMessageBox).
+//    (AskToExtractRepeats); refused, nothing runs.
+//  - For a job still running after `progressDelay` (half a second), a
+//    progress dialog, modal over the application: the file being written,
+//    files and bytes done of the totals, and Cancel, which stops the job
+//    between files. Before it shows, the busy cursor.
+//  - With FailureMode::Ask, each failure as one box (AskOnFailure), one at a
+//    time and in plan order, while the job goes on: Skip goes on, Skip All
+//    goes on without boxes and lists the failures in one summary at the end
+//    (ShowFailureSummary), Stop ends the run as Cancel does. With
+//    FailureMode::Tell (one file to open), each failure is one message with
+//    its reason once the job has ended.
+//  - A target that cannot be opened is `targetFailureText` + the target; a
+//    plan that does not fit is the one not-enough-space (or not-enough-
+//    files) message; a failure of the whole target is one message with the
+//    stop (AfxMessageBox).
 //
-// One Run() at a time: a Run() called while another runs (from an event
-// handled meanwhile) does nothing and returns a cancelled result. Runs only
-// on the user-interface thread.
+// Destroying the runner while a job runs cancels the job and waits until it
+// has ended: files are written whole or not at all. The archive given to
+// Start() must stay open until `done` has been called or the runner is
+// gone. User-interface thread only.
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <QObject>
 #include <QString>
 
 #include "ExtractionJob.h"
@@ -40,8 +47,16 @@ class CArchiveFile;
 class ExtractionProgressDialog;
 class QWidget;
 
-class ExtractionRunner {
+class ExtractionRunner : public QObject {
+    Q_OBJECT
 public:
+    enum class FailureMode { Ask, Tell };
+    using Done = std::function<void(const ExtractionResult&)>;
+
+    // Boxes and the progress dialog are shown over `parent`'s window.
+    explicit ExtractionRunner(QWidget* parent);
+    ~ExtractionRunner() override;
+
     // How long a job runs before the progress dialog appears.
     std::chrono::milliseconds progressDelay{500};
     // The job's system calls; tests play a small disk or hold the job.
@@ -56,17 +71,38 @@ public:
     std::function<void(const ExtractionProgress&)> jobProgress;
     std::function<void(ExtractionProgressDialog&)> progressShown;
 
-    // Plans `selection` in `archive` and carries the plan out into `target`
-    // (a folder as the user typed it, full or relative to the current
-    // directory, which is only read). The
-    // dialog and the messages are shown over `parent`'s window. The archive
-    // must stay open until Run() returns, which the dropped input ensures.
-    // True while a Run() is under way.
-    static bool IsRunning();
+    // Plans `selection` in `archive` (asking about repeats) and starts
+    // carrying the plan out into `target` (a folder as the user typed it,
+    // full or relative to the current directory, which is only read).
+    // False, with nothing started and `done` not called, while another job
+    // runs or when the repeats were refused (`done` is then told the refusal).
+    bool Start(const CArchiveFile& archive, const ExtractionSelection& selection, const QString& target,
+               const std::string& targetFailureText, Done done);
+    // Starts carrying out a plan made by the caller.
+    bool Start(const CArchiveFile& archive, ExtractionPlan plan, const QString& target,
+               const std::string& targetFailureText, FailureMode failures, Done done);
 
-    ExtractionResult Run(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
-                         const QString& target, const std::string& targetFailureText);
+    bool IsRunning() const { return m_run != nullptr; }
+    // Asks the running job to stop between files; its `done` follows.
+    void Cancel();
+
+signals:
+    // A job started (true) or ended (false).
+    void RunningChanged(bool running);
+
+private:
+    class Observer;
+    struct Run;
+    void ShowProgressDialog();
+    void Finish();
+
+    QWidget* m_parent;
+    std::unique_ptr<Run> m_run;
 };
+
+// The plan that writes exactly the entries at `positions` (in the archive's
+// entries, any order) into the target under their own names.
+ExtractionPlan PlanEntries(const CArchiveFile& archive, std::vector<std::uint32_t> positions);
 
 // The folder `target` names as a full, clean path; a relative one is taken
 // from the current directory (read, never changed).

@@ -1,9 +1,13 @@
 #include "FindAnywhereView.h"
 
+#include <algorithm>
+
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "FindResultsModel.h"
 #include "Pictures.h"
@@ -21,7 +25,7 @@ FindAnywhereView::FindAnywhereView(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     m_model = new FindResultsModel(this);
     CImageList images(QSize(16, 16));
@@ -30,6 +34,8 @@ FindAnywhereView::FindAnywhereView(QWidget* parent) : QTableView(parent)
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit CurrentEntryChanged(m_model->GetEntry(current.row())); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FindAnywhereView::SelectionChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FindAnywhereView::SelectionChanged);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->resizeSection(FindResultsModel::NameColumn, 160);
     horizontalHeader()->resizeSection(FindResultsModel::SizeColumn, 60);
@@ -88,4 +94,62 @@ void FindAnywhereView::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && hit.isValid())
         emit EntryChosen(m_model->GetEntry(hit.row()));
+}
+
+void FindAnywhereView::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit ContextMenuRequested(event->globalPos());
+}
+
+void FindAnywhereView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    emit FocusEntered();
+}
+
+std::vector<int> FindAnywhereView::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+SelectedItems FindAnywhereView::GetSelectedItems() const
+{
+    SelectedItems items;
+    items.targetFailureText = "Could not create directory ";
+    items.byName.creationFailureText = "Could not create directory ";
+    for (const int row : SelectedRows()) {
+        const std::int64_t position = m_model->GetPosition(row);
+        if (position >= 0)
+            items.entries.push_back(static_cast<std::uint32_t>(position));
+    }
+    return items;
+}
+
+QStringList FindAnywhereView::GetSelectedNames() const
+{
+    QStringList names;
+    for (const int row : SelectedRows()) {
+        if (const CArchiveEntry* entry = m_model->GetEntry(row))
+            names.append(ArchiveTextToQString(entry->GetName()));
+    }
+    return names;
+}
+
+QStringList FindAnywhereView::GetSelectedPaths() const
+{
+    QStringList paths;
+    for (const int row : SelectedRows()) {
+        if (const CArchiveEntry* entry = m_model->GetEntry(row))
+            paths.append(ArchiveTextToQString(entry->GetPath() + "\\" + entry->GetName()));
+    }
+    return paths;
+}
+
+const CArchiveEntry* FindAnywhereView::GetEntryToOpen() const
+{
+    return currentIndex().isValid() && selectionModel()->isSelected(currentIndex()) ? GetCurrentEntry() : nullptr;
 }

@@ -2,21 +2,28 @@
 // The list of "All folders": matching files of the whole archive (see
 // FindResultsModel), shown in place of the file list while the filter bar's
 // "All folders" is on. Enter or a double-click on a row asks the main window
-// to go to that file in its folder (EntryChosen).
+// to go to that file in its folder (EntryChosen). Several rows can be
+// selected (Ctrl, Shift); as a selection (ViewSelection) they are exactly
+// those files, which the window's commands extract, open and copy; the
+// window shows their count and offers its context menu
+// (ContextMenuRequested).
 //
 // Searching (Search) runs on the user-interface thread: one pass over the
 // folded names (NameSearch), well under 100 ms for a million files. A table
 // view, not a tree: it lays out no row it does not paint, so a reset to half
 // a million matches costs nothing per row.
+#include <vector>
+
 #include <QTableView>
 
 #include "NameSearch.h"
+#include "ViewSelection.h"
 
 class CArchiveEntry;
 class CArchiveFile;
 class FindResultsModel;
 
-class FindAnywhereView : public QTableView {
+class FindAnywhereView : public QTableView, public ViewSelection {
     Q_OBJECT
 public:
     explicit FindAnywhereView(QWidget* parent = nullptr);
@@ -35,16 +42,36 @@ public:
     // The current row's file, or null.
     const CArchiveEntry* GetCurrentEntry() const;
 
+    // The selected rows' files, in row order ("Could not create directory "
+    // for a target that cannot be made); their names; their full paths in
+    // the archive; the current row's file while it is selected.
+    const CArchiveFile* GetShownArchive() const override { return m_archive; }
+    bool HasSelection() const override { return selectionModel()->hasSelection(); }
+    SelectedItems GetSelectedItems() const override;
+    QStringList GetSelectedNames() const override;
+    QStringList GetSelectedPaths() const override;
+    const CArchiveEntry* GetEntryToOpen() const override;
+
 signals:
     void EntryChosen(const CArchiveEntry* entry);
     // The current row moved: its file, or null.
     void CurrentEntryChanged(const CArchiveEntry* entry);
+    // The selected rows changed.
+    void SelectionChanged();
+    void FocusEntered();
+    // The user asked for the context menu at `globalPos`.
+    void ContextMenuRequested(const QPoint& globalPos);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // The selected rows in row order.
+    std::vector<int> SelectedRows() const;
+
     const CArchiveFile* m_archive = nullptr;
     bool m_indexed = false;
     NameSearch m_search;

@@ -21,6 +21,11 @@ void FindResultsModel::SetResults(std::vector<std::uint32_t> positions)
     endResetModel();
 }
 
+std::int64_t FindResultsModel::GetPosition(int row) const
+{
+    return GetEntry(row) ? m_positions[static_cast<std::size_t>(row)] : -1;
+}
+
 const CArchiveEntry* FindResultsModel::GetEntry(int row) const
 {
     if (!m_archive || row < 0 || row >= static_cast<int>(m_positions.size()))

@@ -31,6 +31,8 @@ public:
     void SetFileIcon(const QIcon& icon) { m_fileIcon = icon; }
 
     const CArchiveEntry* GetEntry(int row) const;
+    // The row's position in the archive's entries; -1 for no row.
+    std::int64_t GetPosition(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

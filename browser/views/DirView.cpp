@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QScrollBar>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "AsciiCase.h"
 #include "BranchLinesStyle.h"
-#include "ExtractDialog.h"
 #include "FolderTreeModel.h"
 #include "Pictures.h"
 #include "TextEncoding.h"
@@ -26,7 +22,6 @@
 CDirView::CDirView(CVaultpryDoc* pDocument, QWidget* parent)
     : QTreeView(parent), m_pDocument(pDocument), m_imageList(QSize(16, 15))
 {
-    m_askExtractFolder = [this](const QString& initial) { return CExtractDialog::Ask(initial, window()); };
     OnCreate();
 }
 
@@ -159,28 +154,13 @@ void CDirView::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
-QMenu* CDirView::CreateContextMenu()
-{
-    auto* menu = new QMenu(this);
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    const QString label = selected.isEmpty() ? QString() : GetItemText(selected.first());
-    QAction* extract = menu->addAction(QStringLiteral("&Extract..."), this, &CDirView::OnExtract);
-    QAction* copy = menu->addAction(QStringLiteral("&Copy name"), this,
-                                    [label] { QApplication::clipboard()->setText(label); });
-    extract->setEnabled(!selected.isEmpty());
-    copy->setEnabled(!selected.isEmpty());
-    return menu;
-}
-
 void CDirView::contextMenuEvent(QContextMenuEvent* event)
 {
     // The item under the pointer is what the menu is about.
     const QModelIndex item = indexAt(viewport()->mapFromGlobal(event->globalPos()));
     if (item.isValid())
         selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
-    QMenu* menu = CreateContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    emit ContextMenuRequested(event->globalPos());
 }
 
 void CDirView::scrollTo(const QModelIndex& index, ScrollHint hint)
@@ -250,31 +230,48 @@ bool CDirView::SelectFolderItem(const CArchiveFolder* folder)
     return true;
 }
 
-void CDirView::OnExtract()
+bool CDirView::HasSelection() const
 {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (!m_pArchive || !m_pArchive->IsOpen() || selected.isEmpty()) {
-        emit NothingToExtract();
-        return;
-    }
-    if (!m_askExtractFolder)
-        return;
-    const std::optional<QString> target = m_askExtractFolder(m_proposeExtractFolder ? m_proposeExtractFolder() : QString());
-    if (!target)
-        return;
+    return selectionModel()->hasSelection();
+}
 
-    ExtractionSelection selection;
-    selection.creationFailureText = "Could not make directory ";
+SelectedItems CDirView::GetSelectedItems() const
+{
+    SelectedItems items;
+    items.targetFailureText = "Could not change to directory ";
+    items.byName.creationFailureText = "Could not make directory ";
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
     // The folder is found again by its name, in archive bytes. A label with
     // characters no archive name can hold (an archive file name, for the
     // top item) matches no folder: there is nothing to write.
     std::string folderName;
-    if (QStringToArchiveText(GetItemText(selected.first()), folderName))
-        selection.folders.push_back(folderName);
-    const ExtractionResult result =
-        m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not change to directory ");
-    if (!result.Refused()) {
-        const QString folder = AbsoluteFolder(*target);
-        emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
+    if (!selected.isEmpty() && QStringToArchiveText(GetItemText(selected.first()), folderName))
+        items.byName.folders.push_back(folderName);
+    return items;
+}
+
+QStringList CDirView::GetSelectedNames() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QStringList() : QStringList{GetItemText(selected.first())};
+}
+
+QStringList CDirView::GetSelectedPaths() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return {};
+    // The item's rows lead from the top item's child (the root folder)
+    // through the sub-folders, as the tree was built.
+    std::vector<int> rows;
+    QModelIndex item = selected.first();
+    for (; item.isValid() && item.parent().isValid() && item.parent() != m_rootItem; item = item.parent())
+        rows.push_back(item.row());
+    const CArchiveFolder* folder =
+        m_pArchive && item.isValid() && item.parent() == m_rootItem ? m_pArchive->GetRootFolder() : nullptr;
+    for (auto row = rows.rbegin(); folder && row != rows.rend(); ++row) {
+        const auto& subFolders = folder->m_subFolders;
+        folder = *row < static_cast<int>(subFolders.size()) ? subFolders[static_cast<size_t>(*row)] : nullptr;
     }
+    return {folder ? ArchiveTextToQString(folder->GetPath()) : GetItemText(selected.first())};
 }

@@ -3,10 +3,9 @@
 // capitals, with the page picture) and below it the archive's folders in
 // listing order (closed folder picture, open folder while selected).
 // Selecting an item shows the folder of that name in the file list pane;
-// the Extract command extracts the selected item's folder with everything
-// below it. Backspace selects the parent item; the context menu offers
-// Extract... and Copy name. A selected item deep in the tree is scrolled
-// into view sideways too.
+// as a selection (ViewSelection), the selected item is its folder with
+// everything below it. Backspace selects the parent item. A selected item
+// deep in the tree is scrolled into view sideways too.
 //
 // Wiring: construct it with the document; it registers itself as the
 // document's m_pDirView at once and unregisters when destroyed, so the
@@ -15,23 +14,23 @@
 // tells which folder was chosen (FolderChosen), and the main window shows
 // that folder in the file list.
 //
-// Commands: the main window calls OnExtract when this pane is the active
-// one; FocusEntered tells it when the pane takes the keyboard focus.
+// Commands: the main window runs them (Extract, Copy name, the context
+// menu) on this pane's selection while it is the active one; FocusEntered
+// tells it when the pane takes the keyboard focus, ContextMenuRequested
+// when the user asks for the menu (the item under the pointer selected).
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
-#include "ExtractionRunner.h"
-#include "FolderPrompt.h"
 #include "ViewInterfaces.h"
+#include "ViewSelection.h"
 #include "framework/ImageList.h"
 
 class CArchiveFile;
 class CArchiveFolder;
 class FolderTreeModel;
 class CVaultpryDoc;
-class QMenu;
 
-class CDirView : public QTreeView, public IDirView {
+class CDirView : public QTreeView, public IDirView, public ViewSelection {
     Q_OBJECT
 public:
     // Picture indices of the tree's image list; an item selected shows the next one.
@@ -49,13 +48,16 @@ public:
     // below it, collapsed. Nothing is selected afterwards.
     void RefillTree() override;
 
-    // The Extract command: asks for the target folder (proposing what
-    // m_proposeExtractFolder gives) and extracts the selected item's folder
-    // tree into it through m_extractionRunner, which leaves the current
-    // directory alone; then tells the result (ExtractionFinished). Without
-    // an open archive or a selected item it asks nothing and says so
-    // (NothingToExtract). Messages go through AfxMessageBox.
-    void OnExtract();
+    // The selection: the selected item's folder by its name ("Could not
+    // make directory " for a folder that cannot be made, "Could not change
+    // to directory " for a target that cannot be opened); its label as the
+    // name; the folder's path (the top item's label for the top item).
+    const CArchiveFile* GetShownArchive() const override { return m_pArchive; }
+    bool HasSelection() const override;
+    SelectedItems GetSelectedItems() const override;
+    QStringList GetSelectedNames() const override;
+    QStringList GetSelectedPaths() const override;
+    const CArchiveEntry* GetEntryToOpen() const override { return nullptr; }
 
     // Selects the first child of the selected item whose text is `name`
     // (exact comparison), expanding and scrolling as needed, which shows
@@ -69,11 +71,6 @@ public:
     // Selects the parent of the selected item (never above the top item).
     // False, with nothing changed, when there is none.
     bool SelectParentItem();
-
-    // The context menu of the selected item: "Extract..." (OnExtract) and
-    // "Copy name" (its label to the clipboard); both greyed with nothing
-    // selected. The caller owns the menu.
-    QMenu* CreateContextMenu();
 
     // Scrolls as the tree does, then sideways as far as needed to show the
     // item's picture and label, however deep the item lies.
@@ -92,24 +89,13 @@ public:
     CArchiveFile* m_pArchive = nullptr;    // not owned
     QPersistentModelIndex m_rootItem;      // the top item
 
-    // The Extract dialog step; by default CExtractDialog over this pane's
-    // window. Tests replace it.
-    FolderPrompt m_askExtractFolder;
-    // What the Extract dialog proposes; none proposes an empty folder. The
-    // main window hands in the application's extraction folder.
-    FolderProposal m_proposeExtractFolder;
-    // Runs the Extract command's job (progress, Cancel, messages).
-    ExtractionRunner m_extractionRunner;
-
 signals:
     void FocusEntered();
     // The selection moved to an item: `name` is its text (a folder's name,
     // or the top item's label).
     void FolderChosen(const QString& name);
-    // An extraction has run into `folder` (full path); `summary` says what it wrote.
-    void ExtractionFinished(const QString& summary, const QString& folder);
-    // The Extract command found nothing to extract.
-    void NothingToExtract();
+    // The user asked for the context menu at `globalPos`.
+    void ContextMenuRequested(const QPoint& globalPos);
 
 protected:
     // Sets up the control: styles, pictures, model, registration with the

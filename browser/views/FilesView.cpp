@@ -1,21 +1,14 @@
 #include "FilesView.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
-#include "EntryOpener.h"
-#include "ExtractDialog.h"
 #include "FileListModel.h"
 #include "FolderContents.h"
 #include "Pictures.h"
@@ -35,7 +28,6 @@ constexpr ColumnSetup kColumns[FileListModel::ColumnCount] = {{125}, {60}, {100}
 
 CFilesView::CFilesView(CVaultpryDoc* pDocument, QWidget* parent) : QTreeView(parent), m_pDocument(pDocument)
 {
-    m_askExtractFolder = [this](const QString& initial) { return CExtractDialog::Ask(initial, window()); };
     OnCreate();
 }
 
@@ -347,9 +339,8 @@ void CFilesView::OpenRow(int row)
         OpenFolderRow(row);
         return;
     }
-    const CArchiveEntry* entry = m_model->GetEntry(row);
-    if (entry && m_pArchive && m_pArchive->IsOpen() && !ExtractionRunner::IsRunning())
-        OpenEntry(*m_pArchive, *entry);
+    if (const CArchiveEntry* entry = m_model->GetEntry(row))
+        emit EntryOpenRequested(entry);
 }
 
 void CFilesView::OpenCurrentRow()
@@ -427,48 +418,31 @@ void CFilesView::focusInEvent(QFocusEvent* event)
     emit FocusEntered();
 }
 
-QMenu* CFilesView::CreateContextMenu()
-{
-    auto* menu = new QMenu(this);
-    const bool anySelected = selectionModel()->hasSelection();
-    QAction* open = menu->addAction(QStringLiteral("&Open"), this, &CFilesView::OpenCurrentRow);
-    QAction* extract = menu->addAction(QStringLiteral("&Extract..."), this, &CFilesView::OnExtract);
-    menu->addSeparator();
-    QAction* copy = menu->addAction(QStringLiteral("&Copy name"), this, &CFilesView::CopySelectedNames);
-    QAction* copyPath = menu->addAction(QStringLiteral("Copy &path"), this, &CFilesView::CopySelectedPaths);
-    open->setEnabled(currentIndex().isValid() && selectionModel()->isSelected(currentIndex()));
-    extract->setEnabled(anySelected);
-    copy->setEnabled(anySelected);
-    copyPath->setEnabled(anySelected);
-    return menu;
-}
-
 void CFilesView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = CreateContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    emit ContextMenuRequested(event->globalPos());
 }
 
-void CFilesView::CopySelectedNames()
+QModelIndexList CFilesView::SelectedRowsInOrder() const
 {
     QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return selected;
+}
+
+QStringList CFilesView::GetSelectedNames() const
+{
     QStringList names;
-    for (const QModelIndex& index : selected)
+    for (const QModelIndex& index : SelectedRowsInOrder())
         names.append(m_model->GetItemText(index.row(), FileListModel::NameColumn));
-    if (!names.isEmpty())
-        QApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
+    return names;
 }
 
-void CFilesView::CopySelectedPaths()
+QStringList CFilesView::GetSelectedPaths() const
 {
-    QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList paths;
-    for (const QModelIndex& index : selected) {
+    for (const QModelIndex& index : SelectedRowsInOrder()) {
         const int row = index.row();
         std::string path;
         if (const CArchiveEntry* entry = m_model->GetEntry(row)) {
@@ -481,62 +455,31 @@ void CFilesView::CopySelectedPaths()
         }
         paths.append(ArchiveTextToQString(path));
     }
-    if (!paths.isEmpty())
-        QApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
+    return paths;
 }
 
-ExtractionSelection CFilesView::SelectedRows() const
+const CArchiveEntry* CFilesView::GetEntryToOpen() const
 {
-    ExtractionSelection selection;
-    selection.creationFailureText = "Could not create directory ";
-    QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& index : selected) {
+    return currentIndex().isValid() && selectionModel()->isSelected(currentIndex()) ? GetCurrentEntry() : nullptr;
+}
+
+SelectedItems CFilesView::GetSelectedItems() const
+{
+    SelectedItems items;
+    items.targetFailureText = "Could not create directory ";
+    items.byName.creationFailureText = "Could not create directory ";
+    for (const QModelIndex& index : SelectedRowsInOrder()) {
         std::string name = index.data(FileListModel::ArchiveNameRole).toByteArray().toStdString();
         if (index.data(FileListModel::KindRole).toInt() == FileListModel::FolderRow)
-            selection.folders.push_back(std::move(name));
+            items.byName.folders.push_back(std::move(name));
         else
-            selection.files.push_back(std::move(name));
+            items.byName.files.push_back(std::move(name));
     }
-    return selection;
-}
-
-void CFilesView::OnExtract()
-{
-    const ExtractionSelection selection = SelectedRows();
-    if (!m_pArchive || !m_pArchive->IsOpen() || (selection.folders.empty() && selection.files.empty())) {
-        emit NothingToExtract();
-        return;
-    }
-    if (!m_askExtractFolder)
-        return;
-    const std::optional<QString> target = m_askExtractFolder(m_proposeExtractFolder ? m_proposeExtractFolder() : QString());
-    if (!target)
-        return;
-
-    const ExtractionResult result =
-        m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not create directory ");
-    if (!result.Refused()) {
-        const QString folder = AbsoluteFolder(*target);
-        emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
-    }
-}
-
-QMimeData* CFilesView::PrepareDragOut()
-{
-    const ExtractionSelection selection = SelectedRows();
-    if (!m_pArchive || !m_pArchive->IsOpen() || (selection.folders.empty() && selection.files.empty()))
-        return nullptr;
-    return m_dragOut.Prepare(this, *m_pArchive, selection, m_extractionRunner);
+    return items;
 }
 
 void CFilesView::startDrag(Qt::DropActions)
 {
-    QMimeData* mimeData = PrepareDragOut();
-    if (!mimeData)
-        return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mimeData);
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    if (selectionModel()->hasSelection())
+        emit DragOutRequested();
 }

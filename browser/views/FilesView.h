@@ -10,9 +10,9 @@
 // way round; a third time: back to the archive order), narrow the rows to
 // the names containing a text (SetFilter), open a folder row with a
 // double-click or Enter, open a file row the same way in its default
-// program (EntryOpener), go to the parent folder with Backspace (the folder
-// left is then the selected row), use a context menu (Open, Extract...,
-// Copy name, Copy path), and drag rows out to a file manager. Sorting and
+// program (EntryOpenRequested), go to the parent folder with Backspace (the
+// folder left is then the selected row), ask for the context menu
+// (ContextMenuRequested) and drag rows out (DragOutRequested). Sorting and
 // filtering keep the selected rows selected and the current row in view; a
 // row the filter hid comes back selected when the filter lets it show again.
 //
@@ -22,27 +22,25 @@
 // (SetArchive) and empties it (DeleteAllItems). It knows no other pane: the
 // main window shows folders in it (ShowFolder) and listens to its signals.
 //
-// Commands: the main window calls OnExtract when this pane is the active
-// one (it is at start); FocusEntered tells it when the pane takes the focus.
+// Commands: the main window runs them (Extract, Open, Copy name, Copy path,
+// the context menu, dragging out) on this pane's selection (ViewSelection)
+// while it is the active one (it is at start); FocusEntered tells it when
+// the pane takes the focus.
 #include <QTreeView>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "ExtractionRunner.h"
-#include "FolderPrompt.h"
-#include "ListDragOut.h"
 #include "ViewInterfaces.h"
+#include "ViewSelection.h"
 #include "framework/ImageList.h"
 
 class CArchiveEntry;
 class CArchiveFile;
 class FileListModel;
 class CVaultpryDoc;
-class QMenu;
-class QMimeData;
 
-class CFilesView : public QTreeView, public IFilesView {
+class CFilesView : public QTreeView, public IFilesView, public ViewSelection {
     Q_OBJECT
 public:
     enum Image { FolderImage = 0, FileImage = 1 };
@@ -75,32 +73,21 @@ public:
     // sort column, then descending, then back to the archive order.
     void OnHeaderClicked(int column);
 
-    // The Extract command: asks for the target folder (proposing what
-    // m_proposeExtractFolder gives) and extracts into it, through
-    // m_extractionRunner, the selected folder rows (as directories) and
-    // then the selected file rows, each group in row order; the current
-    // directory is left alone. Then tells the result (ExtractionFinished).
-    // Without an open archive or a selected row it asks nothing and says so
-    // (NothingToExtract). Messages go through AfxMessageBox.
-    void OnExtract();
+    // The selection: the selected folder rows (as directories) and then the
+    // selected file rows, each group in row order, found again by their
+    // archive names ("Could not create directory " for a folder or a target
+    // that cannot be made); their names; their full paths in the archive
+    // (a folder row names the first folder of that name); the current row's
+    // file while it is selected.
+    const CArchiveFile* GetShownArchive() const override { return m_pArchive; }
+    bool HasSelection() const override { return selectionModel()->hasSelection(); }
+    SelectedItems GetSelectedItems() const override;
+    QStringList GetSelectedNames() const override;
+    QStringList GetSelectedPaths() const override;
+    const CArchiveEntry* GetEntryToOpen() const override;
 
-    // The start of a drag out of the list: the data to drag, whose URLs
-    // extract the selected rows when a drop target asks for them (see
-    // ListDragOut), or null when there is nothing to drag. The caller owns it.
-    QMimeData* PrepareDragOut();
-
-    // The context menu of the rows: "Open" (a file row current), "Extract..."
-    // (OnExtract), "Copy name" (the selected rows' names, one per line, to the
-    // clipboard) and "Copy path" (their full paths in the archive, as
-    // \DATA\MAPS\forest.ini); greyed with nothing selected. The caller owns the menu.
-    QMenu* CreateContextMenu();
-    // Puts the selected rows' names, one per line, on the clipboard.
-    void CopySelectedNames();
-    // Puts the selected rows' full paths in the archive, one per line, on the clipboard.
-    void CopySelectedPaths();
-
-    // Enter on the current row: a folder row is opened in the list, a file
-    // row in its default program (OpenEntry).
+    // Enter on the current row: a folder row is opened in the list; for a
+    // file row the window is asked to open it (EntryOpenRequested).
     void OpenCurrentRow();
 
     // The current row's file entry; null for a folder row or none.
@@ -125,26 +112,18 @@ public:
     CImageList m_smallImages{QSize(16, 16)};  // the list's pictures in report view
     CArchiveFile* m_pArchive = nullptr;       // not owned
 
-    // The Extract dialog step; by default CExtractDialog over this pane's
-    // window. Tests replace it.
-    FolderPrompt m_askExtractFolder;
-    // What the Extract dialog proposes; none proposes an empty folder. The
-    // main window hands in the application's extraction folder.
-    FolderProposal m_proposeExtractFolder;
-    // Runs the jobs of Extract and of a drag out (progress, Cancel, messages).
-    ExtractionRunner m_extractionRunner;
-    ListDragOut m_dragOut;
-
 signals:
     void FocusEntered();
     // A folder row was opened (double-click, Enter): `name` as displayed.
     void FolderRowOpened(const QString& name);
     // Backspace: the user wants the parent of the folder shown.
     void ParentRequested();
-    // An extraction has run into `folder` (full path); `summary` says what it wrote.
-    void ExtractionFinished(const QString& summary, const QString& folder);
-    // The Extract command found nothing to extract.
-    void NothingToExtract();
+    // A file row was opened (double-click, Enter): `entry` is its file.
+    void EntryOpenRequested(const CArchiveEntry* entry);
+    // The user asked for the context menu at `globalPos`.
+    void ContextMenuRequested(const QPoint& globalPos);
+    // The user started dragging the selected rows.
+    void DragOutRequested();
     // The current row moved: its file entry, or null (folder row, none).
     void CurrentEntryChanged(const CArchiveEntry* entry);
     // SetArchive was given another archive (or null).
@@ -169,9 +148,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The selected rows as an extraction: folder rows, then file rows, each
-    // in row order, read from the rows' kind and archive-name data.
-    ExtractionSelection SelectedRows() const;
+    // The selected rows in row order.
+    QModelIndexList SelectedRowsInOrder() const;
     void OpenFolderRow(int row);
     void OpenRow(int row);
     void SizeColumnsToContents();

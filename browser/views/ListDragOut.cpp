@@ -3,23 +3,20 @@
 #include <set>
 
 #include <QDir>
+#include <QDrag>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+#include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "ExtractionRunner.h"
 #include "SessionFolder.h"
 #include "framework/Message.h"
 
-namespace {
-
-const QString kUriList = QStringLiteral("text/uri-list");
-
-// The URLs of what is in `folder` now of what `selection` asked for: a
-// folder that could not be made, or a file not found, is left out.
 QList<QUrl> PresentItems(const QString& folder, const ExtractionSelection& selection)
 {
     QList<QUrl> urls;
@@ -49,75 +46,48 @@ QList<QUrl> PresentItems(const QString& folder, const ExtractionSelection& selec
     return urls;
 }
 
-// Data whose URLs are made when asked for. Qt asks on the user-interface
-// thread, from the drag's own event loop, when a target wants the data.
-class DeferredDragData : public QMimeData {
-public:
-    DeferredDragData(QWidget* parent, const CArchiveFile& archive, ExtractionSelection selection,
-                     ExtractionRunner& runner, QString folder)
-        : m_parent(parent),
-          m_archive(archive),
-          m_selection(std::move(selection)),
-          m_runner(runner),
-          m_folder(std::move(folder))
-    {}
-
-    QStringList formats() const override { return {kUriList}; }
-    bool hasFormat(const QString& mimeType) const override { return mimeType == kUriList; }
-
-protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
-    {
-        if (mimeType != kUriList)
-            return QVariant();
-        if (!m_extracted) {
-            // Asked again while extracting (a nested request): nothing yet.
-            if (ExtractionRunner::IsRunning() || !m_parent)
-                return QVariant();
-            m_extracted = true;
-            const ExtractionResult result =
-                m_runner.Run(m_parent, m_archive, m_selection, m_folder, "Could not create directory ");
-            if (!result.cancelled && !result.stopped && !result.Refused())
-                m_urls = PresentItems(m_folder, m_selection);
-        }
-        if (m_urls.isEmpty())
-            return QVariant();
-        QVariantList list;
-        for (const QUrl& url : m_urls)
-            list.append(url);
-        if (type.id() == QMetaType::QByteArray || type.id() == QMetaType::QString) {
-            QByteArray text;
-            for (const QUrl& url : m_urls)
-                text += url.toEncoded() + "\r\n";
-            return text;
-        }
-        return list;
-    }
-
-private:
-    QPointer<QWidget> m_parent;
-    const CArchiveFile& m_archive;
-    const ExtractionSelection m_selection;
-    ExtractionRunner& m_runner;
-    const QString m_folder;
-    mutable bool m_extracted = false;
-    mutable QList<QUrl> m_urls;
-};
-
-}  // namespace
-
-QMimeData* ListDragOut::Prepare(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
-                                ExtractionRunner& runner)
+ListDragOut::ListDragOut()
 {
-    // A drag started again while a drag's files are written must not start
-    // a second extraction.
-    if (ExtractionRunner::IsRunning())
-        return nullptr;
+    drag = [](QWidget* source, const QList<QUrl>& urls) {
+        // Written after the button was let go, the rows wait for the next drag.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+            return;
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        auto* dragging = new QDrag(source);
+        dragging->setMimeData(data);
+        dragging->exec(Qt::CopyAction, Qt::CopyAction);
+    };
+}
+
+bool ListDragOut::Start(QWidget* source, ExtractionRunner& runner, const CArchiveFile& archive,
+                        const ExtractionSelection& selection)
+{
+    if (runner.IsRunning())
+        return false;
+    QPointer<QWidget> guarded(source);
+    if (!m_urls.isEmpty() && m_archive == &archive && m_archiveName == archive.GetArchiveName() &&
+        m_folders == selection.folders && m_files == selection.files && QFileInfo::exists(m_folder)) {
+        drag(source, m_urls);
+        return true;
+    }
     const QString folder = NewSessionSubfolder(QStringLiteral("drag"));
     if (folder.isEmpty()) {
         AfxMessageBox("Could not create directory " + QDir::tempPath().toStdString());
-        return nullptr;
+        return false;
     }
     m_folder = folder;
-    return new DeferredDragData(parent, archive, selection, runner, folder);
+    m_urls.clear();
+    return runner.Start(archive, selection, folder, "Could not create directory ",
+                        [this, guarded, &archive, selection, folder](const ExtractionResult& result) {
+                            if (result.cancelled || result.stopped || result.Refused())
+                                return;
+                            m_archive = &archive;
+                            m_archiveName = archive.GetArchiveName();
+                            m_folders = selection.folders;
+                            m_files = selection.files;
+                            m_urls = PresentItems(folder, selection);
+                            if (guarded && !m_urls.isEmpty())
+                                drag(guarded, m_urls);
+                        });
 }

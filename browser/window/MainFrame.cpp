@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include <cstdint>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
@@ -23,6 +26,8 @@
 #include "ArchiveText.h"
 #include "CommandIds.h"
 #include "DirView.h"
+#include "ExtractionQuestions.h"
+#include "ExtractionRunner.h"
 #include "FileListModel.h"
 #include "FilesView.h"
 #include "FindAnywhereView.h"
@@ -32,6 +37,7 @@
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
 #include "VaultpryDoc.h"
+#include "ViewCommands.h"
 #include "WindowPlacement.h"
 #include "framework/Profile.h"
 #include "framework/SingleDocTemplate.h"
@@ -202,12 +208,29 @@ bool CMainFrame::OnCreateClient()
     m_splitter->setSizes({kTreeWidth, std::max(1, width() - kTreeWidth)});
     setCentralWidget(m_splitter);
 
-    connect(m_pDirView, &CDirView::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
-    connect(m_pFilesView, &CFilesView::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
-    connect(m_pDirView, &CDirView::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
-    connect(m_pFilesView, &CFilesView::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
+    m_viewCommands = new ViewCommands(this);
+    m_viewCommands->m_proposeExtractFolder = [] { return ExtractFolderProposal(); };
+    connect(m_viewCommands, &ViewCommands::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
+    connect(m_viewCommands, &ViewCommands::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
+    connect(&m_viewCommands->GetRunner(), &ExtractionRunner::RunningChanged, this, [this](bool running) {
+        UpdateCommandUI();
+        if (!running && m_closeWhenIdle)
+            close();
+    });
     connect(m_pDirView, &CDirView::FocusEntered, this, [this] { SetActiveView(m_pDirView); });
     connect(m_pFilesView, &CFilesView::FocusEntered, this, [this] { SetActiveView(m_pFilesView); });
+    connect(m_findView, &FindAnywhereView::FocusEntered, this, [this] { SetActiveView(m_pFilesView); });
+    connect(m_pDirView, &CDirView::ContextMenuRequested, this,
+            [this](const QPoint& at) { ShowContextMenu(m_pDirView, at); });
+    connect(m_pFilesView, &CFilesView::ContextMenuRequested, this,
+            [this](const QPoint& at) { ShowContextMenu(m_pFilesView, at); });
+    connect(m_findView, &FindAnywhereView::ContextMenuRequested, this,
+            [this](const QPoint& at) { ShowContextMenu(m_findView, at); });
+    connect(m_pFilesView, &CFilesView::EntryOpenRequested, this,
+            [this](const CArchiveEntry* entry) { m_viewCommands->Open(*m_pFilesView, entry); });
+    connect(m_pFilesView, &CFilesView::DragOutRequested, this,
+            [this] { m_viewCommands->DragOut(m_pFilesView, *m_pFilesView); });
+    connect(m_findView, &FindAnywhereView::SelectionChanged, this, &CMainFrame::UpdateCounts);
     connect(m_pFilesView, &CFilesView::CurrentEntryChanged, this, [this](const CArchiveEntry* entry) {
         if (IsPreviewShown())
             m_preview->ShowEntry(entry);
@@ -220,8 +243,6 @@ bool CMainFrame::OnCreateClient()
     });
     connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
-    for (FolderProposal* proposal : {&m_pDirView->m_proposeExtractFolder, &m_pFilesView->m_proposeExtractFolder})
-        *proposal = [] { return ExtractFolderProposal(); };
     SetActiveView(m_pFilesView);
     m_pFilesView->setFocus();
     UpdateCounts();
@@ -275,7 +296,13 @@ void CMainFrame::ShowNothingToExtract()
 void CMainFrame::UpdateCounts()
 {
     if (m_allFolders && m_allFolders->isChecked()) {
-        m_statusBar->SetCounts(m_findView->GetResultsModel()->rowCount(), 0, 0);
+        const QModelIndexList selected = m_findView->selectionModel()->selectedRows();
+        std::uint64_t bytes = 0;
+        for (const QModelIndex& index : selected) {
+            if (const CArchiveEntry* entry = m_findView->GetResultsModel()->GetEntry(index.row()))
+                bytes += entry->GetSize();
+        }
+        m_statusBar->SetCounts(m_findView->GetResultsModel()->rowCount(), static_cast<int>(selected.size()), bytes);
         return;
     }
     const CFilesView::Counts counts = m_pFilesView->GetCounts();
@@ -304,6 +331,8 @@ void CMainFrame::SetAllFolders(bool on)
     // One text drives either the list's filter or the search of every folder.
     const QString text = m_filterEdit->text();
     if (on) {
+        // The results take the list's place, and the commands with it.
+        SetActiveView(m_pFilesView);
         m_findView->Prepare();
         m_pFilesView->SetFilter(QString());
         m_findView->Search(text);
@@ -418,6 +447,17 @@ void CMainFrame::SaveLayout() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_viewCommands->IsRunning()) {
+        // The files being written are finished first; the window closes
+        // when the job has ended.
+        event->ignore();
+        if (!m_closeWhenIdle && !AskToStopAndQuit(this))
+            return;
+        m_closeWhenIdle = true;
+        m_viewCommands->GetRunner().Cancel();
+        return;
+    }
+    m_closeWhenIdle = false;
     SaveLayout();
     QMainWindow::closeEvent(event);
 }
@@ -425,7 +465,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     // Rows dragged out of the list carry files too, but are no archive to open.
-    if (event->source())
+    if (event->source() || m_viewCommands->IsRunning())
         return;
     if (!DraggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
@@ -435,7 +475,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
 {
     const QString path = DraggedFile(event->mimeData());
     CWinApp* app = CWinApp::GetCurrent();
-    if (path.isEmpty() || !app)
+    if (path.isEmpty() || !app || m_viewCommands->IsRunning())
         return;
     event->acceptProposedAction();
     // Opened once the drag is over, so that a message box of the open does
@@ -453,6 +493,28 @@ void CMainFrame::SetActiveView(QWidget* view)
         m_pActiveView = view;
 }
 
+ViewSelection* CMainFrame::GetActiveSelection() const
+{
+    if (m_pActiveView == m_pDirView)
+        return m_pDirView;
+    if (m_pActiveView == m_pFilesView && m_listStack->currentWidget() == m_findView)
+        return m_findView;
+    if (m_pActiveView == m_pFilesView)
+        return m_pFilesView;
+    return nullptr;
+}
+
+void CMainFrame::ShowContextMenu(QWidget* view, const QPoint& globalPos)
+{
+    auto* selection = dynamic_cast<ViewSelection*>(view);
+    if (!selection)
+        return;
+    const bool isTree = view == m_pDirView;
+    QMenu* menu = m_viewCommands->CreateContextMenu(view, *selection, !isTree, !isTree);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
 void CMainFrame::ActivateOtherPane()
 {
     QWidget* next = m_pActiveView == m_pDirView ? static_cast<QWidget*>(m_pFilesView) : m_pDirView;
@@ -462,15 +524,42 @@ void CMainFrame::ActivateOtherPane()
 
 bool CMainFrame::OnCmdMsg(int id, bool probe)
 {
-    // The active pane first.
-    if (id == cmd::ID_FILE_EXTRACT && m_pActiveView) {
-        if (!probe) {
-            if (m_pActiveView == m_pDirView)
-                m_pDirView->OnExtract();
-            else
-                m_pFilesView->OnExtract();
-        }
+    // The commands on the active view's selection first; while a job runs,
+    // they and whatever would replace or write the archive wait.
+    const bool running = m_viewCommands->IsRunning();
+    ViewSelection* selection = GetActiveSelection();
+    switch (id) {
+    case cmd::ID_FILE_EXTRACT:
+        if (running || !selection)
+            return false;
+        if (!probe)
+            m_viewCommands->Extract(*selection);
         return true;
+    case cmd::ID_OPEN_ITEM:
+        if (running || !selection || !selection->GetEntryToOpen())
+            return false;
+        if (!probe)
+            m_viewCommands->Open(*selection);
+        return true;
+    case cmd::ID_COPY_NAME:
+    case cmd::ID_COPY_PATH:
+        if (!selection || !selection->HasSelection())
+            return false;
+        if (!probe && id == cmd::ID_COPY_NAME)
+            m_viewCommands->CopyNames(*selection);
+        else if (!probe)
+            m_viewCommands->CopyPaths(*selection);
+        return true;
+    case cmd::ID_FILE_NEW:
+    case cmd::ID_FILE_OPEN:
+    case cmd::ID_FILE_SAVE:
+        if (running)
+            return false;
+        break;
+    default:
+        if (running && id >= cmd::ID_FILE_MRU_FILE1 && id <= cmd::ID_FILE_MRU_LAST)
+            return false;
+        break;
     }
     // Then the document.
     if (id == cmd::ID_FILE_SAVE) {

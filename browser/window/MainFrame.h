@@ -7,10 +7,15 @@
 // "Vaultpry" whatever is open.
 //
 // Commands: every menu item, toolbar button and accelerator (CommandMenus)
-// runs OnCmdMsg(id), which offers the command to the active pane (Extract),
-// the document (Save), the window itself (Exit, bars, preview, pane
-// switching) and then the application object. Items whose command nobody
-// takes are greyed and their keys do nothing.
+// runs OnCmdMsg(id), which runs the commands on the active view's selection
+// itself (Extract, Open, Copy name, Copy path: ViewCommands, whose context
+// menus the views show), then offers the command to the document (Save),
+// the window itself (Exit, bars, preview, pane switching) and then the
+// application object. Items whose command nobody takes are greyed and their
+// keys do nothing. While an extraction runs, what must wait for it (Extract,
+// Open, opening or saving an archive, dropping one) is greyed and refused;
+// closing the window then asks, cancels, waits for the files being written
+// and closes.
 //
 // The panes know nothing of each other: the window shows the folder the tree
 // chose in the list, moves the tree when the list opens a folder row or asks
@@ -44,6 +49,8 @@ class MainStatusBar;
 class PreviewPane;
 class QAction;
 class QCheckBox;
+class ViewCommands;
+class ViewSelection;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -69,6 +76,10 @@ public:
     // into the tree (click, F6, Shift+F6), and so on.
     QWidget* GetActiveView() const { return m_pActiveView; }
     void SetActiveView(QWidget* view);
+    // The selection the commands work on: the tree's while it is the active
+    // pane, else the All folders results while they are shown, else the list's.
+    ViewSelection* GetActiveSelection() const;
+    ViewCommands* GetViewCommands() const { return m_viewCommands; }
 
     CDirView* GetDirView() const { return m_pDirView; }
     CFilesView* GetFilesView() const { return m_pFilesView; }
@@ -91,6 +102,9 @@ public:
     // when the tree has no such child, fills the list for it); the list's
     // Backspace selects the tree's parent item.
     static void ConnectPanes(CDirView* tree, CFilesView* list);
+
+    // The context menu of the commands `view` offers, at `globalPos`.
+    void ShowContextMenu(QWidget* view, const QPoint& globalPos);
 
     // Puts `text` into the status bar's extraction note, followed by an
     // "Open folder" link to `folder` when one is given. The link opens the
@@ -148,6 +162,8 @@ private:
 
     CVaultpryDoc& m_document;
     std::unique_ptr<CommandMenus> m_commands;
+    ViewCommands* m_viewCommands = nullptr;  // a child of the window
+    bool m_closeWhenIdle = false;            // closing waits for the job to end
     // Owned through Qt's parent chain; they live as long as the window.
     QSplitter* m_splitter = nullptr;
     QSplitter* m_previewSplitter = nullptr;

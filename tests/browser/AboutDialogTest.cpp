@@ -11,6 +11,7 @@
 #include "AboutSettings.h"
 #include "MessageRecorder.h"
 #include "OpenLink.h"
+#include "ReplacedHandler.h"
 #include "TestSupport.h"
 #include "Version.h"
 #include "WidgetLayout.h"
@@ -78,7 +79,7 @@ TEST(AboutDialogTest, AChangedSettingCannotMakeTheLinkOpenALocalFile)
 
 TEST(AboutDialogTest, EveryNewBoxStartsWithAnUnvisitedLink)
 {
-    const LinkOpener previous = SetLinkOpener([](const QString&, int) { return 42; });
+    ReplacedHandler opener(SetLinkOpener, [](const QString&, int) { return 42; });
     {
         CAboutDialog first;
         first.m_link.OnLinkClicked();
@@ -87,7 +88,6 @@ TEST(AboutDialogTest, EveryNewBoxStartsWithAnUnvisitedLink)
     CAboutDialog second;
     EXPECT_FALSE(second.m_link.IsLinkVisited());
     EXPECT_EQ(second.m_link.CtlColor(), QColor(0, 0, 238));
-    SetLinkOpener(previous);
 }
 
 TEST(AboutDialogTest, EscapeAndOkCloseTheBox)

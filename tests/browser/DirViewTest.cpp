@@ -154,90 +154,14 @@ TEST_F(DirViewTest, AnArchiveWithoutFoldersOrThatFailedToOpenShowsTheTopItemAlon
     EXPECT_EQ(list().rowCount(), 0);
 }
 
-TEST_F(DirViewTest, ExtractWritesTheSelectedFolderTreeIntoTheTargetAndComesBack)
-{
-    proposal = "/stored/folder";
-    std::filesystem::create_directory(dir / "out");
-    answer = QString::fromStdString(dir / "out");
-    SelectInTree(TreeItem({"DATA", "MAPS"}));
-    const auto before = std::filesystem::current_path();
-
-    dirView->OnExtract();
-
-    EXPECT_EQ(proposals, std::vector<QString>{"/stored/folder"});
-    EXPECT_EQ(std::filesystem::current_path(), before);
-    EXPECT_TRUE(messages.messages().empty());
-    // Every file whose folder contains the name: those of MAPS2 too.
-    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{
-                                           {"MAPS/", ""},
-                                           {"MAPS/DEEP/", ""},
-                                           {"MAPS/DEEP/deep.bin", "deep!"},
-                                           {"MAPS/m1.map", std::string(1023, 'a')},
-                                           {"MAPS/shared.txt", "from maps"},
-                                           {"MAPS/m2.map", std::string(1024, 'b')},
-                                       }));
-}
-
-TEST_F(DirViewTest, ExtractOfTheRootFolderWritesTheWholeTreeWithWindows1252NamesAsUtf8)
-{
-    std::filesystem::create_directory(dir / "out");
-    answer = QString::fromStdString(dir / "out");
-    SelectInTree(TreeItem({"DATA"}));
-    dirView->OnExtract();
-    EXPECT_TRUE(messages.messages().empty());
-    const auto written = ReadFolder(dir / "out");
-    EXPECT_EQ(written.count("DATA/Caf\xC3\xA9\xE2\x82\xAC/\xC3\xBC.txt"), 1u);
-    EXPECT_EQ(written.at("DATA/SOUND/shared.txt"), "from sound");
-    EXPECT_EQ(written.at("DATA/MAPS/DEEP/deep.bin"), "deep!");
-    EXPECT_EQ(written.count("TOP.TXT"), 0u);
-}
-
-TEST_F(DirViewTest, ExtractReportsATargetItCannotEnterAndAFolderThatExists)
-{
-    SelectInTree(TreeItem({"DATA", "MAPS"}));
-    const std::string missing = dir / "missing";
-    answer = QString::fromStdString(missing);
-    dirView->OnExtract();
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not change to directory " + missing});
-    EXPECT_FALSE(std::filesystem::exists(missing));
-
-    messages.clear();
-    std::filesystem::create_directories(dir.path() / "out" / "MAPS");
-    answer = QString::fromStdString(dir / "out");
-    dirView->OnExtract();
-    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not make directory MAPS\nFile exists"});
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out" / "MAPS"));
-}
-
-TEST_F(DirViewTest, ExtractDoesNothingWhenCancelledWithNothingSelectedOrWithoutAnArchive)
-{
-    const auto before = std::filesystem::current_path();
-    dirView->OnExtract();  // nothing selected
-    EXPECT_TRUE(proposals.empty());
-
-    SelectInTree(TreeItem({"DATA"}));
-    answer.reset();
-    dirView->OnExtract();  // cancelled
-    EXPECT_EQ(proposals.size(), 1u);
-    EXPECT_EQ(std::filesystem::current_path(), before);
-
-    CVaultpryDoc otherDoc;
-    CDirView lonely(&otherDoc);
-    bool asked = false;
-    lonely.m_askExtractFolder = [&](const QString&) { asked = true; return std::optional<QString>("/tmp"); };
-    lonely.OnExtract();
-    EXPECT_FALSE(asked);
-    EXPECT_TRUE(messages.messages().empty());
-}
-
 TEST_F(DirViewTest, ContextMenuExtractsAndCopiesTheSelectedFolder)
 {
-    std::unique_ptr<QMenu> empty(dirView->CreateContextMenu());
+    std::unique_ptr<QMenu> empty(commands->CreateContextMenu(dirView, *dirView, false, false));
     ASSERT_EQ(empty->actions().size(), 2);
     EXPECT_FALSE(empty->actions().at(0)->isEnabled());
 
     SelectInTree(TreeItem({"DATA", "Caf\xC3\xA9\xE2\x82\xAC"}));
-    std::unique_ptr<QMenu> menu(dirView->CreateContextMenu());
+    std::unique_ptr<QMenu> menu(commands->CreateContextMenu(dirView, *dirView, false, false));
     EXPECT_EQ(menu->actions().at(0)->text(), "&Extract...");
     menu->actions().at(1)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Caf\xC3\xA9\xE2\x82\xAC"));

@@ -1,12 +1,16 @@
 // The browser's runner of extraction jobs: the job off the user-interface
-// thread, the progress dialog only for a job that is still running, Cancel,
-// messages one at a time in plan order, the status line's texts.
+// thread with Start() returning at once, the progress dialog only for a job
+// that is still running, Cancel, messages one at a time in plan order, the
+// status line's texts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -18,6 +22,7 @@
 #include "ExtractionRunner.h"
 #include "MessageRecorder.h"
 #include "PaneTestSupport.h"
+#include "ReplacedHandler.h"
 #include "TestSupport.h"
 
 namespace {
@@ -77,13 +82,27 @@ protected:
         ReplaceFailureSummary(m_previousSummary);
     }
 
-    ExtractionResult Run() { return runner.Run(&window, *archive, selection, target, "Could not change to directory "); }
+    // Starts the job and serves the event loop until it has ended.
+    ExtractionResult Run()
+    {
+        ExtractionResult result;
+        bool done = false;
+        const bool started = runner.Start(*archive, selection, target, "Could not change to directory ",
+                                          [&](const ExtractionResult& ended) {
+                                              result = ended;
+                                              done = true;
+                                          });
+        EXPECT_EQ(started, !done);  // a refusal is told at once
+        EXPECT_TRUE(WaitUntil([&] { return done; }));
+        EXPECT_FALSE(runner.IsRunning());
+        return result;
+    }
 
     TempDir dir;
     MessageRecorder messages;
     QWidget window;
     std::unique_ptr<CArchiveFile> archive;
-    ExtractionRunner runner;
+    ExtractionRunner runner{&window};
     ExtractionSelection selection;
     QString target;
     // The failure boxes' texts, the answers given to them in turn (Skip
@@ -113,19 +132,17 @@ TEST_F(ExtractionRunnerTest, FailuresComeOneAtATimeInPlanOrderWhileTheCurrentDir
     runner.jobProgress = [&](const ExtractionProgress&) { seenOnTheJobsThread.push_back(std::filesystem::current_path()); };
     // The recorder runs inside the box's hook; a second call while one is
     // still "up" would be a box shown beside another.
-    FailureQuestion recorder = ReplaceFailureQuestion(nullptr);
-    ReplaceFailureQuestion([&](QWidget* parent, const std::string& text) {
+    ReplacedHandler<FailureQuestion> wrapper(ReplaceFailureQuestion, [&](QWidget* parent, const std::string& text) {
         if (showing.fetch_add(1) != 0)
             overlapped = true;
         EXPECT_EQ(std::filesystem::current_path(), before);
         QApplication::processEvents();  // the job goes on meanwhile
-        const FailureChoice choice = recorder(parent, text);
+        const FailureChoice choice = wrapper.Previous()(parent, text);
         showing.fetch_sub(1);
         return choice;
     });
 
     const ExtractionResult result = Run();
-    ReplaceFailureQuestion(recorder);
 
     // Each with its reason on a line of its own.
     EXPECT_EQ(asked, (std::vector<std::string>{"Could not create directory A\nFile exists",
@@ -304,10 +321,13 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
     selection.folders = {"ROOT"};
     std::vector<std::string> questions;
     bool answer = false;
-    RepeatsQuestion previous = ReplaceRepeatsQuestion([&](QWidget*, const std::string& text) {
-        questions.push_back(text);
-        return answer;
-    });
+    std::vector<std::string> named;
+    ReplacedHandler repeats(ReplaceRepeatsQuestion,
+                            [&](QWidget*, const std::string& text, const std::vector<std::string>& names) {
+                                questions.push_back(text);
+                                named = names;
+                                return answer;
+                            });
 
     const ExtractionResult refused = Run();
     EXPECT_TRUE(refused.repeats);
@@ -315,14 +335,46 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
     EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
     answer = true;
     const ExtractionResult allowed = Run();
-    ReplaceRepeatsQuestion(previous);
 
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0],
               "Extracting ROOT would write 324 files (324 bytes) from an archive of 18 files. "
               "Its folder names repeat each other. Extract anyway?");
+    EXPECT_EQ(named, std::vector<std::string>{"ROOT"});
     EXPECT_TRUE(allowed.Complete());
     EXPECT_EQ(allowed.filesWritten, 324u);
+}
+
+TEST(RepeatsBoxTest, HundredsOfNamesScrollInAListAndTheBoxFitsTheScreen)
+{
+    // The program's boxes, all four put back afterwards.
+    ReplacedHandler repeats(ReplaceRepeatsQuestion, RepeatsQuestion());
+    ReplacedHandler failure(ReplaceFailureQuestion, FailureQuestion());
+    ReplacedHandler summary(ReplaceFailureSummary, FailureSummary());
+    ReplacedHandler quit(ReplaceQuitQuestion, QuitQuestion());
+    InstallExtractionQuestionBoxes();
+    std::vector<std::string> names;
+    std::string text = "Extracting ";
+    for (int i = 0; i < 432; ++i) {
+        names.push_back("FOLDER" + std::to_string(i));
+        text += (i ? ", " : "") + names.back();
+    }
+    text += " would write 123,456 files (1.2 GB). Extract anyway?";
+    int rows = 0;
+    QRect box;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_NE(shown, nullptr);
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        if (auto* list = shown->findChild<QListWidget*>(QStringLiteral("RepeatsNames")))
+            rows = list->count();
+        shown->close();
+    });
+    EXPECT_FALSE(AskToExtractRepeats(nullptr, text, names));
+    EXPECT_EQ(rows, 432);
+    EXPECT_LE(box.height(), screen.height());
 }
 
 }  // namespace

@@ -202,13 +202,13 @@ TEST_F(FilesViewFeaturesTest, ContextMenuExtractsAndCopiesTheSelectedNamesAndPat
         return nullptr;
     };
     SelectInTree(TreeItem({"DATA", "MAPS"}));
-    std::unique_ptr<QMenu> empty(filesView->CreateContextMenu());
+    std::unique_ptr<QMenu> empty(commands->CreateContextMenu(filesView, *filesView, true, true));
     for (const char* text : {"&Open", "&Extract...", "&Copy name", "Copy &path"})
         EXPECT_FALSE(item(*empty, text)->isEnabled()) << text;
 
     filesView->selectionModel()->select(list().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     filesView->selectionModel()->select(list().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    std::unique_ptr<QMenu> menu(filesView->CreateContextMenu());
+    std::unique_ptr<QMenu> menu(commands->CreateContextMenu(filesView, *filesView, true, true));
     item(*menu, "&Copy name")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "DEEP\nm1.map");
     item(*menu, "Copy &path")->trigger();
@@ -217,23 +217,6 @@ TEST_F(FilesViewFeaturesTest, ContextMenuExtractsAndCopiesTheSelectedNamesAndPat
     proposal = QStringLiteral("/proposed");
     item(*menu, "&Extract...")->trigger();  // the Extract command, answered with Cancel
     EXPECT_EQ(proposals, std::vector<QString>{"/proposed"});
-}
-
-TEST_F(FilesViewFeaturesTest, ExtractFindsRowsByTheirDataWhateverTheOrderAndFilter)
-{
-    std::filesystem::create_directory(dir / "out");
-    answer = QString::fromStdString(dir / "out");
-    SelectInTree(TreeItem({"DATA"}));
-    filesView->OnHeaderClicked(FileListModel::NameColumn);
-    filesView->SetFilter(QStringLiteral("caf"));
-    ASSERT_EQ(list().rowCount(), 1);
-    filesView->selectAll();
-    filesView->OnExtract();
-    EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(ReadFolder(dir / "out"), (std::map<std::string, std::string>{
-                                           {"Caf\xC3\xA9\xE2\x82\xAC/", ""},
-                                           {"Caf\xC3\xA9\xE2\x82\xAC/\xC3\xBC.txt", "accented"},
-                                       }));
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(ListPlaceTest, EnterOnAFileOpensExactlyThatFileInItsProgram)
 {
     std::vector<QUrl> opened;
     bool accept = true;
-    const DesktopUrlOpener previous = SetDesktopUrlOpener([&](const QUrl& url) {
+    ReplacedHandler opener(SetDesktopUrlOpener, [&](const QUrl& url) {
         opened.push_back(url);
         return accept;
     });
@@ -111,22 +111,22 @@ TEST_F(ListPlaceTest, EnterOnAFileOpensExactlyThatFileInItsProgram)
     filesView->selectionModel()->setCurrentIndex(list().index(Row("shared.txt"), 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTest::keyClick(filesView, Qt::Key_Return);
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return opened.size() == 1; }));
     const QString path = opened.front().toLocalFile();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/shared.txt")));
     EXPECT_EQ(ReadFileBytes(path.toStdString()), "from sound");
 
     // A double-click does the same; each Open writes into a folder of its own.
     DoubleClick(filesView->viewport(), CellCentre(*filesView, list().index(Row("shared.txt"), 0)));
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_TRUE(WaitUntil([&] { return opened.size() == 2; }));
     EXPECT_NE(opened[1], opened[0]);
 
     // No program for the file: said so.
     accept = false;
     filesView->OpenCurrentRow();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.messages().empty(); }));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().rfind("Could not open ", 0), 0u);
-    SetDesktopUrlOpener(previous);
 }
 
 }  // namespace

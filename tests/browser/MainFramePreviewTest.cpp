@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "ArchiveFile.h"
 #include "CommandIds.h"
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
@@ -87,7 +88,7 @@ TEST_F(MainFramePreviewTest, AllFoldersFindsFilesEverywhereAndEnterGoesToOne)
     frame()->GetFilterEdit()->clear();
     frame()->GetFilterEdit()->insert(QString::fromUtf8("\xC3\xA4"));  // typed as a user would, past QTest's ASCII keys
     ASSERT_EQ(ResultRows().size(), 1);
-    EXPECT_EQ(frame()->GetStatusBar()->GetCountsLabel()->text(), QStringLiteral("1 item"));
+    EXPECT_EQ(frame()->GetStatusBar()->GetCountsLabel()->text(), QStringLiteral("1 item, 1 selected (1 byte)"));
 
     // Enter goes to the file in its folder: the tree shows OLD, the list selects the file.
     QTest::keyClick(frame()->GetFilterEdit(), Qt::Key_Return);
@@ -153,7 +154,33 @@ TEST(MainStatusBar, CountsText)
 
 TEST(NameSearch, FindsNamesContainingTheTextIgnoringWindows1252Case)
 {
-    EXPECT_EQ(NameSearch::Fold("ABC\xC4\xD7\x8A\x9F"), "abc\xE4\xD7\x9A\xFF");  // × stays
+    TempDir dir;
+    // 0 \xC4RGER.TXT (Ä), 1 \x8Aaft.bin (Š), 2 \x9Fes.wav (Ÿ), 3 two\xD7three.txt (×), 4 garden.map
+    const std::string shaft = std::string("\x8A") + "aft.bin";
+    const std::string yes = std::string("\x9F") + "es.wav";
+    WriteFileBytes(
+        dir / "names.dat",
+        BuildArchiveBytes({FolderNode("DATA", {FileNode("\xC4RGER.TXT", "1"), FileNode(shaft, "2"), FileNode(yes, "3"),
+                                               FileNode("two\xD7three.txt", "4"), FileNode("garden.map", "5")})}));
+    CArchiveFile archive(dir / "names.dat");
+    ASSERT_TRUE(archive.IsOpen());
+    NameSearch search(&archive);
+    using Found = std::vector<std::uint32_t>;
+    // clang-format off
+    const std::pair<const char*, Found> cases[] = {
+        {"\xE4rger", {0}},        // ä finds Ä
+        {"\x9A" "AFT", {1}},       // š finds Š, A finds a
+        {"\xFF" "ES", {2}},        // ÿ finds Ÿ
+        {"\xD7", {3}},             // × is no letter: itself only
+        {"\xF7", {}},              // ÷ is not ×
+        {"r", {0, 3, 4}},          // a text that narrows the last search ...
+        {"rd", {4}},
+        {"r", {0, 3, 4}},          // ... and one that widens it again
+        {"", {}},
+    };
+    // clang-format on
+    for (const auto& [text, found] : cases)
+        EXPECT_EQ(search.Find(text), found) << text;
 }
 
 }  // namespace

@@ -82,11 +82,10 @@ TEST_F(MainFrameTest, ExtractFromTheTreeWritesTheSelectedFolder)
     ASSERT_TRUE(Start({demoPath}));
     TempDir target;
     extractAnswer = QString::fromStdString(target.path().string());
-    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
-    const QModelIndex vault = dirView()->GetTreeModel()->index(0, 0, top);
-    QTest::mouseClick(dirView()->viewport(), Qt::LeftButton, {}, dirView()->visualRect(vault).center());
+    ClickVaultInTree();
     ASSERT_EQ(dirView()->GetItemText(dirView()->currentIndex()), QStringLiteral("VAULT"));
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ASSERT_TRUE(WaitForCommands());
     EXPECT_EQ(ReadFolder(target.path().string()),
               (std::map<std::string, std::string>{{"VAULT/", ""}, {"VAULT/MAPS/", ""}, {"VAULT/MAPS/a.map", "AAA"},
                                                   {"VAULT/readme.txt", "hello"}}));

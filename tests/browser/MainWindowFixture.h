@@ -24,6 +24,7 @@
 #include "TestSupport.h"
 #include "VaultpryApp.h"
 #include "VaultpryDoc.h"
+#include "ViewCommands.h"
 #include "framework/FileOpenPrompt.h"
 
 class MainWindowFixture : public testing::Test {
@@ -63,13 +64,13 @@ protected:
         if (started && frame()) {
             frame()->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(frame()));
-            for (auto [prompt, name] : {std::pair{&frame()->GetDirView()->m_askExtractFolder, "tree"},
-                                        std::pair{&frame()->GetFilesView()->m_askExtractFolder, "list"}}) {
-                *prompt = [this, name = std::string(name)](const QString&) {
-                    extractedBy.push_back(name);
-                    return extractAnswer;
-                };
-            }
+            frame()->GetViewCommands()->m_askExtractFolder = [this](const QString&) {
+                const ViewSelection* asked = frame()->GetActiveSelection();
+                extractedBy.push_back(asked == dirView()                 ? "tree"
+                                      : asked == frame()->GetFilesView() ? "list"
+                                                                         : "results");
+                return extractAnswer;
+            };
         }
         return started;
     }
@@ -82,6 +83,20 @@ protected:
     }
     CDirView* dirView() const { return frame()->GetDirView(); }
     CFilesView* filesView() const { return frame()->GetFilesView(); }
+
+    // Clicks the folder VAULT in the tree, which makes the tree the active pane.
+    void ClickVaultInTree()
+    {
+        const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+        const QModelIndex vault = dirView()->GetTreeModel()->index(0, 0, top);
+        QTest::mouseClick(dirView()->viewport(), Qt::LeftButton, {}, dirView()->visualRect(vault).center());
+    }
+
+    // Waits until no extraction runs.
+    bool WaitForCommands()
+    {
+        return WaitUntil([this] { return !frame()->GetViewCommands()->IsRunning(); });
+    }
 
     // Presses `keys` where the keyboard focus is in the main window.
     void Press(const QKeySequence& keys)
@@ -112,6 +127,6 @@ protected:
     QString openAnswer;                       // File Open answers this (empty: Cancel)
     int openAsked = 0;                        // how often File Open asked
     std::optional<QString> extractAnswer;     // Extract dialogs answer this (nothing: Cancel)
-    std::vector<std::string> extractedBy;     // which pane's Extract ran, in order
+    std::vector<std::string> extractedBy;     // which view's selection Extract asked about, in order
     OpenFilePrompt previousPrompt;
 };

@@ -32,8 +32,12 @@ SeenBox ShowAndRead(const std::string& text, MessageIcon icon)
         box->button(QMessageBox::Ok)->click();
     });
     const MessageBoxHandler previous = InstallGuiMessageBoxHandler();
+    // Put back however the box's check ends.
+    struct Restore {
+        const MessageBoxHandler& handler;
+        ~Restore() { SetMessageBoxHandler(handler); }
+    } restore{previous};
     AfxMessageBox(text, icon);
-    SetMessageBoxHandler(previous);
     return seen;
 }
 

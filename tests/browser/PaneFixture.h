@@ -10,9 +10,11 @@
 //     SOUND/  DATA/INNER/    DATA/snd.wav         shared.txt "from sound"
 //     Café€/  ü.txt                                (Windows-1252 names)
 //
-// The panes are wired as the main window wires them. Every Extract dialog
-// proposes `proposal`, is answered from `answer` (nothing: Cancel), and the
-// proposals it was given are kept; messages are recorded.
+// The panes are wired as the main window wires them, with the All folders
+// results beside them and the window's commands (`commands`) to run on any
+// of the three. Every Extract dialog proposes `proposal`, is answered from
+// `answer` (nothing: Cancel), and the proposals it was given are kept;
+// messages are recorded.
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
@@ -28,12 +30,15 @@
 #include "DirView.h"
 #include "FileListModel.h"
 #include "FilesView.h"
+#include "FindAnywhereView.h"
 #include "FolderTreeModel.h"
 #include "MainFrame.h"
 #include "MessageRecorder.h"
 #include "PaneTestSupport.h"
+#include "ReplacedHandler.h"
 #include "TestSupport.h"
 #include "VaultpryDoc.h"
+#include "ViewCommands.h"
 
 inline std::vector<ArchiveNode> DemoArchiveTree()
 {
@@ -64,18 +69,28 @@ protected:
         filesView = new CFilesView(&doc, &window);
         dirView->setGeometry(0, 0, 250, 500);
         filesView->setGeometry(250, 0, 450, 500);
+        findView = new FindAnywhereView(&window);
+        findView->hide();
         CMainFrame::ConnectPanes(dirView, filesView);
-        for (FolderProposal* propose : {&dirView->m_proposeExtractFolder, &filesView->m_proposeExtractFolder})
-            *propose = [this] { return proposal; };
-        for (FolderPrompt* prompt : {&dirView->m_askExtractFolder, &filesView->m_askExtractFolder}) {
-            *prompt = [this](const QString& shown) {
-                proposals.push_back(shown);
-                return answer;
-            };
-        }
+        commands = new ViewCommands(&window);
+        commands->m_proposeExtractFolder = [this] { return proposal; };
+        commands->m_askExtractFolder = [this](const QString& shown) {
+            proposals.push_back(shown);
+            return answer;
+        };
+        QObject::connect(filesView, &CFilesView::EntryOpenRequested, commands,
+                         [this](const CArchiveEntry* entry) { commands->Open(*filesView, entry); });
         window.show();
         ASSERT_TRUE(doc.OnOpenDocument(dir / "Demo.dat"));
+        findView->SetArchive(filesView->m_pArchive);
         ASSERT_TRUE(messages.messages().empty());
+    }
+
+    // The window's Extract on `view`'s selection, until its job has ended.
+    void Extract(const ViewSelection& view)
+    {
+        commands->Extract(view);
+        EXPECT_TRUE(WaitUntil([this] { return !commands->IsRunning(); }));
     }
 
     FolderTreeModel& tree() { return *dirView->GetTreeModel(); }
@@ -126,6 +141,8 @@ protected:
     QWidget window;
     CDirView* dirView = nullptr;
     CFilesView* filesView = nullptr;
+    FindAnywhereView* findView = nullptr;
+    ViewCommands* commands = nullptr;
     QString proposal;
     std::optional<QString> answer;
     std::vector<QString> proposals;
