@@ -67,8 +67,9 @@ bool IsControlByte(char c)
            byte == 0x9D;
 }
 
-// The archive's form of `utf8Name`, or false with `error` naming `where`.
-bool ArchiveName(const std::string& utf8Name, const fs::path& where, std::string& name, std::string& error)
+}  // namespace
+
+bool CheckedArchiveName(const std::string& utf8Name, const fs::path& where, std::string& name, std::string& error)
 {
     if (utf8Name.empty()) {
         error = "Name is empty: " + ShownPath(where);
@@ -122,6 +123,8 @@ std::string FoldedCase(std::string name)
     }
     return name;
 }
+
+namespace {
 
 // Two items of one folder whose names differ only in case: the archive's
 // lookups ignore case, and Windows cannot hold both.
@@ -222,7 +225,7 @@ bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
     for (const Child& child : children) {
         PackItem item;
         item.source = child.path;
-        if (!ArchiveName(child.path.filename().u8string(), child.path, item.name, error))
+        if (!CheckedArchiveName(child.path.filename().u8string(), child.path, item.name, error))
             return false;
         if (child.kind == Child::Kind::Link) {
             error = "Symbolic link: " + ShownPath(child.path);
@@ -263,7 +266,7 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
     fs::path absolute = fs::absolute(root.source, failure).lexically_normal();
     if (!absolute.has_filename())
         absolute = absolute.parent_path();
-    if (!ArchiveName(absolute.filename().u8string(), root.source, root.name, error))
+    if (!CheckedArchiveName(absolute.filename().u8string(), root.source, root.name, error))
         return false;
     root.source = LongForm(root.source);
     return ScanFolder(root, 1, error);
