@@ -351,13 +351,9 @@ bool ChangeSet::Apply(const ArchiveChange& change, std::string& error)
 
 bool ChangeSet::Add(const ArchiveChange& change, Step& step, std::string& error)
 {
-    ChangeNode* target = Lookup(change.path, error);
+    ChangeNode* target = MakeFolders(change.path, step, error);
     if (!target)
         return false;
-    if (!target->isFolder) {
-        error = "Not a folder in the archive: " + change.path;
-        return false;
-    }
     std::vector<PackItem> items(change.sources.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!ScanSource(change.sources[i], items[i], error))
@@ -397,6 +393,34 @@ bool ChangeSet::Add(const ArchiveChange& change, Step& step, std::string& error)
             return false;
     }
     return true;
+}
+
+ChangeNode* ChangeSet::MakeFolders(const std::string& path, Step& step, std::string& error)
+{
+    ChangeNode* folder = &m_top;
+    std::string shown;
+    for (const std::string& component : PathComponents(path)) {
+        shown += '\\' + component;
+        std::string name;
+        ChangeNode* next = Utf8ToCp1252(component, name) ? Child(*folder, FoldedCase(name)) : nullptr;
+        if (next && !next->isFolder) {
+            error = "Not a folder in the archive: " + shown;
+            return nullptr;
+        }
+        if (!next) {
+            if (!CheckedArchiveName(component, NativePath(shown), name, error))
+                return nullptr;
+            if (Level(folder) + 1 > ArchiveFormat::kMaxDepth) {
+                error = "Folders nested deeper than 10 levels: " + shown;
+                return nullptr;
+            }
+            next = NewNode(folder, name, true);
+            Do(step, Operation::Flag(Operation::Kind::Live, next, true));
+            Do(step, Operation::Flag(Operation::Kind::Changed, next, true));
+        }
+        folder = next;
+    }
+    return folder;
 }
 
 bool ChangeSet::Replace(const ArchiveChange& change, Step& step, std::string& error)
