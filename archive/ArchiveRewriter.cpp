@@ -34,6 +34,8 @@ public:
     }
     std::uint64_t TotalSize() const { return m_next; }
     std::uint64_t PositionOf(const ChangeNode& node) const { return m_positions.at(&node); }
+    // The live files in the order their data follow each other.
+    const std::vector<const ChangeNode*>& DataOrder() const { return m_dataOrder; }
 
 private:
     static std::size_t LiveItems(const std::vector<ChangeNode*>& nodes)
@@ -50,22 +52,37 @@ private:
                 PlaceListings(*sub);
         }
     }
-    void PlaceData(const ChangeNode& folder)
+    void GatherFiles(const ChangeNode& folder)
     {
         for (const ChangeNode* file : folder.files) {
-            if (file->live) {
-                m_positions[file] = m_next;
-                m_next += file->data.size;
-            }
+            if (file->live)
+                m_dataOrder.push_back(file);
         }
         for (const ChangeNode* sub : folder.folders) {
             if (sub->live)
-                PlaceData(*sub);
+                GatherFiles(*sub);
+        }
+    }
+    // The archive's data in the order they lie in the archive, so that
+    // untouched files make long runs read front to back; then the files
+    // from disk, in reading order.
+    void PlaceData(const ChangeNode& top)
+    {
+        GatherFiles(top);
+        std::stable_sort(m_dataOrder.begin(), m_dataOrder.end(), [](const ChangeNode* a, const ChangeNode* b) {
+            const CArchiveEntry* x = a->data.entry;
+            const CArchiveEntry* y = b->data.entry;
+            return x && (!y || x->GetOffset() < y->GetOffset());
+        });
+        for (const ChangeNode* file : m_dataOrder) {
+            m_positions[file] = m_next;
+            m_next += file->data.size;
         }
     }
 
     std::uint64_t m_next = 0;
     std::unordered_map<const ChangeNode*, std::uint64_t> m_positions;
+    std::vector<const ChangeNode*> m_dataOrder;
 };
 
 // The archive's data a file of the tree needs but the archive does not hold
@@ -112,11 +129,9 @@ public:
 
     // Every live file's data, in the layout's order; archive data that lie
     // side by side are gathered into one run.
-    bool WriteData(const ChangeNode& folder)
+    bool WriteData()
     {
-        for (const ChangeNode* file : folder.files) {
-            if (!file->live)
-                continue;
+        for (const ChangeNode* file : m_layout.DataOrder()) {
             const ChangeData& data = file->data;
             if (data.entry && data.entry->GetOffset() == m_runStart + m_runSize) {
                 m_runSize += data.size;
@@ -134,13 +149,10 @@ public:
                     return false;
             }
         }
-        for (const ChangeNode* sub : folder.folders) {
-            if (sub->live && !WriteData(*sub))
-                return false;
-        }
-        return true;
+        return FlushRun();
     }
 
+private:
     bool FlushRun()
     {
         const bool copied = CopyRun(m_runStart, m_runSize);
@@ -148,7 +160,6 @@ public:
         return copied;
     }
 
-private:
     bool WriteRecord(const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset)
     {
         ArchiveFormat::Record record;
@@ -264,7 +275,7 @@ bool SaveChangedArchive(const ChangeSet& changes, const std::string& archivePath
         archivePath,
         [&](std::FILE* out, std::string& writeError) {
             Rewriter rewriter(archive, layout, out, writeError);
-            return rewriter.WriteDirectory(changes.Top()) && rewriter.WriteData(changes.Top()) && rewriter.FlushRun();
+            return rewriter.WriteDirectory(changes.Top()) && rewriter.WriteData();
         },
         error, calls);
 }
