@@ -141,6 +141,23 @@ bool ScanSource(const std::string& source, PackItem& item, std::string& error)
     return CheckedArchiveName(Utf8Path(name), path, item.name, error);
 }
 
+// A folder made or moved into the top-level listing beside a top-level
+// folder there would become the root and hide the other's whole tree, as
+// only the last top-level folder is the root: refused.
+bool SecondTopFolder(const ChangeNode& parent, const ChangeNode* moved, const std::string& shown, std::string& error)
+{
+    if (parent.parent)
+        return false;
+    for (const ChangeNode* folder : parent.folders) {
+        if (folder->live && folder != moved) {
+            error = "The top-level listing holds the folder \\" + Cp1252ToUtf8(folder->name) +
+                    " already; a second would hide it: " + shown;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FitsAfterChange(const ChangeNode& top, std::string& error)
 {
     return FitsPositionLimit(NewArchiveSize(top), error);
@@ -374,6 +391,8 @@ bool ChangeSet::Add(const ArchiveChange& change, Step& step, std::string& error)
             return false;
         }
         if (!existing) {
+            if (item.isFolder && SecondTopFolder(folder, nullptr, Utf8Path(item.source), error))
+                return false;
             existing = NewNode(&folder, item.name, item.isFolder);
             Do(step, Operation::Flag(Operation::Kind::Live, existing, true));
         }
@@ -408,7 +427,8 @@ ChangeNode* ChangeSet::MakeFolders(const std::string& path, Step& step, std::str
             return nullptr;
         }
         if (!next) {
-            if (!CheckedArchiveName(component, NativePath(shown), name, error))
+            if (!CheckedArchiveName(component, NativePath(shown), name, error) ||
+                SecondTopFolder(*folder, nullptr, shown, error))
                 return nullptr;
             if (Level(folder) + 1 > ArchiveFormat::kMaxDepth) {
                 error = "Folders nested deeper than 10 levels: " + shown;
@@ -496,6 +516,8 @@ bool ChangeSet::Rename(const ArchiveChange& change, Step& step, std::string& err
         error = "Exists already in the archive: " + ArchivePathOf(*there);
         return false;
     }
+    if (node->isFolder && parent != node->parent && SecondTopFolder(*parent, node, change.to, error))
+        return false;
     for (const ChangeNode* p = parent; p; p = p->parent) {
         if (p == node) {
             error = "A folder cannot move into itself: " + change.to;
@@ -534,6 +556,8 @@ bool ChangeSet::MakeFolder(const ArchiveChange& change, Step& step, std::string&
         error = "Exists already in the archive: " + ArchivePathOf(*there);
         return false;
     }
+    if (SecondTopFolder(*parent, nullptr, change.path, error))
+        return false;
     if (Level(parent) + 1 > ArchiveFormat::kMaxDepth) {
         error = "Folders nested deeper than 10 levels: " + change.path;
         return false;

@@ -15,7 +15,8 @@
 //
 // A change is a value (ArchiveChange). Apply() checks it whole (every new or
 // changed name against the rules of pack, depth, case twins, the 2 GiB
-// limit) and then makes it, as a step of small operations that each flip or
+// limit, no folder made or moved beside a top-level folder, which it would
+// hide as the new root) and then makes it, as a step of small operations that each flip or
 // swap a few fields, so Undo() and Redo() cost what the step touched: a
 // delete costs one flag, a rename one move in its folder's list; nothing is
 // read from disk again. Undo and Redo go back and forth along the steps
