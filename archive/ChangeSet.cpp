@@ -191,8 +191,15 @@ ChangeSet::ChangeSet(const CArchiveFile& archive) : m_archive(archive)
     const CArchiveFolder* root = archive.GetRootFolder();
     if (root)
         addTree(root);
+    // The entries of one listing follow each other: their folder is looked up once.
+    const CArchiveFolder* lastFolder = nullptr;
+    ChangeNode* lastNode = &m_top;
     for (const CArchiveEntry& entry : archive.GetEntries()) {
-        ChangeNode* file = NewNode(nodeOf(entry.GetFolder()), entry.GetName(), false);
+        if (entry.GetFolder() != lastFolder) {
+            lastFolder = entry.GetFolder();
+            lastNode = nodeOf(lastFolder);
+        }
+        ChangeNode* file = NewNode(lastNode, entry.GetName(), false);
         file->live = true;
         file->data.entry = &entry;
         file->data.size = entry.GetSize();
