@@ -26,13 +26,6 @@ void PrintTo(const EditCase& c, std::ostream* os)
     *os << c.what;
 }
 
-std::string WithDir(std::string text, const std::string& dir)
-{
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-        text.replace(at, 5, dir);
-    return text;
-}
-
 class VpryEdit : public testing::TestWithParam<EditCase> {};
 
 TEST_P(VpryEdit, WritesTheChangedArchiveOrNothing)
@@ -70,7 +63,7 @@ TEST_P(VpryEdit, WritesTheChangedArchiveOrNothing)
     }
 }
 
-const std::string kTry = "Try 'vpry --help'.\n";
+const std::string kTryHelp = "Try 'vpry --help'.\n";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -108,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"an archive not read whole", {"delete", "{dir}/cut.dat", "-o", "{dir}/new.dat", "DATA"}, 1,
                  "vpry: {dir}/cut.dat: the file ends inside a listing at offset 220: the rest was not read\n"
                  "vpry: {dir}/cut.dat: not read whole: nothing written (--force writes what was read)\n", ""},
-        EditCase{"no -o", {"delete", "{dir}/maps.dat", "DATA"}, 2, "vpry: delete: needs -o NEW\n" + kTry, ""},
+        EditCase{"no -o", {"delete", "{dir}/maps.dat", "DATA"}, 2, "vpry: delete: needs -o NEW\n" + kTryHelp, ""},
         EditCase{"rename without TO", {"rename", "{dir}/maps.dat", "-o", "{dir}/new.dat", "DATA"}, 2,
-                 "vpry: rename: expects ARCHIVE, FROM and TO\n" + kTry, ""},
+                 "vpry: rename: expects ARCHIVE, FROM and TO\n" + kTryHelp, ""},
         EditCase{"add without a PATH", {"add", "{dir}/maps.dat", "-o", "{dir}/new.dat"}, 2,
-                 "vpry: add: expects an ARCHIVE and at least one PATH\n" + kTry, ""}));
+                 "vpry: add: expects an ARCHIVE and at least one PATH\n" + kTryHelp, ""}));
 // clang-format on
 
 }  // namespace
