@@ -162,14 +162,7 @@ private:
 
     bool WriteRecord(const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset)
     {
-        ArchiveFormat::Record record;
-        record.name = name;
-        record.type = type;
-        record.size = static_cast<std::uint32_t>(size);
-        record.offset = static_cast<std::uint32_t>(offset);
-        unsigned char bytes[kRecordSize];
-        ArchiveFormat::EncodeRecord(record, bytes);
-        return Put(bytes, kRecordSize);
+        return PutRecord(m_out, name, type, size, offset, m_error);
     }
 
     bool Put(const void* data, std::size_t size)

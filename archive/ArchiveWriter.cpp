@@ -39,6 +39,22 @@ std::string Reason()
 
 }  // namespace
 
+bool PutRecord(std::FILE* out, const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset,
+               std::string& error)
+{
+    ArchiveFormat::Record record;
+    record.name = name;
+    record.type = type;
+    record.size = static_cast<std::uint32_t>(size);
+    record.offset = static_cast<std::uint32_t>(offset);
+    unsigned char bytes[kRecordSize];
+    ArchiveFormat::EncodeRecord(record, bytes);
+    if (std::fwrite(bytes, 1, kRecordSize, out) == kRecordSize)
+        return true;
+    error = "Could not write the archive: " + Reason();
+    return false;
+}
+
 bool CopyDiskFile(const fs::path& source, std::uint64_t size, std::FILE* out, std::vector<char>& buffer,
                   std::string& error)
 {
@@ -134,14 +150,7 @@ public:
 private:
     bool WriteRecord(const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset)
     {
-        ArchiveFormat::Record record;
-        record.name = name;
-        record.type = type;
-        record.size = static_cast<std::uint32_t>(size);
-        record.offset = static_cast<std::uint32_t>(offset);
-        unsigned char bytes[kRecordSize];
-        ArchiveFormat::EncodeRecord(record, bytes);
-        return Put(bytes, kRecordSize);
+        return PutRecord(m_out, name, type, size, offset, m_error);
     }
     bool WriteEnd() { return WriteRecord("", ArchiveFormat::kEnd, 0, 0); }
 

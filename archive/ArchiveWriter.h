@@ -63,6 +63,11 @@ bool FitsPositionLimit(std::uint64_t totalSize, std::string& error);
 bool WriteNewArchive(const std::string& archivePath, const std::function<bool(std::FILE*, std::string&)>& write,
                      std::string& error, const PlacementCalls& calls = PlacementCalls::System());
 
+// Appends one record (ArchiveFormat) to `out`; false with `error` set when
+// the write fails.
+bool PutRecord(std::FILE* out, const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset,
+               std::string& error);
+
 // Appends the `size` bytes of the disk file `source` to `out`, through
 // `buffer` (not empty); false with `error` set when it cannot be read, holds
 // another size than `size` now, or the write fails.

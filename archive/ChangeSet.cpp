@@ -279,6 +279,16 @@ ChangeNode* ChangeSet::Lookup(const std::string& path, std::string& error) const
     return node;
 }
 
+ChangeNode* ChangeSet::LookupItem(const std::string& path, std::string& error) const
+{
+    ChangeNode* node = Lookup(path, error);
+    if (node && !node->parent) {
+        error = "Not a file or folder: " + path;
+        return nullptr;
+    }
+    return node;
+}
+
 const ChangeNode* ChangeSet::Find(const std::string& path) const
 {
     std::string ignored;
@@ -477,13 +487,9 @@ bool ChangeSet::Replace(const ArchiveChange& change, Step& step, std::string& er
 
 bool ChangeSet::Delete(const ArchiveChange& change, Step& step, std::string& error)
 {
-    ChangeNode* node = Lookup(change.path, error);
+    ChangeNode* node = LookupItem(change.path, error);
     if (!node)
         return false;
-    if (!node->parent) {
-        error = "Not a file or folder: " + change.path;
-        return false;
-    }
     Do(step, Operation::Flag(Operation::Kind::Live, node, false));
     return true;
 }
@@ -506,13 +512,9 @@ bool NewPlace(ChangeNode* parent, const std::string& parentPath, const std::stri
 
 bool ChangeSet::Rename(const ArchiveChange& change, Step& step, std::string& error)
 {
-    ChangeNode* node = Lookup(change.path, error);
+    ChangeNode* node = LookupItem(change.path, error);
     if (!node)
         return false;
-    if (!node->parent) {
-        error = "Not a file or folder: " + change.path;
-        return false;
-    }
     std::string parentPath, utf8Name, name;
     SplitLast(change.to, parentPath, utf8Name);
     ChangeNode* parent = Lookup(parentPath, error);

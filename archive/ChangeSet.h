@@ -112,6 +112,8 @@ private:
 
     ChangeNode* NewNode(ChangeNode* parent, std::string name, bool isFolder);
     ChangeNode* Lookup(const std::string& path, std::string& error) const;
+    // The same, but not the top-level listing: a file or a folder.
+    ChangeNode* LookupItem(const std::string& path, std::string& error) const;
     // The folder `path`, the folders missing on the way made (as steps).
     ChangeNode* MakeFolders(const std::string& path, Step& step, std::string& error);
     ChangeNode* Child(ChangeNode& folder, const std::string& folded) const;

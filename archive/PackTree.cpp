@@ -113,12 +113,12 @@ bool CheckedArchiveName(const std::string& utf8Name, const fs::path& where, std:
 std::string FoldedCase(std::string name)
 {
     for (char& c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
-            c = static_cast<char>(byte + 0x20);
-        else if (byte == 0x8A || byte == 0x8C || byte == 0x8E)
-            c = static_cast<char>(byte + 0x10);
-        else if (byte == 0x9F)
+        const auto code = static_cast<unsigned char>(c);
+        if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
+            c = static_cast<char>(code + 0x20);
+        else if (code == 0x8A || code == 0x8C || code == 0x8E)
+            c = static_cast<char>(code + 0x10);
+        else if (code == 0x9F)
             c = static_cast<char>(0xFF);
     }
     return name;
