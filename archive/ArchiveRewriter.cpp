@@ -105,13 +105,13 @@ class Rewriter {
 public:
     Rewriter(const CArchiveFile& archive, const NewLayout& layout, std::FILE* out, std::string& error)
         : m_archive(archive), m_reader(archive.GetStream()), m_layout(layout), m_out(out), m_error(error)
-    {
-    }
+    {}
 
     bool WriteDirectory(const ChangeNode& folder)
     {
         for (const ChangeNode* file : folder.files) {
-            if (file->live && !WriteRecord(file->name, ArchiveFormat::kFile, file->data.size, m_layout.PositionOf(*file)))
+            if (file->live &&
+                !WriteRecord(file->name, ArchiveFormat::kFile, file->data.size, m_layout.PositionOf(*file)))
                 return false;
         }
         for (const ChangeNode* sub : folder.folders) {
@@ -187,8 +187,8 @@ private:
             auto in = static_cast<loff_t>(from);
             while (size > 0) {
                 const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 30));
-                const ssize_t got = ::copy_file_range(::fileno(m_archive.GetStream()), &in, ::fileno(m_out), nullptr,
-                                                      piece, 0);
+                const ssize_t got =
+                    ::copy_file_range(::fileno(m_archive.GetStream()), &in, ::fileno(m_out), nullptr, piece, 0);
                 if (got > 0) {
                     size -= static_cast<std::uint64_t>(got);
                     continue;

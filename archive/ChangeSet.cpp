@@ -20,9 +20,9 @@ struct ChangeSet::Operation {
     enum class Kind { Live, Changed, Data, Place };
     Kind kind = Kind::Live;
     ChangeNode* node = nullptr;
-    bool flag = false;              // Live, Changed: the other value
-    ChangeData data;                // Data: the other data
-    ChangeNode* parent = nullptr;   // Place: the other folder, name and position in it
+    bool flag = false;             // Live, Changed: the other value
+    ChangeData data;               // Data: the other data
+    ChangeNode* parent = nullptr;  // Place: the other folder, name and position in it
     std::string name;
     std::size_t position = 0;
 

@@ -67,8 +67,8 @@ struct ChangeNode {
     std::string name;    // Windows-1252
     std::string folded;  // FoldedCase(name)
     bool isFolder = false;
-    bool live = false;  // in the new archive (false once deleted, or while a step adding it is undone)
-    bool changed = false;  // added, replaced, renamed or moved by a step in effect (for marking rows)
+    bool live = false;             // in the new archive (false once deleted, or while a step adding it is undone)
+    bool changed = false;          // added, replaced, renamed or moved by a step in effect (for marking rows)
     ChangeNode* parent = nullptr;  // null for the top-level listing
     ChangeData data;               // files
     // Folders: the items in listing order, those not live included.

@@ -25,8 +25,8 @@ struct EditLine {
 // The operands after ARCHIVE as the changes to make; `archive` is loaded.
 using ChangeMaker = std::function<std::vector<ArchiveChange>(const EditLine&, const CArchiveFile&)>;
 
-int Edit(const char* command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         bool takesTo, std::size_t operandsWanted, const char* operandsProblem, const ChangeMaker& makeChanges)
+int Edit(const char* command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool takesTo,
+         std::size_t operandsWanted, const char* operandsProblem, const ChangeMaker& makeChanges)
 {
     std::vector<OptionSpec> specs = {{"output", 'o', true}, {"force", 0, false}};
     if (takesTo)
@@ -98,9 +98,9 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 [](const EditLine& edit, const CArchiveFile& archive) {
                     // Into the root folder unless --to names another.
                     const CArchiveFolder* root = archive.GetRootFolder();
-                    ArchiveChange change = MakeChange(
-                        ArchiveChange::Kind::Add,
-                        !edit.to.empty() || !root ? edit.to : "\\" + Cp1252ToUtf8(root->NameBytes()));
+                    ArchiveChange change =
+                        MakeChange(ArchiveChange::Kind::Add,
+                                   !edit.to.empty() || !root ? edit.to : "\\" + Cp1252ToUtf8(root->NameBytes()));
                     change.sources = edit.operands;
                     return std::vector<ArchiveChange>{change};
                 });

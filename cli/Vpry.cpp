@@ -22,15 +22,15 @@ struct Command {
 
 // What add, delete and rename say alike.
 const std::string kEditNote =
-          "Writes the archive as a new file NEW, laid out anew; everything else\n"
-          "it held is kept as it was. PATH is a folder path and name joined by / or\n"
-          "\\, as DATA/MAPS/DESERT.MAP, matched ignoring case. Never overwrites NEW,\n"
-          "and never writes ARCHIVE. When a change cannot be made, nothing is\n"
-          "written.\n"
-          "\n"
-          "  -o, --output=NEW  the new archive to write (needed)\n"
-          "      --force       write an archive that was not read whole (only what\n"
-          "                    was read)\n";
+    "Writes the archive as a new file NEW, laid out anew; everything else\n"
+    "it held is kept as it was. PATH is a folder path and name joined by / or\n"
+    "\\, as DATA/MAPS/DESERT.MAP, matched ignoring case. Never overwrites NEW,\n"
+    "and never writes ARCHIVE. When a change cannot be made, nothing is\n"
+    "written.\n"
+    "\n"
+    "  -o, --output=NEW  the new archive to write (needed)\n"
+    "      --force       write an archive that was not read whole (only what\n"
+    "                    was read)\n";
 
 const std::map<std::string, Command>& Commands()
 {
@@ -42,10 +42,10 @@ const std::map<std::string, Command>& Commands()
           "FOLDER (the root folder when not given; \\ for the top-level listing),\n"
           "making the folders that are missing. A name that is there, ignoring\n"
           "case, is replaced; a folder that is there gets the folder's items.\n"
-          "Names must be as vpry pack takes them.\n"
-          + kEditNote +
-          "      --to=FOLDER   the archive folder to add into\n"
-          "  -h, --help        this text\n"}},
+          "Names must be as vpry pack takes them.\n" +
+              kEditNote +
+              "      --to=FOLDER   the archive folder to add into\n"
+              "  -h, --help        this text\n"}},
         {"cat",
          {Cat,
           "Usage: vpry cat ARCHIVE PATH...\n"
@@ -58,9 +58,8 @@ const std::map<std::string, Command>& Commands()
         {"delete",
          {Delete,
           "Usage: vpry delete ARCHIVE -o NEW PATH...\n"
-          "Deletes the files and folders PATH (a folder with all it holds).\n"
-          + kEditNote +
-          "  -h, --help        this text\n"}},
+          "Deletes the files and folders PATH (a folder with all it holds).\n" +
+              kEditNote + "  -h, --help        this text\n"}},
         {"extract",
          {Extract,
           "Usage: vpry extract [OPTION]... ARCHIVE\n"
@@ -99,9 +98,8 @@ const std::map<std::string, Command>& Commands()
          {Rename,
           "Usage: vpry rename ARCHIVE -o NEW FROM TO\n"
           "Renames or moves the file or folder FROM: TO is its new path, a new name\n"
-          "or a path in another folder that exists. TO must not exist.\n"
-          + kEditNote +
-          "  -h, --help        this text\n"}},
+          "or a path in another folder that exists. TO must not exist.\n" +
+              kEditNote + "  -h, --help        this text\n"}},
         {"tree",
          {Tree,
           "Usage: vpry tree [--json] ARCHIVE\n"

@@ -256,9 +256,8 @@ TEST_F(ChangeSetTest, UntouchedFilesOfAnArchiveLaidOutByHandComeThroughAsTheyWer
     ASSERT_TRUE(SaveChangedArchive(set, saved, error)) << error;
 
     const std::vector<std::string> expected = {
-        "\\TOP.TXT=top", "\\OLD\\OLDFILE=old",
-        "\\ROOT\\a.txt=a1", "\\ROOT\\A.TXT=A2", "\\ROOT\\DUP=x", "\\ROOT\\DUP=y",
-        "\\ROOT\\Sub\\NEW=n", "\\ROOT/", "\\ROOT\\Sub/"};
+        "\\TOP.TXT=top", "\\OLD\\OLDFILE=old", "\\ROOT\\a.txt=a1", "\\ROOT\\A.TXT=A2", "\\ROOT\\DUP=x",
+        "\\ROOT\\DUP=y", "\\ROOT\\Sub\\NEW=n", "\\ROOT/",          "\\ROOT\\Sub/"};
     EXPECT_EQ(Held(saved), expected);
     const CArchiveFile reread(saved);
     EXPECT_EQ(reread.GetRootFolder()->GetName(), "ROOT");
@@ -299,7 +298,9 @@ public:
             if (item == Root() || IsBelow(folder, item) || Depth(folder) + Height(item) > 8)
                 return;
             const fs::path to = folder / ("N" + std::to_string(m_counter++));
-            ASSERT_TRUE(set.Apply(Change(Kind::Rename, Shown(item), Shown(folder) + "/" + to.filename().string()), error)) << error;
+            ASSERT_TRUE(
+                set.Apply(Change(Kind::Rename, Shown(item), Shown(folder) + "/" + to.filename().string()), error))
+                << error;
             fs::rename(item, to);
             break;
         }
@@ -314,12 +315,14 @@ public:
         case 3:  // replace
             if (!fs::is_regular_file(item))
                 return;
-            ASSERT_TRUE(set.Apply(Change(Kind::Replace, Shown(item), "", {Source(NewName()).string()}), error)) << error;
+            ASSERT_TRUE(set.Apply(Change(Kind::Replace, Shown(item), "", {Source(NewName()).string()}), error))
+                << error;
             fs::copy_file(m_lastSource, item, fs::copy_options::overwrite_existing);
             break;
         default: {  // new folder
             const fs::path made = folder / NewName();
-            ASSERT_TRUE(set.Apply(Change(Kind::NewFolder, Shown(folder) + "\\" + made.filename().string()), error)) << error;
+            ASSERT_TRUE(set.Apply(Change(Kind::NewFolder, Shown(folder) + "\\" + made.filename().string()), error))
+                << error;
             fs::create_directory(made);
         }
         }
@@ -332,7 +335,8 @@ private:
     std::string NewName() { return "F" + std::to_string(m_counter++) + ".DAT"; }
     static std::string Lower(std::string name)
     {
-        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(c)); });
         return name;
     }
 
@@ -382,8 +386,8 @@ private:
     }
     std::size_t Depth(const fs::path& item) const
     {
-        return static_cast<std::size_t>(std::distance(item.lexically_relative(Root()).begin(),
-                                                      item.lexically_relative(Root()).end()));
+        return static_cast<std::size_t>(
+            std::distance(item.lexically_relative(Root()).begin(), item.lexically_relative(Root()).end()));
     }
     // The archive path of a mirror item, in a random case and with random
     // separators.

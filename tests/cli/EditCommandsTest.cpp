@@ -17,8 +17,8 @@ struct EditCase {
     const char* what;
     std::vector<std::string> args;  // "{dir}" stands for the test's folder
     int status;
-    std::string err;                // "{dir}" as in args
-    std::string listed;             // vpry list of {dir}/new.dat when written
+    std::string err;     // "{dir}" as in args
+    std::string listed;  // vpry list of {dir}/new.dat when written
 };
 
 void PrintTo(const EditCase& c, std::ostream* os)
