@@ -5,6 +5,8 @@
 #include "Vpry.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -46,6 +48,11 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+    // Standard output takes bytes as they are: in text mode Windows would
+    // turn each LF of a file that cat writes into CR LF.
+    _setmode(1, _O_BINARY);
+#endif
 #ifdef SIGXFSZ
     // A file-size limit is then a write that fails with its message, never
     // a process killed with a file half written.

@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     parser.process(app);
     const QStringList folders = parser.positionalArguments();
     if (folders.size() > 1) {
-        std::fprintf(stderr, "launcher: give at most one game folder (see launcher --help)\n");
+        std::fprintf(stderr, "veridane-launcher: give at most one game folder (see veridane-launcher --help)\n");
         return 1;
     }
 

@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, testing and looking at the
 # programs needs; with the argument "windows", those that cross-building for
-# Windows and testing under Wine need (scripts/test-windows.sh). Safe to run
-# again: apt-get skips what is already there.
+# Windows and testing under Wine need (scripts/test-windows.sh); with
+# "package", those that making and checking the packages need
+# (scripts/package.sh). Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
-if [[ ${1:-} == windows ]]; then
+case ${1:-} in
+windows)
   packages=(
     cmake ninja-build ccache
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     googletest
     wine wine64
   )
-else
-packages=(
-  build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
-  qt6-multimedia-dev qt6-image-formats-plugins
-  libjpeg62-turbo-dev
-  libgtest-dev googletest
-  clang libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick
-  tar time
-)
-fi
+  ;;
+package)
+  # dpkg-shlibdeps (dpkg-dev) and file find what the programs link.
+  packages=(
+    dpkg-dev file
+    lintian desktop-file-utils
+    zip unzip
+  )
+  ;;
+*)
+  packages=(
+    build-essential cmake ninja-build ccache pkg-config
+    qt6-base-dev libgl-dev
+    qt6-multimedia-dev qt6-image-formats-plugins
+    libjpeg62-turbo-dev
+    libgtest-dev googletest
+    clang libclang-rt-14-dev
+    xvfb xauth x11-utils imagemagick
+    tar time
+  )
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -35,7 +35,7 @@ if [[ ! -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 echo "== the core, vpry and their tests for Windows"
-bash "$root/scripts/build.sh" "$build" "${toolchain[@]}" -DVAULTPRY_GUI=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_WERROR=ON \
+bash "$root/scripts/build.sh" "$build" "${toolchain[@]}" -DVAULTPRY_GUI=OFF -DVAULTPRY_BENCH=OFF -DVAULTPRY_WERROR=ON -DVAULTPRY_TESTS=ON \
   -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;WINEDLLOVERRIDES=$WINEDLLOVERRIDES;wine"
 

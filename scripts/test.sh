@@ -40,4 +40,7 @@ bash "$root/scripts/fuzz.sh" 30
 
 phase "the core and vpry built for Windows, their tests under Wine"
 bash "$root/scripts/test-windows.sh"
+
+phase "the packages made from those builds, installed, run and removed"
+bash "$root/scripts/test-package.sh"
 phase "all passed"
