@@ -19,6 +19,7 @@
 #include "ArchiveTree.h"
 #include "ArchiveWriter.h"
 #include "ChangeSet.h"
+#include "DiskTree.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -75,12 +76,14 @@ protected:
                                     "ROOT", {FileNode("A.TXT", "aaa"), FolderNode("SUB", {FileNode("B.TXT", "bb")}),
                                              FolderNode("EMPTY", {})})}));
         fs::create_directories(dir.path() / "disk/SUB");
-        fs::create_directories(dir.path() / "disk/sub/DEEP");
+        fs::create_directories(dir.path() / "disk/tall/DEEP");
+        fs::create_directories(dir.path() / "disk/twins/SUB");
+        fs::create_directories(dir.path() / "disk/twins/sub");
         WriteFileBytes(dir / "disk/c.txt", "ccc");
         WriteFileBytes(dir / "disk/a.txt", "new a");
         WriteFileBytes(dir / "disk/SUB/b.txt", "new b");
         WriteFileBytes(dir / "disk/SUB/E.TXT", "e");
-        WriteFileBytes(dir / "disk/sub/DEEP/D.TXT", "d");
+        WriteFileBytes(dir / "disk/tall/DEEP/D.TXT", "d");
     }
 
     // Applies `changes` in turn and saves; what the new archive holds.
@@ -178,16 +181,20 @@ TEST_F(ChangeSetTest, ARefusedChangeChangesAndWritesNothing)
         {Change(Kind::Add, "ROOT", "", {disk + "/none"}), "Could not read " + disk + "/none: No such file or directory"},
         {Change(Kind::Add, "ROOT/A.TXT", "", {disk + "/c.txt"}), "Not a folder in the archive: \\ROOT\\A.TXT"},
         {Change(Kind::Add, "ROOT/SUB/B.TXT", "", {disk + "/c.txt"}), "Not a folder in the archive: \\ROOT\\SUB\\B.TXT"},
-        // SUB and sub side by side on disk are refused as pack refuses them.
-        {Change(Kind::Add, "ROOT", "", {disk}), "Names that differ only in case: " + disk + "/SUB, " + disk + "/sub"},
-        {Change(Kind::Add, "ROOT/1/2/3/4/5/6/7/8", "", {disk + "/sub"}), "Folders nested deeper than 10 levels: " + disk + "/sub"},
+        {Change(Kind::Add, "ROOT/1/2/3/4/5/6/7/8", "", {disk + "/tall"}), "Folders nested deeper than 10 levels: " + disk + "/tall"},
         {Change(Kind::Add, "ROOT/1/2/3/4/5/6/7/8/9/10", "", {disk + "/c.txt"}), "Folders nested deeper than 10 levels: \\ROOT\\1\\2\\3\\4\\5\\6\\7\\8\\9\\10"},
     };
     // clang-format on
+    std::vector<std::pair<ArchiveChange, std::string>> all(std::begin(cases), std::end(cases));
+    // SUB and sub side by side on disk (where the file system holds both)
+    // are refused as pack refuses them.
+    if (FolderEntryNames(dir.path() / "disk/twins").size() == 2)
+        all.emplace_back(Change(Kind::Add, "ROOT", "", {disk + "/twins"}),
+                         "Names that differ only in case: " + disk + "/twins/SUB, " + disk + "/twins/sub");
     const CArchiveFile loaded(archive);
     ChangeSet set(loaded);
     std::string error;
-    for (const auto& [change, message] : cases) {
+    for (const auto& [change, message] : all) {
         SCOPED_TRACE(message);
         error.clear();
         EXPECT_FALSE(set.Apply(change, error));
@@ -308,8 +315,7 @@ public:
             const fs::path source = Source(fs::is_regular_file(item) ? Lower(item.filename().string()) : NewName());
             const fs::path into = fs::is_regular_file(item) ? item.parent_path() : folder;
             ASSERT_TRUE(set.Apply(Change(Kind::Add, Shown(into), "", {source.string()}), error)) << error;
-            fs::copy_file(source, fs::is_regular_file(item) ? item : into / source.filename(),
-                          fs::copy_options::overwrite_existing);
+            CopyOver(source, fs::is_regular_file(item) ? item : into / source.filename());
             break;
         }
         case 3:  // replace
@@ -317,7 +323,7 @@ public:
                 return;
             ASSERT_TRUE(set.Apply(Change(Kind::Replace, Shown(item), "", {Source(NewName()).string()}), error))
                 << error;
-            fs::copy_file(m_lastSource, item, fs::copy_options::overwrite_existing);
+            CopyOver(m_lastSource, item);
             break;
         default: {  // new folder
             const fs::path made = folder / NewName();
@@ -368,6 +374,13 @@ private:
                 folders.push_back(item);
         }
         return folders.empty() ? Root() : folders[Pick(folders.size())];
+    }
+    // The mirror's copy; removed first, as mingw-w64's copy_file does not
+    // overwrite.
+    static void CopyOver(const fs::path& source, const fs::path& target)
+    {
+        fs::remove(target);
+        fs::copy_file(source, target);
     }
     static std::size_t Height(const fs::path& item)
     {
