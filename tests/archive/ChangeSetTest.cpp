@@ -242,15 +242,15 @@ TEST_F(ChangeSetTest, AnArchiveNotReadWholeIsSavedOnlyWhenForced)
 
 TEST_F(ChangeSetTest, UntouchedFilesOfAnArchiveLaidOutByHandComeThroughAsTheyWere)
 {
-    // Data first, then listings in no order: a top-level file, a top-level
+    // Listings and data in no order: a top-level file, a top-level
     // folder before the root, case twins and a repeated name in the root.
     ArchiveBuilder builder;
-    builder.File(0, "TOP.TXT", 3, 2000).Folder(44, "OLD", 1500).Folder(88, "ROOT", 1000).End(132);
-    builder.File(1000, "a.txt", 2, 2003).File(1044, "A.TXT", 2, 2005).File(1088, "DUP", 1, 2007);
-    builder.Folder(1132, "Sub", 1700).File(1176, "DUP", 1, 2008).File(1220, "GONE", 4, 2009).End(1264);
-    builder.File(1500, "OLDFILE", 3, 2013).End(1544);
+    builder.File(0, "TOP.TXT", 3, 300).Folder(44, "OLD", 1500).Folder(88, "ROOT", 1000).End(132);
+    builder.File(1000, "a.txt", 2, 2000).File(1044, "A.TXT", 2, 2002).File(1088, "DUP", 1, 2004);
+    builder.Folder(1132, "Sub", 1700).File(1176, "DUP", 1, 2005).File(1220, "GONE", 4, 2006).End(1264);
+    builder.File(1500, "OLDFILE", 3, 2010).End(1544);
     builder.End(1700);
-    builder.Bytes(2000, "topa1A2xyGONEold");
+    builder.Bytes(300, "top").Bytes(2000, "a1A2xyGONEold");
     builder.WriteTo(archive);
     WriteFileBytes(dir / "disk/NEW", "n");
 
