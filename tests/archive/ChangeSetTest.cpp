@@ -266,8 +266,7 @@ TEST_F(ChangeSetTest, UntouchedFilesOfAnArchiveLaidOutByHandComeThroughAsTheyWer
         "\\TOP.TXT=top", "\\OLD\\OLDFILE=old", "\\ROOT\\a.txt=a1", "\\ROOT\\A.TXT=A2", "\\ROOT\\DUP=x",
         "\\ROOT\\DUP=y", "\\ROOT\\Sub\\NEW=n", "\\ROOT/",          "\\ROOT\\Sub/"};
     EXPECT_EQ(Held(saved), expected);
-    const CArchiveFile reread(saved);
-    EXPECT_EQ(reread.GetRootFolder()->GetName(), "ROOT");
+    EXPECT_EQ(CArchiveFile(saved).GetRootFolder()->GetName(), "ROOT");  // closed again: Windows removes no open file
 
     // Undone, the archive comes back as it was.
     set.Undo();
