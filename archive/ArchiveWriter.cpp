@@ -37,6 +37,57 @@ std::string Reason()
     return std::strerror(errno);
 }
 
+}  // namespace
+
+bool PutRecord(std::FILE* out, const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset,
+               std::string& error)
+{
+    ArchiveFormat::Record record;
+    record.name = name;
+    record.type = type;
+    record.size = static_cast<std::uint32_t>(size);
+    record.offset = static_cast<std::uint32_t>(offset);
+    unsigned char bytes[kRecordSize];
+    ArchiveFormat::EncodeRecord(record, bytes);
+    if (std::fwrite(bytes, 1, kRecordSize, out) == kRecordSize)
+        return true;
+    error = "Could not write the archive: " + Reason();
+    return false;
+}
+
+bool CopyDiskFile(const fs::path& source, std::uint64_t size, std::FILE* out, std::vector<char>& buffer,
+                  std::string& error)
+{
+    FilePtr in(OpenForReading(Utf8Path(source)));
+    if (!in) {
+        error = "Could not read file " + ShownPath(source) + ": " + Reason();
+        return false;
+    }
+    std::uint64_t left = size;
+    while (left > 0) {
+        const std::size_t want = left < buffer.size() ? static_cast<std::size_t>(left) : buffer.size();
+        const std::size_t got = std::fread(buffer.data(), 1, want, in.get());
+        if (got != want) {
+            error = std::ferror(in.get()) ? "Could not read file " + ShownPath(source) + ": " + Reason()
+                                          : "File changed while packing: " + ShownPath(source);
+            return false;
+        }
+        if (std::fwrite(buffer.data(), 1, got, out) != got) {
+            error = "Could not write the archive: " + Reason();
+            return false;
+        }
+        left -= got;
+    }
+    // Every listing already gives the size that was scanned.
+    if (std::fgetc(in.get()) != EOF) {
+        error = "File changed while packing: " + ShownPath(source);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 // Where each listing and each file's data go. Listings come first, in
 // depth-first order, then the data in reading order (WriteData's order).
 class Layout {
@@ -99,14 +150,7 @@ public:
 private:
     bool WriteRecord(const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset)
     {
-        ArchiveFormat::Record record;
-        record.name = name;
-        record.type = type;
-        record.size = static_cast<std::uint32_t>(size);
-        record.offset = static_cast<std::uint32_t>(offset);
-        unsigned char bytes[kRecordSize];
-        ArchiveFormat::EncodeRecord(record, bytes);
-        return Put(bytes, kRecordSize);
+        return PutRecord(m_out, name, type, size, offset, m_error);
     }
     bool WriteEnd() { return WriteRecord("", ArchiveFormat::kEnd, 0, 0); }
 
@@ -128,32 +172,9 @@ private:
 
     bool CopyFile(const PackItem& file)
     {
-        FilePtr in(OpenForReading(Utf8Path(file.source)));
-        if (!in) {
-            m_error = "Could not read file " + ShownPath(file.source) + ": " + Reason();
-            return false;
-        }
-        if (!m_buffer)
-            m_buffer.reset(new char[kCopyBuffer]);
-        std::uint64_t left = file.size;
-        while (left > 0) {
-            const std::size_t want = left < kCopyBuffer ? static_cast<std::size_t>(left) : kCopyBuffer;
-            const std::size_t got = std::fread(m_buffer.get(), 1, want, in.get());
-            if (got != want) {
-                m_error = std::ferror(in.get()) ? "Could not read file " + ShownPath(file.source) + ": " + Reason()
-                                                : "File changed while packing: " + ShownPath(file.source);
-                return false;
-            }
-            if (!Put(m_buffer.get(), got))
-                return false;
-            left -= got;
-        }
-        // Every listing already gives the size that was scanned.
-        if (std::fgetc(in.get()) != EOF) {
-            m_error = "File changed while packing: " + ShownPath(file.source);
-            return false;
-        }
-        return true;
+        if (m_buffer.empty())
+            m_buffer.resize(kCopyBuffer);
+        return CopyDiskFile(file.source, file.size, m_out, m_buffer, m_error);
     }
 
     bool Put(const void* data, std::size_t size)
@@ -167,7 +188,7 @@ private:
     std::FILE* m_out;
     const Layout& m_layout;
     std::string& m_error;
-    std::unique_ptr<char[]> m_buffer;
+    std::vector<char> m_buffer;
 };
 
 // A new, empty temporary file beside `destination`, opened for writing, or
@@ -265,24 +286,51 @@ PlacementCalls PlacementCalls::On(RenameCalls renameCalls)
 
 #endif
 
+bool NewArchivePathFree(const std::string& archivePath, std::string& error)
+{
+    std::error_code failure;
+    if (archivePath.empty() || fs::exists(fs::symlink_status(NativePath(archivePath), failure))) {
+        error = archivePath.empty() ? "No archive name given." : "Archive exists already: " + archivePath;
+        return false;
+    }
+    return true;
+}
+
+bool FitsPositionLimit(std::uint64_t totalSize, std::string& error)
+{
+    if (totalSize < ArchiveFormat::kPositionLimit)
+        return true;
+    error = "The archive would reach 2 GiB (2^31 bytes), more than the format can address.";
+    return false;
+}
+
 bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error,
                 const PlacementCalls& calls)
 {
-    const std::string& shownArchive = archivePath;
-    std::error_code failure;
-    if (archivePath.empty() || fs::exists(fs::symlink_status(NativePath(archivePath), failure))) {
-        error = archivePath.empty() ? "No archive name given." : "Archive exists already: " + shownArchive;
+    if (!NewArchivePathFree(archivePath, error))
         return false;
-    }
     PackItem root;
     if (!ScanPackTree(sourceDir, root, error))
         return false;
     const Layout layout(root);
-    if (layout.TotalSize() >= ArchiveFormat::kPositionLimit) {
-        error = "The archive would reach 2 GiB (2^31 bytes), more than the format can address.";
+    if (!FitsPositionLimit(layout.TotalSize(), error))
         return false;
-    }
 
+    return WriteNewArchive(
+        archivePath,
+        [&](std::FILE* out, std::string& writeError) {
+            Writer writer(out, layout, writeError);
+            return writer.WriteDirectory(root) && writer.WriteData(root);
+        },
+        error, calls);
+}
+
+bool WriteNewArchive(const std::string& archivePath, const std::function<bool(std::FILE*, std::string&)>& write,
+                     std::string& error, const PlacementCalls& calls)
+{
+    const std::string& shownArchive = archivePath;
+    if (!NewArchivePathFree(archivePath, error))
+        return false;
     // Unnamed until whole where the system can; else a temporary beside the
     // archive, so that the final move stays within one file system.
     std::string temporary;
@@ -296,8 +344,7 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
     }
     std::setvbuf(out.get(), nullptr, _IOFBF, kCopyBuffer);
 
-    Writer writer(out.get(), layout, error);
-    bool written = writer.WriteDirectory(root) && writer.WriteData(root);
+    bool written = write(out.get(), error);
     // A failing flush or close can be the first news of a write that did not
     // reach the disk. (The standard library has no way to force the data
     // onto the disk itself; the file system does so in its own time.)

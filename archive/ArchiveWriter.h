@@ -3,9 +3,12 @@
 // for `vpry pack`). The result reads back to exactly the scanned tree: the
 // top-level listing holds the root folder alone, every listing follows in
 // depth-first order, then every file's data in reading order.
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "NoReplaceRename.h"
 
@@ -42,3 +45,31 @@ struct PlacementCalls {
 // behind.
 bool PackFolder(const std::string& sourceDir, const std::string& archivePath, std::string& error,
                 const PlacementCalls& calls = PlacementCalls::System());
+
+// The steps every new archive shares (pack, and saving a changed archive).
+
+// False with `error` set when `archivePath` is empty or names something that
+// exists (even a dangling symbolic link).
+bool NewArchivePathFree(const std::string& archivePath, std::string& error);
+// False with `error` set when an archive of `totalSize` bytes would reach
+// the 2^31 bytes the format can address.
+bool FitsPositionLimit(std::uint64_t totalSize, std::string& error);
+
+// Writes the new file `archivePath` as PackFolder does (unnamed or under a
+// temporary name until whole, never over an existing file, nothing left
+// behind on failure): `write` writes the whole archive from the start into
+// the stream it is given (fully buffered) and returns false with `error` set
+// when it cannot. False with `error` set when anything fails.
+bool WriteNewArchive(const std::string& archivePath, const std::function<bool(std::FILE*, std::string&)>& write,
+                     std::string& error, const PlacementCalls& calls = PlacementCalls::System());
+
+// Appends one record (ArchiveFormat) to `out`; false with `error` set when
+// the write fails.
+bool PutRecord(std::FILE* out, const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset,
+               std::string& error);
+
+// Appends the `size` bytes of the disk file `source` to `out`, through
+// `buffer` (not empty); false with `error` set when it cannot be read, holds
+// another size than `size` now, or the write fails.
+bool CopyDiskFile(const std::filesystem::path& source, std::uint64_t size, std::FILE* out, std::vector<char>& buffer,
+                  std::string& error);

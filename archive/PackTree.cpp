@@ -67,8 +67,9 @@ bool IsControlByte(char c)
            byte == 0x9D;
 }
 
-// The archive's form of `utf8Name`, or false with `error` naming `where`.
-bool ArchiveName(const std::string& utf8Name, const fs::path& where, std::string& name, std::string& error)
+}  // namespace
+
+bool CheckedArchiveName(const std::string& utf8Name, const fs::path& where, std::string& name, std::string& error)
 {
     if (utf8Name.empty()) {
         error = "Name is empty: " + ShownPath(where);
@@ -112,16 +113,18 @@ bool ArchiveName(const std::string& utf8Name, const fs::path& where, std::string
 std::string FoldedCase(std::string name)
 {
     for (char& c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
-            c = static_cast<char>(byte + 0x20);
-        else if (byte == 0x8A || byte == 0x8C || byte == 0x8E)
-            c = static_cast<char>(byte + 0x10);
-        else if (byte == 0x9F)
+        const auto code = static_cast<unsigned char>(c);
+        if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
+            c = static_cast<char>(code + 0x20);
+        else if (code == 0x8A || code == 0x8C || code == 0x8E)
+            c = static_cast<char>(code + 0x10);
+        else if (code == 0x9F)
             c = static_cast<char>(0xFF);
     }
     return name;
 }
+
+namespace {
 
 // Two items of one folder whose names differ only in case: the archive's
 // lookups ignore case, and Windows cannot hold both.
@@ -222,7 +225,7 @@ bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
     for (const Child& child : children) {
         PackItem item;
         item.source = child.path;
-        if (!ArchiveName(child.path.filename().u8string(), child.path, item.name, error))
+        if (!CheckedArchiveName(child.path.filename().u8string(), child.path, item.name, error))
             return false;
         if (child.kind == Child::Kind::Link) {
             error = "Symbolic link: " + ShownPath(child.path);
@@ -263,7 +266,7 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
     fs::path absolute = fs::absolute(root.source, failure).lexically_normal();
     if (!absolute.has_filename())
         absolute = absolute.parent_path();
-    if (!ArchiveName(absolute.filename().u8string(), root.source, root.name, error))
+    if (!CheckedArchiveName(absolute.filename().u8string(), root.source, root.name, error))
         return false;
     root.source = LongForm(root.source);
     return ScanFolder(root, 1, error);

@@ -30,5 +30,17 @@ struct PackItem {
 // lifts the 260-character limit on paths.
 bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& error);
 
+// The archive's form (Windows-1252) of the UTF-8 name `utf8Name` in `name`,
+// or false with `error` naming `where` when the archive cannot hold it: the
+// name rules of ScanPackTree (empty, not Windows-1252, over 32 bytes, a
+// control character, a backslash or a colon, not IsPortableName).
+bool CheckedArchiveName(const std::string& utf8Name, const std::filesystem::path& where, std::string& name,
+                        std::string& error);
+
+// `name` (Windows-1252) with its letters in lower case, as Windows compares
+// names: the ASCII letters and the accented ones of the code page. Two names
+// of one folder may not be equal in this form.
+std::string FoldedCase(std::string name);
+
 // A `source` path as messages show it (UTF-8, without the \\?\ form).
 std::string ShownPath(const std::filesystem::path& source);

@@ -9,6 +9,7 @@ bash "$root/scripts/build.sh" "$build" >/dev/null
 vpry="$build/cli/vpry"
 make_archive="$build/bench/make_bench_archive"
 browser_bench="$build/bench/bench_browser"
+changes_bench="$build/bench/bench_changes"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vaultpry-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -57,6 +58,8 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --overlapping 5570 --archive "$work/overlapping.dat"
 "$make_archive" --files 16000 --folders 16000 --siblings --size 1 --archive "$work/siblings.dat"
 "$make_archive" --files 40000 --folders 1 --size 1 --archive "$work/failing.dat"
+# 768 MiB in 12,288 files of 64 KiB, for saving a changed archive.
+"$make_archive" --files 12288 --folders 64 --size 65536 --archive "$work/save.dat"
 # Folders that name each other: 2,500 folders XSUB, each in its own parent
 # with one empty file, so each takes the files of all of them (6,250,000).
 for ((i = 0; i < 2500; i++)); do mkdir -p "$work/repeats/R/P$i/XSUB" && : >"$work/repeats/R/P$i/XSUB/F$i"; done
@@ -109,6 +112,24 @@ mkdir -p "$work/failing" "$work/written"
 failing_kb=$(peak_of "$vpry" extract "$work/failing.dat" -C "$work/failing" "${files[@]}")
 written_kb=$(peak_of "$vpry" extract "$work/failing.dat" -C "$work/written" "${files[@]}")
 deep_kb=$(peak_kb "$work/deep.dat")
+
+# Saving the 768 MiB archive with its first file deleted, or replaced by a
+# file of 100 bytes, against cp of the whole archive: each writes a new file.
+IFS=$'\t' read -r _ _ save_folder save_name < <("$vpry" list "$work/save.dat" | head -1)
+mkdir -p "$work/small" && head -c 100 /dev/urandom >"$work/small/$save_name"
+fresh_save() { rm -f "$work/saved.dat" "$work/copied.dat"; sync; }
+prepare=fresh_save
+vpry_delete_one() { "$vpry" delete "$work/save.dat" -o "$work/saved.dat" "$save_folder\\$save_name"; }
+vpry_replace_one() { "$vpry" add "$work/save.dat" -o "$work/saved.dat" --to "$save_folder" "$work/small/$save_name"; }
+plain_copy() { cp "$work/save.dat" "$work/copied.dat"; }
+read -r delete_ms delete_copy_ms delete_ratio < <(paired_ms vpry_delete_one plain_copy)
+read -r replace_ms replace_copy_ms replace_ratio < <(paired_ms vpry_replace_one plain_copy)
+prepare=true
+fresh_save
+delete_kb=$(peak_of "$vpry" delete "$work/save.dat" -o "$work/saved.dat" "$save_folder\\$save_name")
+fresh_save
+replace_kb=$(peak_of "$vpry" add "$work/save.dat" -o "$work/saved.dat" --to "$save_folder" "$work/small/$save_name")
+fresh_save
 deep_size_kb=$(($(stat -c %s "$work/deep.dat") / 1024))
 
 echo
@@ -124,6 +145,9 @@ echo "| peak memory opening 300,000 leaf folders below 9 levels, 32-byte names |
 echo "| open a ${overlapping_size_kb} KB archive of overlapping listings (vpry tree) | ${overlapping_ms} ms, $((overlapping_kb / 1024)) MB | | | under 1 s, under 64 MB |"
 echo "| refuse the 6,250,000-file plan of 2,500 folders that name each other | ${repeats_ms} ms, $((repeats_kb / 1024)) MB | | | well under 1 s, under 64 MB |"
 echo "| peak memory, vpry extract of 40,000 files that all fail | $((failing_kb / 1024)) MB | the same 40,000 written: $((written_kb / 1024)) MB | $(ratio "$failing_kb" "$written_kb") | bounded: about 1x |"
+echo "| save a 768 MiB archive with one file deleted (vpry delete) | ${delete_ms} ms, $((delete_kb / 1024)) MB | cp: ${delete_copy_ms} ms | $(times_x "$delete_ratio") | at most 1.5x, under 64 MB |"
+echo "| save a 768 MiB archive with one file replaced (vpry add) | ${replace_ms} ms, $((replace_kb / 1024)) MB | cp: ${replace_copy_ms} ms | $(times_x "$replace_ratio") | at most 1.5x, under 64 MB |"
+"$changes_bench" "$work/list.dat"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
 fi

@@ -17,12 +17,35 @@ using CommandFunction = std::function<int(const std::vector<std::string>&, std::
 
 struct Command {
     CommandFunction run;
-    const char* usage;
+    std::string usage;
 };
+
+// What add, delete and rename say alike.
+const std::string kEditNote =
+    "Writes the archive as a new file NEW, laid out anew; everything else\n"
+    "it held is kept as it was. PATH is a folder path and name joined by / or\n"
+    "\\, as DATA/MAPS/DESERT.MAP, matched ignoring case. Never overwrites NEW,\n"
+    "and never writes ARCHIVE. When a change cannot be made, nothing is\n"
+    "written.\n"
+    "\n"
+    "  -o, --output=NEW  the new archive to write (needed)\n"
+    "      --force       write an archive that was not read whole (only what\n"
+    "                    was read)\n";
 
 const std::map<std::string, Command>& Commands()
 {
     static const std::map<std::string, Command> commands = {
+        {"add",
+         {Add,
+          "Usage: vpry add ARCHIVE -o NEW [--to FOLDER] PATH...\n"
+          "Adds the files and folder trees PATH on disk into the archive's folder\n"
+          "FOLDER (the root folder when not given; \\ for the top-level listing),\n"
+          "making the folders that are missing. A name that is there, ignoring\n"
+          "case, is replaced; a folder that is there gets the folder's items.\n"
+          "Names must be as vpry pack takes them.\n" +
+              kEditNote +
+              "      --to=FOLDER   the archive folder to add into\n"
+              "  -h, --help        this text\n"}},
         {"cat",
          {Cat,
           "Usage: vpry cat ARCHIVE PATH...\n"
@@ -32,6 +55,11 @@ const std::map<std::string, Command>& Commands()
           "path counts. When a PATH is not in the archive, nothing is written.\n"
           "\n"
           "  -h, --help   this text\n"}},
+        {"delete",
+         {Delete,
+          "Usage: vpry delete ARCHIVE -o NEW PATH...\n"
+          "Deletes the files and folders PATH (a folder with all it holds).\n" +
+              kEditNote + "  -h, --help        this text\n"}},
         {"extract",
          {Extract,
           "Usage: vpry extract [OPTION]... ARCHIVE\n"
@@ -66,6 +94,12 @@ const std::map<std::string, Command>& Commands()
           "\n"
           "  -o, --output=ARCHIVE  the archive to write (needed)\n"
           "  -h, --help            this text\n"}},
+        {"rename",
+         {Rename,
+          "Usage: vpry rename ARCHIVE -o NEW FROM TO\n"
+          "Renames or moves the file or folder FROM: TO is its new path, a new name\n"
+          "or a path in another folder that exists. TO must not exist.\n" +
+              kEditNote + "  -h, --help        this text\n"}},
         {"tree",
          {Tree,
           "Usage: vpry tree [--json] ARCHIVE\n"
@@ -107,6 +141,12 @@ const char* UsageText()
            "                 file list does\n"
            "  pack SOURCE_DIR -o ARCHIVE\n"
            "                 writes the new archive ARCHIVE holding SOURCE_DIR\n"
+           "  add ARCHIVE -o NEW [--to FOLDER] PATH...\n"
+           "                 writes NEW: ARCHIVE with the files and folders PATH added\n"
+           "  delete ARCHIVE -o NEW PATH...\n"
+           "                 writes NEW: ARCHIVE without the files and folders PATH\n"
+           "  rename ARCHIVE -o NEW FROM TO\n"
+           "                 writes NEW: ARCHIVE with FROM renamed or moved to TO\n"
            "  --help         this text; vpry COMMAND --help: the command's own\n"
            "  --version      vpry's version\n"
            "\n"
@@ -118,8 +158,9 @@ const char* UsageText()
            "Exit status: 0 done; 1 a failure: the archive could not be opened, is\n"
            "not an archive or was not read whole (damage is named, with its offset),\n"
            "a --folder, --file or PATH is not in the archive (nothing is written),\n"
-           "extract showed a message, pack wrote nothing, or standard output could\n"
-           "not be written; 2 usage error; 130 extract was interrupted with Ctrl+C\n"
+           "extract showed a message, pack, add, delete or rename wrote nothing (a\n"
+           "change could not be made, NEW exists), or standard output could not be\n"
+           "written; 2 usage error; 130 extract was interrupted with Ctrl+C\n"
            "(the files written are whole).\n";
 }
 

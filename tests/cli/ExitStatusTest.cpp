@@ -49,13 +49,6 @@ void PrintTo(const ExitCase& c, std::ostream* os)
     *os << c.what;
 }
 
-std::string WithDir(std::string text, const std::string& dir)
-{
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-        text.replace(at, 5, dir);
-    return text;
-}
-
 class VpryExitStatus : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(VpryExitStatus, SaysWhatHappenedAndEndsWithTheRightStatus)

@@ -1,5 +1,6 @@
 // The real vpry program stopped from outside: a file-size limit with SIGXFSZ
-// at its default, Ctrl+C, and SIGKILL, during extract and pack. Whatever
+// at its default, Ctrl+C, and SIGKILL, during extract, pack and delete (a
+// changed archive saved as a new one). Whatever
 // the moment, no file is incomplete under its final name and no temporary
 // is left.
 #include <gtest/gtest.h>
@@ -129,6 +130,14 @@ TEST(InterruptedVpry, SizeLimitIsAWriteFailureWithItsMessage)
     ASSERT_TRUE(WIFEXITED(packed)) << "killed by signal " << WTERMSIG(packed);
     EXPECT_EQ(WEXITSTATUS(packed), 1);
     EXPECT_TRUE(fs::is_empty(dir / "packed"));
+
+    // A changed archive saved under the same limit: the same.
+    const int saved =
+        Wait(StartVpry({"delete", dir / "a.dat", "-o", dir / "packed/d.dat", "R/SMALL"}, dir / "err", 50000));
+    ASSERT_TRUE(WIFEXITED(saved)) << "killed by signal " << WTERMSIG(saved);
+    EXPECT_EQ(WEXITSTATUS(saved), 1);
+    EXPECT_EQ(ReadFileBytes(dir / "err"), "vpry: Could not write the archive: File too large\n");
+    EXPECT_TRUE(fs::is_empty(dir / "packed"));
 }
 
 TEST(InterruptedVpry, CtrlCCancelsWithWholeFilesAndSigkillLeavesNoPart)
@@ -156,18 +165,22 @@ TEST(InterruptedVpry, CtrlCCancelsWithWholeFilesAndSigkillLeavesNoPart)
         }
     }
 
-    // pack: interrupted, it leaves no file in the archive's folder.
     fs::create_directories(dir / "src/R");
     fs::copy_file(dir / "a.dat", dir / "src/R/a.dat");
     fs::create_directory(dir / "packed");
+    // pack and delete: interrupted, they leave no file in the archive's folder.
     for (const int signal : {SIGINT, SIGKILL}) {
-        const pid_t pid = StartVpry({"pack", dir / "src/R", "-o", dir / "packed/p.dat"}, dir / "err");
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        ::kill(pid, signal);
-        const int status = Wait(pid);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            fs::remove(dir / "packed/p.dat");  // it had finished: the archive was whole
-        EXPECT_TRUE(fs::is_empty(dir / "packed")) << signal;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"pack", dir / "src/R", "-o", dir / "packed/p.dat"},
+              std::vector<std::string>{"delete", dir / "a.dat", "-o", dir / "packed/p.dat", "R/SMALL"}}) {
+            const pid_t pid = StartVpry(args, dir / "err");
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ::kill(pid, signal);
+            const int status = Wait(pid);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                fs::remove(dir / "packed/p.dat");  // it had finished: the archive was whole
+            EXPECT_TRUE(fs::is_empty(dir / "packed")) << signal << " " << args[0];
+        }
     }
 }
 

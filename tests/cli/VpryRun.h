@@ -21,3 +21,12 @@ inline VpryResult RunVpry(const std::vector<std::string>& args, std::ostream* er
     const int status = vpry::Run(args, out, errStream ? *errStream : err);
     return {status, out.str(), err.str()};
 }
+
+// `text` with every "{dir}" replaced by `dir`, for tables of command lines
+// written before the test's folder is known.
+inline std::string WithDir(std::string text, const std::string& dir)
+{
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, dir);
+    return text;
+}
