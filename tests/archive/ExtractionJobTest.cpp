@@ -308,9 +308,9 @@ TEST_F(ExtractionJobTest, FolderNamesThatRepeatEachOtherAreRefusedBeforeAnyWrite
     const ExtractionPlan plan = PlanExtraction(opened, selection);
     EXPECT_TRUE(plan.repeats);
     EXPECT_TRUE(plan.steps.empty());
-    EXPECT_EQ(plan.files, 400u);
+    EXPECT_LT(plan.files, 400u);  // counting stopped past the bound
     EXPECT_EQ(RepeatsText(plan, selection),
-              "Extracting R would write 400 files (400 bytes) from an archive of 20 "
+              "Extracting R would write more than 320 files from an archive of 20 "
               "files. Its folder names repeat each other.");
     ExtractionJob refused(opened, plan, target);
     const ExtractionResult result = refused.Run();
