@@ -138,6 +138,7 @@ public:
             RunInOrder(target, observer, result);
         else
             RunInParallel(workers, observer, result);
+        DeliverLost(observer, result);
         m_currentEntry.store(-1);
         ReportProgress(observer, last, true);
         result.filesWritten = m_filesWritten.load();
@@ -183,7 +184,7 @@ private:
                       int error, Failure::Cause cause = Failure::Cause::System)
     {
         const bool lost = cause == Failure::Cause::System && error == ENOENT;
-        if (lost && place.makeStep != ExtractionStep::kInTarget && FindLostFolder(place.makeStep, failures))
+        if (lost && place.makeStep != ExtractionStep::kInTarget && FindLostFolder(place.makeStep))
             return;
         AddFailure(failures, kind, name, error, cause, lost && place.makeStep == ExtractionStep::kInTarget);
     }
@@ -200,16 +201,18 @@ private:
     // The directory of `step`, or one above it, went away under the run.
     bool Abandoned(std::int64_t step) const;
     // The directory of `step` (kInTarget: the target), open; null when it
-    // cannot be opened, which is reported into `failures`.
-    std::shared_ptr<const Directory> OpenDirectory(std::int64_t step, std::vector<Failure>& failures);
-    // The directory of the step `lost` could not be opened, or was found
-    // gone (`error`): one failure says so for the highest directory missing,
+    // cannot be opened, which is told (FolderLost).
+    std::shared_ptr<const Directory> OpenDirectory(std::int64_t step);
+    // The directory of the step `lost` could not be opened (`error`): one
+    // failure says so, for the highest directory missing when it is gone,
     // and nothing more is tried below it.
-    void FolderLost(std::int64_t lost, int error, std::vector<Failure>& failures);
+    void FolderLost(std::int64_t lost, int error);
     // An operation in the directory of `step` failed with ENOENT: the
-    // directory, or one above it, went away. False when every directory on
-    // the way is there (then the failure is the operation's own).
-    bool FindLostFolder(std::int64_t step, std::vector<Failure>& failures);
+    // directory, or one above it, went away; the highest one missing is
+    // told (once). False when every directory on the way is there.
+    bool FindLostFolder(std::int64_t step);
+    // Tells that the directory of `lost` cannot be used (once for each).
+    void TellLost(std::int64_t lost, int error);
 
     // Carries out a step inside `place` (a MakeDirectory step makes its
     // directory; entering it is Enter()).
@@ -227,6 +230,9 @@ private:
     // Queues `made` for any worker, and empties it.
     void Publish(std::vector<Task>& made);
     void Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result);
+    // Tells the folders found gone since the last call.
+    void DeliverLost(ExtractionObserver* observer, ExtractionResult& result);
+    void Tell(Failure& failure, ExtractionObserver* observer, ExtractionResult& result);
     void ReportProgress(ExtractionObserver* observer, Clock::time_point& last, bool force);
 
     const CArchiveFile& m_archive;
@@ -239,6 +245,7 @@ private:
     std::unique_ptr<DirectoryCache> m_cache;
     std::unique_ptr<std::atomic<bool>[]> m_gone;  // by MakeDirectory step: went away under the run
     std::vector<bool> m_skipped;  // the reporter's: steps it did not wait for
+    std::vector<Failure> m_lost;  // folders found gone, not told yet (under m_mutex)
 
     std::atomic<std::uint64_t> m_filesDone{0};
     std::atomic<std::uint64_t> m_bytesDone{0};
@@ -288,7 +295,7 @@ std::shared_ptr<const Directory> JobRun::Enter(std::size_t makeStep, const Direc
     auto entered = parent.OpenSubDirectory(ArchiveNameToNative(m_plan.steps[makeStep].name), error);
     if (!entered) {
         m_outcomes[makeStep].usable = false;
-        FolderLost(static_cast<std::int64_t>(makeStep), error, m_outcomes[makeStep].failures);
+        FolderLost(static_cast<std::int64_t>(makeStep), error);
     }
     return entered;
 }
@@ -312,17 +319,25 @@ bool JobRun::Abandoned(std::int64_t step) const
     return false;
 }
 
-std::shared_ptr<const Directory> JobRun::OpenDirectory(std::int64_t step, std::vector<Failure>& failures)
+std::shared_ptr<const Directory> JobRun::OpenDirectory(std::int64_t step)
 {
     int error = 0;
     std::int64_t missing = ExtractionStep::kInTarget;
     auto directory = m_cache->Get(step, error, missing);
     if (!directory)
-        FolderLost(missing, error, failures);
+        FolderLost(missing, error);
     return directory;
 }
 
-void JobRun::FolderLost(std::int64_t lost, int error, std::vector<Failure>& failures)
+void JobRun::FolderLost(std::int64_t lost, int error)
+{
+    // Not there: maybe a folder above it went away, which is the one to tell.
+    if (error == ENOENT && FindLostFolder(lost))
+        return;
+    TellLost(lost, error);
+}
+
+void JobRun::TellLost(std::int64_t lost, int error)
 {
     const ExtractionStep& step = m_plan.steps[static_cast<std::size_t>(lost)];
     // No descriptor left, or the like, is the whole target's failure;
@@ -340,18 +355,17 @@ void JobRun::FolderLost(std::int64_t lost, int error, std::vector<Failure>& fail
         m_stop.store(true);
     else if (m_stop.load())
         return;
-    failures.push_back(std::move(failure));
-    // The reporter may be waiting for a step that now never runs.
-    { std::lock_guard<std::mutex> lock(m_mutex); }
-    m_settled.notify_all();
+    // Told apart from the steps: the step that found the folder gone may be
+    // one the reporter no longer waits for.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lost.push_back(std::move(failure));
+    m_settled.notify_all();  // the reporter may be waiting for a step that now never runs
 }
 
-bool JobRun::FindLostFolder(std::int64_t step, std::vector<Failure>& failures)
+bool JobRun::FindLostFolder(std::int64_t step)
 {
-    if (step == ExtractionStep::kInTarget) {
-        // The target itself: nothing can be written any more.
-        return false;
-    }
+    if (step == ExtractionStep::kInTarget)
+        return false;  // the target itself: the operation's failure ends the run
     if (Abandoned(step))
         return true;
     // Each directory from the target down, opened again by its name.
@@ -359,14 +373,14 @@ bool JobRun::FindLostFolder(std::int64_t step, std::vector<Failure>& failures)
     for (std::int64_t at = step; at != ExtractionStep::kInTarget;
          at = m_plan.steps[static_cast<std::size_t>(at)].directory)
         down.push_back(at);
-    std::shared_ptr<const Directory> directory;
     int error = 0;
     std::int64_t missing = ExtractionStep::kInTarget;
-    directory = m_cache->Get(ExtractionStep::kInTarget, error, missing);
+    std::shared_ptr<const Directory> directory = m_cache->Get(ExtractionStep::kInTarget, error, missing);
     for (auto at = down.rbegin(); at != down.rend(); ++at) {
-        directory = directory->OpenSubDirectory(ArchiveNameToNative(m_plan.steps[static_cast<std::size_t>(*at)].name), error);
+        const std::string& name = m_plan.steps[static_cast<std::size_t>(*at)].name;
+        directory = directory->OpenSubDirectory(ArchiveNameToNative(name), error);
         if (!directory) {
-            FolderLost(*at, error, failures);
+            TellLost(*at, error);
             return true;
         }
     }
@@ -515,23 +529,39 @@ std::string JobRun::FolderPath(std::int64_t directory) const
     return path;
 }
 
+void JobRun::Tell(Failure& failure, ExtractionObserver* observer, ExtractionResult& result)
+{
+    // The first failure of the whole target (in plan order) is the last told.
+    if (failure.TargetWide()) {
+        m_stopDelivered = true;
+        result.stoppedBy = failure;
+    }
+    ++result.failureCount;
+    if (observer)
+        observer->OnFailure(failure);
+    if (result.failures.size() < ExtractionResult::kKeptFailures)
+        result.failures.push_back(std::move(failure));
+}
+
+void JobRun::DeliverLost(ExtractionObserver* observer, ExtractionResult& result)
+{
+    std::vector<Failure> lost;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lost.swap(m_lost);
+    }
+    for (std::size_t i = 0; i < lost.size() && !m_stopDelivered; ++i)
+        Tell(lost[i], observer, result);
+}
+
 void JobRun::Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result)
 {
+    DeliverLost(observer, result);
     StepOutcome& outcome = m_outcomes[index];
     for (; outcome.delivered < outcome.failures.size() && !m_stopDelivered; ++outcome.delivered) {
-        // The first failure of the whole target (in plan order) is the last told.
         Failure& failure = outcome.failures[outcome.delivered];
-        if (failure.kind != Failure::Kind::DirectoryNotEntered)  // which names its folder itself
-            failure.folder = FolderPath(m_plan.steps[index].directory);
-        if (failure.TargetWide()) {
-            m_stopDelivered = true;
-            result.stoppedBy = failure;
-        }
-        ++result.failureCount;
-        if (observer)
-            observer->OnFailure(failure);
-        if (result.failures.size() < ExtractionResult::kKeptFailures)
-            result.failures.push_back(std::move(failure));
+        failure.folder = FolderPath(m_plan.steps[index].directory);
+        Tell(failure, observer, result);
     }
     // Told failures are let go: memory does not grow with their number.
     if (outcome.delivered == outcome.failures.size()) {
@@ -583,7 +613,7 @@ void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, Extracti
             m_outcomes[i].usable = false;
         } else {
             Place& place = in == ExtractionStep::kInTarget ? inTarget : *open[static_cast<std::size_t>(in)];
-            place.directory = OpenDirectory(in, m_outcomes[i].failures);
+            place.directory = OpenDirectory(in);
             if (place.directory) {
                 Execute(i, place, scratch);
                 if (m_plan.steps[i].kind == StepKind::MakeDirectory && m_outcomes[i].usable) {
@@ -615,10 +645,9 @@ void JobRun::RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made
         directory = m_cache->Get(ExtractionStep::kInTarget, error, missing);  // always open
     } else {
         const auto makeStep = static_cast<std::size_t>(task.makeStep);
-        std::vector<Failure>& failures = m_outcomes[makeStep].failures;
         if (!Cancelled() && !Abandoned(m_plan.steps[makeStep].directory)) {
             // The parent is opened again when the cache let it go meanwhile.
-            if (auto parent = OpenDirectory(m_plan.steps[makeStep].directory, failures))
+            if (auto parent = OpenDirectory(m_plan.steps[makeStep].directory))
                 directory = Enter(makeStep, *parent);
         }
         if (!directory)
