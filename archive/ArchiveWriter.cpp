@@ -128,11 +128,9 @@ private:
 
     bool CopyFile(const PackItem& file)
     {
-        FilePtr in(OpenForReading(Utf8Path(file.source)));
-        if (!in) {
-            m_error = "Could not read file " + ShownPath(file.source) + ": " + Reason();
+        FilePtr in(OpenScannedFile(file, m_error));
+        if (!in)
             return false;
-        }
         if (!m_buffer)
             m_buffer.reset(new char[kCopyBuffer]);
         std::uint64_t left = file.size;
@@ -242,7 +240,8 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& dest
 PlacementCalls PlacementCalls::System()
 {
     return {CreateUnnamed,
-            [](const std::string& from, const std::string& to) { return RenameNoReplace(Widen(from), Widen(to)); }};
+            [](const std::string& from, const std::string& to) { return RenameNoReplace(Widen(from), Widen(to)); },
+            nullptr};
 }
 
 #else
@@ -260,7 +259,8 @@ PlacementCalls PlacementCalls::On(RenameCalls renameCalls)
     // new, and a pack that cannot finish there would leave the user nothing.
     return {CreateUnnamed, [calls = std::move(renameCalls)](const std::string& from, const std::string& to) {
                 return RenameNoReplace(AT_FDCWD, from.c_str(), to.c_str(), calls, WithoutLinks::LookThenRename);
-            }};
+            },
+            nullptr};
 }
 
 #endif
@@ -277,6 +277,8 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
     PackItem root;
     if (!ScanPackTree(sourceDir, root, error))
         return false;
+    if (calls.scanned)
+        calls.scanned();
     const Layout layout(root);
     if (layout.TotalSize() >= ArchiveFormat::kPositionLimit) {
         error = "The archive would reach 2 GiB (2^31 bytes), more than the format can address.";

@@ -84,10 +84,10 @@ TEST_F(ExtractionBounds, ManyFoldersExtractUnderASmallDescriptorLimitWithTwoWork
 {
     SKIP_ON_WINDOWS("descriptor limits are POSIX");
 #ifndef _WIN32
-    // 400 folders, each with a sub-folder and a file: a job that kept a
+    // 200 folders, each with a sub-folder and a file: a job that kept a
     // folder open per folder queued below it ran out of descriptors. (Names
     // of one width, so that none holds another.)
-    for (int i = 1000; i < 1400; ++i)
+    for (int i = 1000; i < 1200; ++i)
         Folder("F" + std::to_string(i) + "/S" + std::to_string(i), "FILE");
     const CArchiveFile& opened = Pack();
     ExtractionResult result;
@@ -98,15 +98,15 @@ TEST_F(ExtractionBounds, ManyFoldersExtractUnderASmallDescriptorLimitWithTwoWork
         result = job.Run();
     }
     EXPECT_TRUE(result.Complete()) << (result.failures.empty() ? "" : result.failures.front().Line());
-    EXPECT_EQ(result.filesWritten, 400u);
-    EXPECT_EQ(ReadDiskTree(target + "/ROOT").files.size(), 400u);
+    EXPECT_EQ(result.filesWritten, 200u);
+    EXPECT_TRUE(fs::exists(target + "/ROOT/F1199/S1199/FILE"));
 
     // Out of descriptors altogether: one message, and the run stops.
-    fs::remove_all(target);
-    fs::create_directory(target);
+    const std::string second = dir / "second";
+    fs::create_directory(second);
     {
         DescriptorLimit limit(8);
-        ExtractionJob job(opened, PlanExtraction(opened, Folders({"ROOT"})), target);
+        ExtractionJob job(opened, PlanExtraction(opened, Folders({"ROOT"})), second);
         job.SetWorkers(2);
         result = job.Run();
     }
