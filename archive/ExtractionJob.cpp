@@ -85,7 +85,10 @@ std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b)
 // The blocks the plan's files take, each rounded up to whole blocks. Steps
 // that write the same folder's files share their list, which is counted
 // once: the cost is that of the distinct lists, not of the files written.
-std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& plan, std::uint64_t blockSize)
+// A file whose bytes lie past the archive's end (`archiveSize`, when known)
+// is damage that fails on its own, and takes no space.
+std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& plan, std::uint64_t blockSize,
+                            std::int64_t archiveSize)
 {
     std::unordered_map<const Positions*, std::uint64_t> blocksOf;
     std::uint64_t total = 0;
@@ -95,7 +98,10 @@ std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& p
         const auto [known, added] = blocksOf.emplace(step.entries.get(), 0);
         if (added) {
             for (const std::uint32_t position : *step.entries) {
-                const std::uint64_t size = archive.GetEntries()[position].GetSize();
+                const CArchiveEntry& entry = archive.GetEntries()[position];
+                const std::uint64_t size = entry.GetSize();
+                if (archiveSize >= 0 && entry.GetOffset() + size > static_cast<std::uint64_t>(archiveSize))
+                    continue;
                 known->second += (size + blockSize - 1) / blockSize;
             }
         }
@@ -807,7 +813,8 @@ ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
     const FileSystemRoom room = m_calls.room(*target);
     if (room.blockSize != 0) {
         const std::uint64_t blocks =
-            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize), m_plan.directories);
+            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize, ArchiveReader(m_archive.GetStream()).Size()),
+                          m_plan.directories);
         if (blocks > room.freeBlocks) {
             result.notEnoughSpace = true;
             result.bytesNeeded = SaturatingMultiply(blocks, room.blockSize);
