@@ -67,6 +67,9 @@ int main(int argc, char** argv)
     InstallGuiMessageBoxHandler();
     InstallExtractionQuestionBoxes();
 
+    // Files left for Open or a drag by a Vaultpry that was killed.
+    RemoveStaleSessionFolders();
+
     CVaultpryApp app;
     if (!app.InitInstance(*commandLine))
         return 1;

@@ -7,13 +7,13 @@
 #include <QSettings>
 #include <QTest>
 
+#include "AboutDialog.h"
+#include "AboutSettings.h"
 #include "MessageRecorder.h"
+#include "OpenLink.h"
 #include "TestSupport.h"
 #include "Version.h"
 #include "WidgetLayout.h"
-#include "about/AboutDialog.h"
-#include "about/AboutSettings.h"
-#include "about/OpenLink.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "AboutSettings.h"
 #include "VaultpryApp.h"
-#include "about/AboutSettings.h"
 #include "framework/Profile.h"
 #include "framework/RecentFileList.h"
 

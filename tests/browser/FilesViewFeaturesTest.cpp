@@ -54,6 +54,33 @@ TEST_F(FilesViewFeaturesTest, NameAndSizeColumnsFitEveryTextOfAMixedFolder)
     EXPECT_EQ(header->sectionSize(2), typeWidth);
 }
 
+TEST_F(FilesViewFeaturesTest, SizeAndTypeStayInViewOfANarrowListAndNameComesBackWithRoom)
+{
+    ArchiveBuilder builder;
+    builder.Folder(0, "LONG", 88).End(44);
+    builder.File(88, std::string(60, 'W') + ".bin", 5, 0).End(132);
+    WriteFileBytes(dir / "long.dat", builder.bytes());
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "long.dat"));
+    window.resize(1900, 400);
+    filesView->setGeometry(250, 0, 1600, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    filesView->ShowFolder(QStringLiteral("LONG"));
+    QHeaderView* header = filesView->header();
+    const int fullName = header->sectionSize(0);
+    ASSERT_GE(fullName, filesView->sizeHintForIndex(list().index(0, 0)).width());
+
+    filesView->setGeometry(250, 0, 420, 300);  // beside the preview, or at a large scale
+    QApplication::processEvents();
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), filesView->viewport()->width());
+    EXPECT_LT(header->sectionSize(0), fullName);
+
+    filesView->setGeometry(250, 0, 1600, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), fullName);
+    window.hide();
+}
+
 TEST_F(FilesViewFeaturesTest, RowsCarryTheirKindArchiveNameAndSize)
 {
     SelectInTree(TreeItem({"DATA"}));

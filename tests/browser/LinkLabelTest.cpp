@@ -6,10 +6,10 @@
 #include <QTest>
 #include <set>
 
+#include "LinkLabel.h"
 #include "MessageRecorder.h"
+#include "OpenLink.h"
 #include "TestSupport.h"
-#include "about/LinkLabel.h"
-#include "about/OpenLink.h"
 
 namespace {
 

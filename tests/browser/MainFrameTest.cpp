@@ -10,8 +10,8 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "AboutDialog.h"
 #include "CommandIds.h"
-#include "about/AboutDialog.h"
 #include "framework/Profile.h"
 
 namespace {
@@ -22,7 +22,7 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
 {
     ASSERT_TRUE(Start());
     const QStringList expected[] = {
-        {"&Open...\tCtrl+O", "&Extract...\tCtrl+E", "-", "Recent File", "-", "E&xit"},
+        {"&Open...\tCtrl+O", "&Extract...\tCtrl+E", "-", "Recent File", "-", "E&xit\tCtrl+Q"},
         {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "&Options..."},
         {"&About Vaultpry..."},
@@ -39,8 +39,9 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
                    cmd::ID_VIEW_STATUS_BAR, cmd::ID_OPTIONS, cmd::ID_APP_ABOUT})
         EXPECT_TRUE(frame()->GetMenuAction(id)->isEnabled()) << id;
 
-    // Fifteen keys: the thirteen of the accelerator table, Ctrl+E for Extract and F3 for the preview.
-    EXPECT_EQ(frame()->GetAccelerators().size(), 15u);
+    // Sixteen keys: the thirteen of the accelerator table, Ctrl+E for Extract, F3 for the preview
+    // and Ctrl+Q for Exit.
+    EXPECT_EQ(frame()->GetAccelerators().size(), 16u);
 }
 
 TEST_F(MainFrameTest, ExtractGoesToTheActivePane)
@@ -257,7 +258,7 @@ TEST_F(MainFrameTest, RecentFilesNewestFirstAndAFailedOneIsRemoved)
     frame()->GetMenuAction(cmd::ID_FILE_OPEN)->trigger();
     EXPECT_EQ(MenuTexts(0), (QStringList{"&Open...\tCtrl+O", "&Extract...\tCtrl+E", "-",
                                          QStringLiteral("&1 ") + Native(otherPath),
-                                         QStringLiteral("&2 ") + Native(demoPath), "-", "E&xit"}));
+                                         QStringLiteral("&2 ") + Native(demoPath), "-", "E&xit\tCtrl+Q"}));
     EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")), Native(otherPath));
     EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File2")), Native(demoPath));
 

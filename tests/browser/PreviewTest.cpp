@@ -164,6 +164,14 @@ TEST_F(PreviewPaneTest, EachKindOfFileIsShownItsOwnWay)
     EXPECT_EQ(pane.GetTextView()->toPlainText(), QString::fromUtf8("[game]\nname=caf\xC3\xA9"));
     EXPECT_TRUE(pane.GetEntryLine()->GetFullText().startsWith(QStringLiteral("16 bytes, offset ")));
     EXPECT_TRUE(pane.GetEntryLine()->GetFullText().endsWith(QStringLiteral(", \\DATA\\game.ini")));
+    // Too narrow for the whole line: the path is cut, the figures never.
+    const QString full = pane.GetEntryLine()->GetFullText();
+    const QString figures = full.left(full.indexOf(QLatin1Char('\\')));
+    pane.resize(pane.GetEntryLine()->fontMetrics().horizontalAdvance(figures + QStringLiteral("\\DAT")), 300);
+    ASSERT_TRUE(WaitUntil([this] { return pane.GetEntryLine()->text().contains(QChar(0x2026)); }));
+    EXPECT_TRUE(pane.GetEntryLine()->text().startsWith(figures));
+    EXPECT_EQ(pane.GetEntryLine()->toolTip(), full);
+    pane.resize(400, 300);
 
     Show("logo.png");
     EXPECT_EQ(pane.GetPage(), PreviewPane::Page::Picture);

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "AboutDialog.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "OptionsDialog.h"
 #include "ToolbarPictures.h"
 #include "VaultpryDoc.h"
-#include "about/AboutDialog.h"
 #include "framework/Profile.h"
 
 namespace {

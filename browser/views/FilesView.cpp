@@ -81,6 +81,10 @@ int CFilesView::OnCreate()
     header()->setSortIndicatorShown(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
+        if (column == FileListModel::NameColumn && !m_fittingName)
+            m_nameWidth = newSize;
+    });
     for (int column = 0; column < FileListModel::ColumnCount; ++column)
         header()->resizeSection(column, kColumns[column].width);
     connect(header(), &QHeaderView::sectionClicked, this, &CFilesView::OnHeaderClicked);
@@ -224,6 +228,28 @@ void CFilesView::SizeColumnsToContents()
         if (needed > header()->sectionSize(FileListModel::SizeColumn))
             header()->resizeSection(FileListModel::SizeColumn, needed);
     }
+    FitNameColumn();
+}
+
+void CFilesView::FitNameColumn()
+{
+    // A view not shown has no width of its own yet; showing it resizes it.
+    if (m_nameWidth <= 0 || !isVisible())
+        return;
+    const int room = viewport()->width() - header()->sectionSize(FileListModel::SizeColumn) -
+                     header()->sectionSize(FileListModel::TypeColumn);
+    const int shown = std::min(m_nameWidth, std::max(header()->sectionSizeHint(FileListModel::NameColumn), room));
+    if (shown == header()->sectionSize(FileListModel::NameColumn))
+        return;
+    m_fittingName = true;
+    header()->resizeSection(FileListModel::NameColumn, shown);
+    m_fittingName = false;
+}
+
+void CFilesView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    FitNameColumn();
 }
 
 template <typename Change>

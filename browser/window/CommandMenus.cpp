@@ -77,7 +77,7 @@ void CommandMenus::BuildMenus()
     AddMenuItem(m_fileMenu, QStringLiteral("&Extract...\tCtrl+E"), cmd::ID_FILE_EXTRACT);
     m_fileMenu->addSeparator();
     m_recentAfter = m_fileMenu->addSeparator();
-    AddMenuItem(m_fileMenu, QStringLiteral("E&xit"), cmd::ID_APP_EXIT);
+    AddMenuItem(m_fileMenu, QStringLiteral("E&xit\tCtrl+Q"), cmd::ID_APP_EXIT);
     QObject::connect(m_fileMenu, &QMenu::aboutToShow, &m_window, update);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -124,6 +124,7 @@ void CommandMenus::BuildAccelerators()
         // The File menu shows Ctrl+E beside Extract, so the key does what it says.
         {QKeySequence(Qt::CTRL | Qt::Key_E), cmd::ID_FILE_EXTRACT},
         {QKeySequence(Qt::Key_F3), cmd::ID_VIEW_PREVIEW},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), cmd::ID_APP_EXIT},
     };
 
     std::map<int, QList<QKeySequence>> keysOf;

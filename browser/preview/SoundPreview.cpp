@@ -136,6 +136,13 @@ bool SoundPreview::IsPlaying() const
 void SoundPreview::UpdateButtons()
 {
     const bool playable = m_header.Read() && m_deviceLine->text().isEmpty();
-    m_play->setEnabled(playable && !IsPlaying());
-    m_stop->setEnabled(IsPlaying());
+    const bool playing = IsPlaying();
+    // A focused button that is disabled hands the focus on down the chain (to
+    // the folder tree); the button that takes over its part takes it first.
+    const bool buttonHadFocus = m_play->hasFocus() || m_stop->hasFocus();
+    QPushButton* const enabled = playing ? m_stop : m_play;
+    enabled->setEnabled(playing || playable);
+    if (buttonHadFocus && enabled->isEnabled())
+        enabled->setFocus(Qt::OtherFocusReason);
+    (playing ? m_play : m_stop)->setEnabled(false);
 }

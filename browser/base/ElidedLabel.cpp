@@ -11,8 +11,15 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+void ElidedLabel::SetFullTextKeepingStart(const QString& text, int keptLength)
+{
+    SetFullText(text);
+    m_keptLength = std::clamp(keptLength, 0, static_cast<int>(text.size()));
+}
+
 void ElidedLabel::SetFullText(const QString& text, const QString& richTail)
 {
+    m_keptLength = 0;
     m_fullText = text;
     m_richTail = richTail;
     setToolTip(text);
@@ -54,7 +61,12 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 void ElidedLabel::Elide()
 {
     const int room = std::max(0, contentsRect().width() - TailWidth() - 2 * margin());
-    SetContent(fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, room));
+    const QString kept = m_fullText.left(m_keptLength);
+    const int keptWidth = fontMetrics().horizontalAdvance(kept);
+    if (m_keptLength > 0 && keptWidth < room)
+        SetContent(kept + fontMetrics().elidedText(m_fullText.mid(m_keptLength), Qt::ElideMiddle, room - keptWidth));
+    else
+        SetContent(fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, room));
 }
 
 void ElidedLabel::SetContent(const QString& shown)

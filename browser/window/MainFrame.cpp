@@ -190,7 +190,9 @@ bool CMainFrame::OnCreateClient()
     m_previewSplitter->addWidget(listPane);
     m_previewSplitter->addWidget(m_preview);
     m_previewSplitter->setStretchFactor(0, 1);
-    m_previewSplitter->setStretchFactor(1, 1);
+    // The preview keeps its size when the window grows (maximised at start, say);
+    // the list takes the rest, so the split the user left is the one restored.
+    m_previewSplitter->setStretchFactor(1, 0);
 
     m_splitter->addWidget(m_pDirView);
     m_splitter->addWidget(m_previewSplitter);

@@ -63,9 +63,18 @@ void PreviewPane::SetArchive(const CArchiveFile* archive)
     m_stream = archive && archive->IsOpen() ? OpenPreviewStream(archive->GetArchivePath()) : nullptr;
 }
 
+namespace {
+
+QString EntryPath(const CArchiveEntry& entry)
+{
+    return ArchiveTextToQString(entry.GetPath() + "\\" + entry.GetName());
+}
+
+}  // namespace
+
 QString PreviewPane::EntryLine(const CArchiveEntry& entry)
 {
-    const QString path = ArchiveTextToQString(entry.GetPath() + "\\" + entry.GetName());
+    const QString path = EntryPath(entry);
     return QStringLiteral("%1 bytes, offset %2, %3")
         .arg(QString::fromStdString(GroupedNumber(entry.GetSize())),
              QString::fromStdString(GroupedNumber(entry.GetOffset())), path);
@@ -84,7 +93,10 @@ void PreviewPane::ShowEntry(const CArchiveEntry* entry)
         m_pages->setCurrentWidget(m_empty);
         return;
     }
-    m_entryLine->SetFullText(EntryLine(*entry));
+    // The figures stay whole; a long path is cut in its middle.
+    const QString line = EntryLine(*entry);
+    const QString path = EntryPath(*entry);
+    m_entryLine->SetFullTextKeepingStart(line, static_cast<int>(line.size() - path.size()));
     m_pending = PreviewRequest{m_stream, entry->GetName(), entry->GetOffset(), entry->GetSize()};
     m_hasPending = true;
     m_loading = true;

@@ -166,6 +166,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The selected rows as an extraction: folder rows, then file rows, each
@@ -174,6 +175,10 @@ private:
     void OpenFolderRow(int row);
     void OpenRow(int row);
     void SizeColumnsToContents();
+    // Shows the Name column narrower than its width when Size and Type would
+    // otherwise leave the view (a narrow list beside the preview, a large
+    // scale); its width comes back when there is room.
+    void FitNameColumn();
     // Runs `change` (a sort or a filter) keeping the selection as described
     // above and the current row in view.
     template <typename Change>
@@ -183,6 +188,8 @@ private:
     CVaultpryDoc* m_pDocument;
     FileListModel* m_model = nullptr;
     bool m_columnsPending = false;  // rows filled while the filter hid them all
+    int m_nameWidth = 0;            // the Name column's width as sized or dragged
+    bool m_fittingName = false;     // FitNameColumn is resizing it
     QString m_shownFolder;
     QString m_returnTo;                 // the folder row to select after Backspace
     std::vector<int> m_hiddenSelected;  // fill rows selected when the filter hid them
