@@ -265,6 +265,7 @@ void CDirView::OnExtract()
 
     ExtractionSelection selection;
     selection.creationFailureText = "Could not make directory ";
+    selection.exact = m_ownFilesOnly;
     // The folder is found again by its name, in archive bytes. A label with
     // characters no archive name can hold (an archive file name, for the
     // top item) matches no folder: there is nothing to write.

@@ -98,6 +98,10 @@ public:
     // What the Extract dialog proposes; none proposes an empty folder. The
     // main window hands in the application's extraction folder.
     FolderProposal m_proposeExtractFolder;
+    // Extract writes each folder's own files and sub-folders only, instead
+    // of every file whose folder's name holds the folder's name. The main
+    // window hands in the application's setting.
+    bool m_ownFilesOnly = false;
     // Runs the Extract command's job (progress, Cancel, messages).
     ExtractionRunner m_extractionRunner;
 

@@ -144,7 +144,8 @@ void CFilesView::ShowFolder(QString name)
     FolderContents contents;
     std::string folderName;
     if (m_pArchive && QStringToArchiveText(name, folderName))
-        contents = ListFolderContents(*m_pArchive, folderName);
+        contents = m_ownFilesOnly ? ListOwnFolderContents(*m_pArchive, folderName)
+                                  : ListFolderContents(*m_pArchive, folderName);
 
     m_model->BeginFill();
     m_model->Reserve(contents.subFolders.size() + contents.files.size());
@@ -485,10 +486,20 @@ void CFilesView::CopySelectedPaths()
         QApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
 }
 
+void CFilesView::SetOwnFilesOnly(bool ownFilesOnly)
+{
+    if (ownFilesOnly == m_ownFilesOnly)
+        return;
+    m_ownFilesOnly = ownFilesOnly;
+    if (!m_shownFolder.isEmpty())
+        ShowFolder(m_shownFolder);
+}
+
 ExtractionSelection CFilesView::SelectedRows() const
 {
     ExtractionSelection selection;
     selection.creationFailureText = "Could not create directory ";
+    selection.exact = m_ownFilesOnly;
     QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });

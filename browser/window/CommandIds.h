@@ -11,5 +11,6 @@ constexpr int ID_FILE_EXTRACT = 32776;
 constexpr int ID_OPTIONS = 32779;
 constexpr int ID_VIEW_PREVIEW = 32780;
 constexpr int ID_VIEW_PREVIEW_BELOW = 32781;
+constexpr int ID_VIEW_OWN_FILES = 32782;
 
 }  // namespace cmd
