@@ -1,5 +1,6 @@
 #include "FolderTextDialog.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

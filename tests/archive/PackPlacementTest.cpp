@@ -92,8 +92,6 @@ TEST_F(PackPlacement, AFailedRenameNamesItsCauseAndLeavesNothing)
     EXPECT_EQ(FolderEntryNames(dir.path()), std::set<std::string>{"src"});
 }
 
-}  // namespace
-
 TEST_F(PackPlacement, AFileSwappedAfterTheScanIsRefusedByNameAndNothingIsWritten)
 {
     SKIP_ON_WINDOWS("symbolic links and FIFOs are made here with POSIX calls");
@@ -129,3 +127,5 @@ TEST_F(PackPlacement, AFileSwappedAfterTheScanIsRefusedByNameAndNothingIsWritten
     }
 #endif
 }
+
+}  // namespace
