@@ -257,7 +257,8 @@ PlacementCalls PlacementCalls::On(RenameCalls renameCalls)
     // A file system without hard links (FAT, exFAT, some network shares)
     // is worth the narrow window of a look before the rename: the archive is
     // new, and a pack that cannot finish there would leave the user nothing.
-    return {CreateUnnamed, [calls = std::move(renameCalls)](const std::string& from, const std::string& to) {
+    return {CreateUnnamed,
+            [calls = std::move(renameCalls)](const std::string& from, const std::string& to) {
                 return RenameNoReplace(AT_FDCWD, from.c_str(), to.c_str(), calls, WithoutLinks::LookThenRename);
             },
             nullptr};

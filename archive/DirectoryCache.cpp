@@ -10,8 +10,7 @@
 DirectoryCache::DirectoryCache(const ExtractionPlan& plan, std::shared_ptr<const Directory> target,
                                std::size_t capacity)
     : m_plan(plan), m_target(std::move(target)), m_capacity(capacity)
-{
-}
+{}
 
 std::shared_ptr<const Directory> DirectoryCache::Find(std::int64_t step)
 {

@@ -250,8 +250,8 @@ private:
     std::unique_ptr<StepOutcome[]> m_outcomes;
     std::unique_ptr<DirectoryCache> m_cache;
     std::unique_ptr<std::atomic<bool>[]> m_gone;  // by MakeDirectory step: went away under the run
-    std::vector<bool> m_skipped;  // the reporter's: steps it did not wait for
-    std::vector<Failure> m_lost;  // folders found gone, not told yet (under m_mutex)
+    std::vector<bool> m_skipped;                  // the reporter's: steps it did not wait for
+    std::vector<Failure> m_lost;                  // folders found gone, not told yet (under m_mutex)
 
     std::atomic<std::uint64_t> m_filesDone{0};
     std::atomic<std::uint64_t> m_bytesDone{0};

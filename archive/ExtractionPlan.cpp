@@ -218,8 +218,8 @@ private:
     void WalkFolder(std::string_view folderName, std::int64_t directory, const std::string_view* holder, Made& made,
                     std::unordered_set<const CArchiveFolder*>& visited, std::vector<Frame>& frames)
     {
-        const std::int64_t step = MakeDirectory(folderName, directory, holder ? !FileNamedIn(folderName, *holder) : true,
-                                                made);
+        const std::int64_t step =
+            MakeDirectory(folderName, directory, holder ? !FileNamedIn(folderName, *holder) : true, made);
         if (step < 0)
             return;
         const CArchiveFolder* first = m_archive.FindFolder(folderName);

@@ -75,7 +75,7 @@ struct ExtractionPlan {
     // so the figures say only how far it got ("more than").
     bool repeats = false;
     enum class Bound : std::uint8_t { None, Files, Bytes, Depth };
-    Bound passed = Bound::None;  // which bound a refused plan passed
+    Bound passed = Bound::None;        // which bound a refused plan passed
     std::uint64_t archiveEntries = 0;  // the archive's entries, for the figures
 };
 

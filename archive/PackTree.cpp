@@ -338,9 +338,9 @@ std::FILE* OpenScannedFile(const PackItem& file, std::string& error)
     const int fd = ::open(file.source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int cause = errno;
-        error = cause == ELOOP ? Refusal(file, "Symbolic link")
-                               : "Could not read file " + ShownPath(file.source) + ": " +
-                                     std::generic_category().message(cause);
+        error = cause == ELOOP
+                    ? Refusal(file, "Symbolic link")
+                    : "Could not read file " + ShownPath(file.source) + ": " + std::generic_category().message(cause);
         return nullptr;
     }
     struct stat status {};

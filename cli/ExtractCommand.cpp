@@ -113,9 +113,11 @@ bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::o
 
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    static const std::vector<OptionSpec> specs = {
-        {"directory", 'C', true}, {"folder", 0, true},      {"file", 0, true},
-        {"allow-repeats", 0, false}, {"exact", 0, false}};
+    static const std::vector<OptionSpec> specs = {{"directory", 'C', true},
+                                                  {"folder", 0, true},
+                                                  {"file", 0, true},
+                                                  {"allow-repeats", 0, false},
+                                                  {"exact", 0, false}};
     CommandLine line;
     int status;
     if (!ParseCommand("extract", args, specs, line, out, err, status))

@@ -211,9 +211,8 @@ void CommandMenus::UpdateCommandUI()
     }
     for (QAction* action : m_keyOnlyActions)
         action->setEnabled(true);
-    for (const int id :
-         {cmd::ID_VIEW_TOOLBAR, cmd::ID_VIEW_STATUS_BAR, cmd::ID_VIEW_PREVIEW, cmd::ID_VIEW_PREVIEW_BELOW,
-          cmd::ID_VIEW_OWN_FILES}) {
+    for (const int id : {cmd::ID_VIEW_TOOLBAR, cmd::ID_VIEW_STATUS_BAR, cmd::ID_VIEW_PREVIEW,
+                         cmd::ID_VIEW_PREVIEW_BELOW, cmd::ID_VIEW_OWN_FILES}) {
         if (QAction* item = GetMenuAction(id))
             item->setChecked(m_checked(id));
     }

@@ -132,8 +132,7 @@ TEST_F(ExtractionBounds, AFolderRemovedUnderTheRunIsToldOnceAndTheRestIsWritten)
         std::atomic<bool> removed{false};
         TargetCalls calls = TargetCalls::System();
         calls.injectedError = [&](TargetCalls::Call call, const std::string& name) {
-            if (call == TargetCalls::Call::CreateFile && name == "K3" && !removed.exchange(true))
-            {
+            if (call == TargetCalls::Call::CreateFile && name == "K3" && !removed.exchange(true)) {
                 fs::rename(target + "/ROOT/T3", dir / "away");
                 fs::remove_all(dir / "away");
             }

@@ -186,9 +186,13 @@ TEST_F(ExtractionJobTest, AFileLyingPastTheArchivesEndIsDamageAndTakesNoSpace)
 {
     // 4 GB claimed by a file of a 220-byte archive: a failure of its own,
     // not 4 GB the disk must have free.
-    const CArchiveFile& opened = Open(
-        ArchiveBuilder().Folder(0, "R", 88).End(44).File(88, "HUGE", 0xFFFFFFF0u, 200).File(132, "A", 1, 200).End(176).Bytes(
-            200, "a"));
+    const CArchiveFile& opened = Open(ArchiveBuilder()
+                                          .Folder(0, "R", 88)
+                                          .End(44)
+                                          .File(88, "HUGE", 0xFFFFFFF0u, 200)
+                                          .File(132, "A", 1, 200)
+                                          .End(176)
+                                          .Bytes(200, "a"));
     TargetCalls calls = TargetCalls::System();
     calls.room = [](const Directory&) { return FileSystemRoom{4096, 100, true, 100}; };
     ExtractionJob job(opened, PlanExtraction(opened, Folders({"R"})), target, calls);

@@ -104,9 +104,17 @@ TEST_F(PackPlacement, AFileSwappedAfterTheScanIsRefusedByNameAndNothingIsWritten
         std::string error;
     };
     const Swap swaps[] = {
-        {"a link to another file", [&] { fs::remove(file); fs::create_symlink(dir / "secret", file); },
+        {"a link to another file",
+         [&] {
+             fs::remove(file);
+             fs::create_symlink(dir / "secret", file);
+         },
          "Symbolic link: " + file},
-        {"a FIFO, which is not waited on", [&] { fs::remove(file); ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+        {"a FIFO, which is not waited on",
+         [&] {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
          "Not a regular file or folder: " + file},
         {"another file of the same size",
          [&] {

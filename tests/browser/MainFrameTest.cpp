@@ -313,8 +313,8 @@ TEST_F(MainFrameTest, EachFoldersOwnFilesIsOneSettingForTheListAndExtract)
 {
     // MAPS2's file passes the folder-name rule for MAPS; its own listing holds a.map alone.
     const std::string path = dir / "Maps.dat";
-    WriteFileBytes(path, BuildArchiveBytes({FolderNode(
-                             "R", {FolderNode("MAPS", {FileNode("a.map", "A")}), FolderNode("MAPS2", {FileNode("b.map", "B")})})}));
+    WriteFileBytes(path, BuildArchiveBytes({FolderNode("R", {FolderNode("MAPS", {FileNode("a.map", "A")}),
+                                                             FolderNode("MAPS2", {FileNode("b.map", "B")})})}));
     ASSERT_TRUE(Start({path}));
     filesView()->ShowFolder(QStringLiteral("MAPS"));
     EXPECT_EQ(filesView()->model()->rowCount(), 2);

@@ -105,8 +105,7 @@ TEST(VpryPack, ExactExtractionGivesBackATreeWhoseFolderNamesHoldEachOther)
     EXPECT_EQ(RunVpry({"extract", "--exact", "--folder=MAPS", dir / "v.dat", "-C", dir / "maps"}).status, 0);
     DiskTree maps;
     maps.directories = {"MAPS"};
-    maps.files = {{"MAPS/BIG.MAP", ReadFileBytes(dir / "src/VAULT/DATA/MAPS/BIG.MAP")},
-                  {"MAPS/C.MAP", "c"}};
+    maps.files = {{"MAPS/BIG.MAP", ReadFileBytes(dir / "src/VAULT/DATA/MAPS/BIG.MAP")}, {"MAPS/C.MAP", "c"}};
     EXPECT_EQ(ReadDiskTree(dir / "maps"), maps);
     // Exact, a name that is only part of a folder's name is no folder.
     const Result part = RunVpry({"extract", "--exact", "--folder=AP", dir / "v.dat", "-C", dir / "maps"});
