@@ -72,6 +72,15 @@ struct StepOutcome {
     std::size_t delivered = 0;  // failures told already
 };
 
+// An operation inside a directory, or the opening of one, that fails so
+// says the directory (or one above it) is no longer where the job made it:
+// removed, renamed, or another thing put in its place (on Windows, where a
+// directory is its path, a removed one reads as ENOTDIR too).
+bool MeansGone(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b)
 {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
@@ -183,13 +192,13 @@ private:
             return;  // met by a worker still busy after the target failed: says nothing new
         failures.push_back(std::move(failure));
     }
-    // A failure of an operation in `place`. Its directory gone (ENOENT
+    // A failure of an operation in `place`. Its directory gone (MeansGone
     // there, as names are single components) is told once for the highest
     // directory missing; the target gone ends the run.
     void AddFailureIn(const Place& place, std::vector<Failure>& failures, Failure::Kind kind, const std::string& name,
                       int error, Failure::Cause cause = Failure::Cause::System)
     {
-        const bool lost = cause == Failure::Cause::System && error == ENOENT;
+        const bool lost = cause == Failure::Cause::System && MeansGone(error);
         if (lost && place.makeStep != ExtractionStep::kInTarget && FindLostFolder(place.makeStep))
             return;
         AddFailure(failures, kind, name, error, cause, lost && place.makeStep == ExtractionStep::kInTarget);
@@ -213,7 +222,7 @@ private:
     // failure says so, for the highest directory missing when it is gone,
     // and nothing more is tried below it.
     void FolderLost(std::int64_t lost, int error);
-    // An operation in the directory of `step` failed with ENOENT: the
+    // An operation in the directory of `step` failed so (MeansGone): the
     // directory, or one above it, went away; the highest one missing is
     // told (once). False when every directory on the way is there.
     bool FindLostFolder(std::int64_t step);
@@ -338,7 +347,7 @@ std::shared_ptr<const Directory> JobRun::OpenDirectory(std::int64_t step)
 void JobRun::FolderLost(std::int64_t lost, int error)
 {
     // Not there: maybe a folder above it went away, which is the one to tell.
-    if (error == ENOENT && FindLostFolder(lost))
+    if (MeansGone(error) && FindLostFolder(lost))
         return;
     TellLost(lost, error);
 }

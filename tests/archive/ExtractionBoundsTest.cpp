@@ -143,7 +143,8 @@ TEST_F(ExtractionBounds, AFolderRemovedUnderTheRunIsToldOnceAndTheRestIsWritten)
         const ExtractionResult result = job.Run();
         EXPECT_EQ(result.failureCount, 1u);
         ASSERT_FALSE(result.failures.empty());
-        EXPECT_EQ(result.failures[0].Line(), "Could not change to directory ROOT/T3: No such file or directory");
+        EXPECT_EQ(result.failures[0].Text(), "Could not change to directory T3");
+        EXPECT_EQ(result.failures[0].folder, "ROOT");
         EXPECT_FALSE(result.stopped);
         EXPECT_GE(result.filesWritten, 100u);  // with two workers, some of T3's before it went
         EXPECT_FALSE(fs::exists(target + "/ROOT/T3"));
