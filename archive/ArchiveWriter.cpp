@@ -55,21 +55,19 @@ bool PutRecord(std::FILE* out, const std::string& name, std::uint8_t type, std::
     return false;
 }
 
-bool CopyDiskFile(const fs::path& source, std::uint64_t size, std::FILE* out, std::vector<char>& buffer,
-                  std::string& error)
+namespace {
+
+// Appends the `size` bytes of the open disk file `in` (`source`) to `out`.
+bool CopyOpenedFile(std::FILE* in, const fs::path& source, std::uint64_t size, std::FILE* out,
+                    std::vector<char>& buffer, std::string& error)
 {
-    FilePtr in(OpenForReading(Utf8Path(source)));
-    if (!in) {
-        error = "Could not read file " + ShownPath(source) + ": " + Reason();
-        return false;
-    }
     std::uint64_t left = size;
     while (left > 0) {
         const std::size_t want = left < buffer.size() ? static_cast<std::size_t>(left) : buffer.size();
-        const std::size_t got = std::fread(buffer.data(), 1, want, in.get());
+        const std::size_t got = std::fread(buffer.data(), 1, want, in);
         if (got != want) {
-            error = std::ferror(in.get()) ? "Could not read file " + ShownPath(source) + ": " + Reason()
-                                          : "File changed while packing: " + ShownPath(source);
+            error = std::ferror(in) ? "Could not read file " + ShownPath(source) + ": " + Reason()
+                                    : "File changed while packing: " + ShownPath(source);
             return false;
         }
         if (std::fwrite(buffer.data(), 1, got, out) != got) {
@@ -79,11 +77,24 @@ bool CopyDiskFile(const fs::path& source, std::uint64_t size, std::FILE* out, st
         left -= got;
     }
     // Every listing already gives the size that was scanned.
-    if (std::fgetc(in.get()) != EOF) {
+    if (std::fgetc(in) != EOF) {
         error = "File changed while packing: " + ShownPath(source);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CopyDiskFile(const fs::path& source, std::uint64_t size, std::FILE* out, std::vector<char>& buffer,
+                  std::string& error)
+{
+    FilePtr in(OpenForReading(Utf8Path(source)));
+    if (!in) {
+        error = "Could not read file " + ShownPath(source) + ": " + Reason();
+        return false;
+    }
+    return CopyOpenedFile(in.get(), source, size, out, buffer, error);
 }
 
 namespace {
@@ -172,9 +183,12 @@ private:
 
     bool CopyFile(const PackItem& file)
     {
+        FilePtr in(OpenScannedFile(file, m_error));
+        if (!in)
+            return false;
         if (m_buffer.empty())
             m_buffer.resize(kCopyBuffer);
-        return CopyDiskFile(file.source, file.size, m_out, m_buffer, m_error);
+        return CopyOpenedFile(in.get(), file.source, file.size, m_out, m_buffer, m_error);
     }
 
     bool Put(const void* data, std::size_t size)
@@ -263,7 +277,8 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& dest
 PlacementCalls PlacementCalls::System()
 {
     return {CreateUnnamed,
-            [](const std::string& from, const std::string& to) { return RenameNoReplace(Widen(from), Widen(to)); }};
+            [](const std::string& from, const std::string& to) { return RenameNoReplace(Widen(from), Widen(to)); },
+            nullptr};
 }
 
 #else
@@ -279,9 +294,11 @@ PlacementCalls PlacementCalls::On(RenameCalls renameCalls)
     // A file system without hard links (FAT, exFAT, some network shares)
     // is worth the narrow window of a look before the rename: the archive is
     // new, and a pack that cannot finish there would leave the user nothing.
-    return {CreateUnnamed, [calls = std::move(renameCalls)](const std::string& from, const std::string& to) {
+    return {CreateUnnamed,
+            [calls = std::move(renameCalls)](const std::string& from, const std::string& to) {
                 return RenameNoReplace(AT_FDCWD, from.c_str(), to.c_str(), calls, WithoutLinks::LookThenRename);
-            }};
+            },
+            nullptr};
 }
 
 #endif
@@ -312,6 +329,8 @@ bool PackFolder(const std::string& sourceDir, const std::string& archivePath, st
     PackItem root;
     if (!ScanPackTree(sourceDir, root, error))
         return false;
+    if (calls.scanned)
+        calls.scanned();
     const Layout layout(root);
     if (!FitsPositionLimit(layout.TotalSize(), error))
         return false;

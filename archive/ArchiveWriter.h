@@ -26,6 +26,9 @@ struct PlacementCalls {
     // rename where the file system has neither the no-replace flag nor
     // hard links).
     std::function<int(const std::string& from, const std::string& to)> place;
+    // Tests only: called between the scan of the source tree and the first
+    // file read, to change the tree as another program could meanwhile.
+    std::function<void()> scanned;
 
     static PlacementCalls System();
 #ifndef _WIN32

@@ -75,7 +75,7 @@ std::string ExtractionFailure::BoxText() const
 
 bool ExtractionFailure::TargetWide() const
 {
-    return cause == Cause::System && IsTargetWideError(error);
+    return endsRun || (cause == Cause::System && IsTargetWideError(error));
 }
 
 bool IsTargetWideError(int error)
@@ -84,6 +84,9 @@ bool IsTargetWideError(int error)
     case ENOSPC:
     case EROFS:
     case EIO:
+    // No descriptor left for the process or the system: every further open fails too.
+    case EMFILE:
+    case ENFILE:
 #ifdef EDQUOT
     case EDQUOT:
 #endif

@@ -29,6 +29,9 @@ struct ExtractionFailure {
     std::string name;                 // archive name (Windows-1252)
     std::string folder;               // the folder below the target ("ART/SUB", archive bytes); empty: the target
     std::string creationFailureText;  // the plan's, for DirectoryNotCreated
+    // The target, or a selected folder's own directory, went away under the
+    // run: nothing further can be written, as for a failure of the target.
+    bool endsRun = false;
 
     // The message as the programs have always shown it, the name in UTF-8:
     // "Could not create file BRIDGE00152.PAL".
@@ -43,8 +46,8 @@ struct ExtractionFailure {
     // A message box's text: Text(), then the reason on a line of its own.
     std::string BoxText() const;
     // True when the failure is the target's as a whole (no space, no inodes,
-    // a read-only file system, a quota, an I/O error): nothing further can
-    // be written there.
+    // a read-only file system, a quota, an I/O error, no descriptors left,
+    // the target or the top folder gone): nothing further can be written there.
     bool TargetWide() const;
 
     bool operator==(const ExtractionFailure& other) const

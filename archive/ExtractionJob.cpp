@@ -12,6 +12,7 @@
 
 #include "ArchiveFile.h"
 #include "ArchiveReader.h"
+#include "DirectoryCache.h"
 #include "NewFile.h"
 #include "TextEncoding.h"
 
@@ -47,6 +48,7 @@ struct Place {
     std::shared_ptr<const Directory> directory;
     bool madeByJob = false;                 // then it holds only what this job put there
     std::unordered_set<std::string> taken;  // native names this job gave in it (when madeByJob)
+    std::int64_t makeStep = ExtractionStep::kInTarget;  // the step that made it
 };
 
 // One thread's copy buffer, and which bytes of the archive it holds.
@@ -70,11 +72,13 @@ struct StepOutcome {
     std::size_t delivered = 0;  // failures told already
 };
 
-// A skipped step is one inside a directory that could not be made or entered.
-bool InUnusableDirectory(const ExtractionPlan& plan, const StepOutcome* outcomes, std::size_t index)
+// An operation inside a directory, or the opening of one, that fails so
+// says the directory (or one above it) is no longer where the job made it:
+// removed, renamed, or another thing put in its place (on Windows, where a
+// directory is its path, a removed one reads as ENOTDIR too).
+bool MeansGone(int error)
 {
-    const std::int64_t directory = plan.steps[index].directory;
-    return directory != ExtractionStep::kInTarget && !outcomes[directory].usable;
+    return error == ENOENT || error == ENOTDIR;
 }
 
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b)
@@ -90,7 +94,10 @@ std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b)
 // The blocks the plan's files take, each rounded up to whole blocks. Steps
 // that write the same folder's files share their list, which is counted
 // once: the cost is that of the distinct lists, not of the files written.
-std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& plan, std::uint64_t blockSize)
+// A file whose bytes lie past the archive's end (`archiveSize`, when known)
+// is damage that fails on its own, and takes no space.
+std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& plan, std::uint64_t blockSize,
+                            std::int64_t archiveSize)
 {
     std::unordered_map<const Positions*, std::uint64_t> blocksOf;
     std::uint64_t total = 0;
@@ -100,7 +107,10 @@ std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& p
         const auto [known, added] = blocksOf.emplace(step.entries.get(), 0);
         if (added) {
             for (const std::uint32_t position : *step.entries) {
-                const std::uint64_t size = archive.GetEntries()[position].GetSize();
+                const CArchiveEntry& entry = archive.GetEntries()[position];
+                const std::uint64_t size = entry.GetSize();
+                if (archiveSize >= 0 && entry.GetOffset() + size > static_cast<std::uint64_t>(archiveSize))
+                    continue;
                 known->second += (size + blockSize - 1) / blockSize;
             }
         }
@@ -120,7 +130,9 @@ public:
           m_cancel(cancel),
           m_reader(archive.GetStream()),
           m_archiveSize(m_reader.Size()),
-          m_outcomes(new StepOutcome[plan.steps.size()])
+          m_outcomes(new StepOutcome[plan.steps.size()]),
+          m_gone(new std::atomic<bool>[plan.steps.size()]()),
+          m_skipped(plan.steps.size(), false)
     {
     }
 
@@ -128,8 +140,7 @@ public:
     void RunInOrder(const std::shared_ptr<const Directory>& target, ExtractionObserver* observer,
                     ExtractionResult& result);
     // Directories spread over `workers` threads; told in plan order here.
-    void RunInParallel(const std::shared_ptr<const Directory>& target, unsigned workers,
-                       ExtractionObserver* observer, ExtractionResult& result);
+    void RunInParallel(unsigned workers, ExtractionObserver* observer, ExtractionResult& result);
 
     // One of the two above, with progress at the start and at the end.
     void Run(const std::shared_ptr<const Directory>& target, unsigned workers, ExtractionObserver* observer,
@@ -137,10 +148,12 @@ public:
     {
         auto last = Clock::now();
         ReportProgress(observer, last, true);
+        m_cache = std::make_unique<DirectoryCache>(m_plan, target);
         if (workers == 1)
             RunInOrder(target, observer, result);
         else
-            RunInParallel(target, workers, observer, result);
+            RunInParallel(workers, observer, result);
+        DeliverLost(observer, result);
         m_currentEntry.store(-1);
         ReportProgress(observer, last, true);
         result.filesWritten = m_filesWritten.load();
@@ -153,7 +166,6 @@ private:
     // MakeDirectory step (then entered by the worker that takes it).
     struct Task {
         std::int64_t makeStep;  // kInTarget for the target
-        std::shared_ptr<const Directory> directory;  // the target, or the parent to enter from
     };
 
     // Cancelled, or stopped by a failure of the whole target.
@@ -164,13 +176,14 @@ private:
 
     // Records a failure of a step; one of the whole target stops every worker.
     void AddFailure(std::vector<Failure>& failures, Failure::Kind kind, const std::string& name, int error,
-                    Failure::Cause cause = Failure::Cause::System)
+                    Failure::Cause cause = Failure::Cause::System, bool endsRun = false)
     {
         Failure failure;
         failure.kind = kind;
         failure.cause = cause;
         failure.error = error;
         failure.name = name;
+        failure.endsRun = endsRun;
         if (kind == Failure::Kind::DirectoryNotCreated)
             failure.creationFailureText = m_plan.creationFailureText;
         if (failure.TargetWide())
@@ -179,12 +192,42 @@ private:
             return;  // met by a worker still busy after the target failed: says nothing new
         failures.push_back(std::move(failure));
     }
+    // A failure of an operation in `place`. Its directory gone (MeansGone
+    // there, as names are single components) is told once for the highest
+    // directory missing; the target gone ends the run.
+    void AddFailureIn(const Place& place, std::vector<Failure>& failures, Failure::Kind kind, const std::string& name,
+                      int error, Failure::Cause cause = Failure::Cause::System)
+    {
+        const bool lost = cause == Failure::Cause::System && MeansGone(error);
+        if (lost && place.makeStep != ExtractionStep::kInTarget && FindLostFolder(place.makeStep))
+            return;
+        AddFailure(failures, kind, name, error, cause, lost && place.makeStep == ExtractionStep::kInTarget);
+    }
     int Injected(TargetCalls::Call call, const std::string& name) const
     {
         return m_calls.injectedError ? m_calls.injectedError(call, name) : 0;
     }
     // The folder path below the target of the directory step `directory`.
     std::string FolderPath(std::int64_t directory) const;
+
+    // A step the reporter need not wait for: inside a directory that could
+    // not be made or entered, or that went away under the run.
+    bool InUnusableDirectory(std::size_t index) const;
+    // The directory of `step`, or one above it, went away under the run.
+    bool Abandoned(std::int64_t step) const;
+    // The directory of `step` (kInTarget: the target), open; null when it
+    // cannot be opened, which is told (FolderLost).
+    std::shared_ptr<const Directory> OpenDirectory(std::int64_t step);
+    // The directory of the step `lost` could not be opened (`error`): one
+    // failure says so, for the highest directory missing when it is gone,
+    // and nothing more is tried below it.
+    void FolderLost(std::int64_t lost, int error);
+    // An operation in the directory of `step` failed so (MeansGone): the
+    // directory, or one above it, went away; the highest one missing is
+    // told (once). False when every directory on the way is there.
+    bool FindLostFolder(std::int64_t step);
+    // Tells that the directory of `lost` cannot be used (once for each).
+    void TellLost(std::int64_t lost, int error);
 
     // Carries out a step inside `place` (a MakeDirectory step makes its
     // directory; entering it is Enter()).
@@ -202,6 +245,9 @@ private:
     // Queues `made` for any worker, and empties it.
     void Publish(std::vector<Task>& made);
     void Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result);
+    // Tells the folders found gone since the last call.
+    void DeliverLost(ExtractionObserver* observer, ExtractionResult& result);
+    void Tell(Failure& failure, ExtractionObserver* observer, ExtractionResult& result);
     void ReportProgress(ExtractionObserver* observer, Clock::time_point& last, bool force);
 
     const CArchiveFile& m_archive;
@@ -211,6 +257,10 @@ private:
     ArchiveReader m_reader;
     std::int64_t m_archiveSize;
     std::unique_ptr<StepOutcome[]> m_outcomes;
+    std::unique_ptr<DirectoryCache> m_cache;
+    std::unique_ptr<std::atomic<bool>[]> m_gone;  // by MakeDirectory step: went away under the run
+    std::vector<bool> m_skipped;                  // the reporter's: steps it did not wait for
+    std::vector<Failure> m_lost;                  // folders found gone, not told yet (under m_mutex)
 
     std::atomic<std::uint64_t> m_filesDone{0};
     std::atomic<std::uint64_t> m_bytesDone{0};
@@ -260,10 +310,96 @@ std::shared_ptr<const Directory> JobRun::Enter(std::size_t makeStep, const Direc
     auto entered = parent.OpenSubDirectory(ArchiveNameToNative(m_plan.steps[makeStep].name), error);
     if (!entered) {
         m_outcomes[makeStep].usable = false;
-        AddFailure(m_outcomes[makeStep].failures, Failure::Kind::DirectoryNotEntered, m_plan.steps[makeStep].name,
-                   error);
+        FolderLost(static_cast<std::int64_t>(makeStep), error);
     }
     return entered;
+}
+
+bool JobRun::InUnusableDirectory(std::size_t index) const
+{
+    const std::int64_t directory = m_plan.steps[index].directory;
+    if (directory == ExtractionStep::kInTarget)
+        return false;
+    // A step the reporter skipped may still be running: its outcome is not read.
+    const auto made = static_cast<std::size_t>(directory);
+    return m_skipped[made] || !m_outcomes[made].usable;
+}
+
+bool JobRun::Abandoned(std::int64_t step) const
+{
+    for (; step != ExtractionStep::kInTarget; step = m_plan.steps[static_cast<std::size_t>(step)].directory) {
+        if (m_gone[step].load(std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const Directory> JobRun::OpenDirectory(std::int64_t step)
+{
+    int error = 0;
+    std::int64_t missing = ExtractionStep::kInTarget;
+    auto directory = m_cache->Get(step, error, missing);
+    if (!directory)
+        FolderLost(missing, error);
+    return directory;
+}
+
+void JobRun::FolderLost(std::int64_t lost, int error)
+{
+    // Not there: maybe a folder above it went away, which is the one to tell.
+    if (MeansGone(error) && FindLostFolder(lost))
+        return;
+    TellLost(lost, error);
+}
+
+void JobRun::TellLost(std::int64_t lost, int error)
+{
+    const ExtractionStep& step = m_plan.steps[static_cast<std::size_t>(lost)];
+    // No descriptor left, or the like, is the whole target's failure;
+    // anything else, this folder's alone.
+    const bool targetWide = IsTargetWideError(error);
+    if (!targetWide && (Abandoned(step.directory) || m_gone[lost].exchange(true)))
+        return;  // told for a folder above it, or for it already
+    Failure failure;
+    failure.kind = Failure::Kind::DirectoryNotEntered;
+    failure.error = error;
+    failure.name = step.name;
+    failure.folder = FolderPath(step.directory);  // where the folder is, not a step inside it
+    failure.endsRun = !targetWide && step.directory == ExtractionStep::kInTarget;
+    if (failure.TargetWide())
+        m_stop.store(true);
+    else if (m_stop.load())
+        return;
+    // Told apart from the steps: the step that found the folder gone may be
+    // one the reporter no longer waits for.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lost.push_back(std::move(failure));
+    m_settled.notify_all();  // the reporter may be waiting for a step that now never runs
+}
+
+bool JobRun::FindLostFolder(std::int64_t step)
+{
+    if (step == ExtractionStep::kInTarget)
+        return false;  // the target itself: the operation's failure ends the run
+    if (Abandoned(step))
+        return true;
+    // Each directory from the target down, opened again by its name.
+    std::vector<std::int64_t> down;
+    for (std::int64_t at = step; at != ExtractionStep::kInTarget;
+         at = m_plan.steps[static_cast<std::size_t>(at)].directory)
+        down.push_back(at);
+    int error = 0;
+    std::int64_t missing = ExtractionStep::kInTarget;
+    std::shared_ptr<const Directory> directory = m_cache->Get(ExtractionStep::kInTarget, error, missing);
+    for (auto at = down.rbegin(); at != down.rend(); ++at) {
+        const std::string& name = m_plan.steps[static_cast<std::size_t>(*at)].name;
+        directory = directory->OpenSubDirectory(ArchiveNameToNative(name), error);
+        if (!directory) {
+            TellLost(*at, error);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool JobRun::ReadAhead(const Positions& entries, std::size_t from, Scratch& scratch) const
@@ -301,7 +437,7 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
     m_currentEntry.store(position, std::memory_order_relaxed);
     std::uint64_t counted = 0;
     auto fail = [&](Failure::Kind kind, int error, Failure::Cause cause = Failure::Cause::System) {
-        AddFailure(failures, kind, entry.GetName(), error, cause);
+        AddFailureIn(place, failures, kind, entry.GetName(), error, cause);
         m_bytesDone += size - counted;
         ++m_filesDone;
     };
@@ -371,13 +507,13 @@ void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
             error = place.directory->MakeSubDirectory(nativeName);
         if (error != 0) {
             outcome.usable = false;
-            AddFailure(outcome.failures, Failure::Kind::DirectoryNotCreated, step.name, error);
+            AddFailureIn(place, outcome.failures, Failure::Kind::DirectoryNotCreated, step.name, error);
         }
         break;
     }
     case StepKind::WriteFiles:
         for (std::size_t at = 0; at < step.entries->size(); ++at) {
-            if (Cancelled())
+            if (Cancelled() || Abandoned(place.makeStep))
                 break;
             WriteEntry(*step.entries, at, place, scratch, outcome.failures);
             if (m_inOrder) {
@@ -408,22 +544,39 @@ std::string JobRun::FolderPath(std::int64_t directory) const
     return path;
 }
 
+void JobRun::Tell(Failure& failure, ExtractionObserver* observer, ExtractionResult& result)
+{
+    // The first failure of the whole target (in plan order) is the last told.
+    if (failure.TargetWide()) {
+        m_stopDelivered = true;
+        result.stoppedBy = failure;
+    }
+    ++result.failureCount;
+    if (observer)
+        observer->OnFailure(failure);
+    if (result.failures.size() < ExtractionResult::kKeptFailures)
+        result.failures.push_back(std::move(failure));
+}
+
+void JobRun::DeliverLost(ExtractionObserver* observer, ExtractionResult& result)
+{
+    std::vector<Failure> lost;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lost.swap(m_lost);
+    }
+    for (std::size_t i = 0; i < lost.size() && !m_stopDelivered; ++i)
+        Tell(lost[i], observer, result);
+}
+
 void JobRun::Deliver(std::size_t index, ExtractionObserver* observer, ExtractionResult& result)
 {
+    DeliverLost(observer, result);
     StepOutcome& outcome = m_outcomes[index];
     for (; outcome.delivered < outcome.failures.size() && !m_stopDelivered; ++outcome.delivered) {
-        // The first failure of the whole target (in plan order) is the last told.
         Failure& failure = outcome.failures[outcome.delivered];
         failure.folder = FolderPath(m_plan.steps[index].directory);
-        if (failure.TargetWide()) {
-            m_stopDelivered = true;
-            result.stoppedBy = failure;
-        }
-        ++result.failureCount;
-        if (observer)
-            observer->OnFailure(failure);
-        if (result.failures.size() < ExtractionResult::kKeptFailures)
-            result.failures.push_back(std::move(failure));
+        Tell(failure, observer, result);
     }
     // Told failures are let go: memory does not grow with their number.
     if (outcome.delivered == outcome.failures.size()) {
@@ -455,9 +608,9 @@ void JobRun::ReportProgress(ExtractionObserver* observer, Clock::time_point& las
 void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, ExtractionObserver* observer,
                         ExtractionResult& result)
 {
-    // The open directories, by the step that made them. Each is let go after
-    // the last step inside it, so only the directories on the way down from
-    // the target stay open (the plan is depth first).
+    // What the job knows of each directory it made, by the step that made
+    // it, let go after the last step inside it (the plan is depth first).
+    // The directories themselves are held by the cache, a bounded number.
     const std::size_t count = m_plan.steps.size();
     std::vector<std::size_t> lastUse(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
@@ -465,20 +618,29 @@ void JobRun::RunInOrder(const std::shared_ptr<const Directory>& target, Extracti
             lastUse[static_cast<std::size_t>(m_plan.steps[i].directory)] = i;
     }
     std::vector<std::unique_ptr<Place>> open(count);
-    Place inTarget{target, false, {}};
+    Place inTarget{target, false, {}, ExtractionStep::kInTarget};
     Scratch scratch;
     InOrder inOrder{observer, &result, Clock::now()};
     m_inOrder = &inOrder;  // each file's failure is told before the next file
     for (std::size_t i = 0; i < count && !Cancelled(); ++i) {
         const std::int64_t in = m_plan.steps[i].directory;
-        if (InUnusableDirectory(m_plan, m_outcomes.get(), i)) {
+        if (InUnusableDirectory(i) || Abandoned(in)) {
             m_outcomes[i].usable = false;
         } else {
             Place& place = in == ExtractionStep::kInTarget ? inTarget : *open[static_cast<std::size_t>(in)];
-            Execute(i, place, scratch);
-            if (m_plan.steps[i].kind == StepKind::MakeDirectory && m_outcomes[i].usable) {
-                if (auto entered = Enter(i, *place.directory))
-                    open[i] = std::make_unique<Place>(Place{std::move(entered), true, {}});
+            place.directory = OpenDirectory(in);
+            if (place.directory) {
+                Execute(i, place, scratch);
+                if (m_plan.steps[i].kind == StepKind::MakeDirectory && m_outcomes[i].usable) {
+                    if (auto entered = Enter(i, *place.directory)) {
+                        m_cache->Keep(static_cast<std::int64_t>(i), std::move(entered));
+                        open[i] = std::make_unique<Place>(Place{nullptr, true, {}, static_cast<std::int64_t>(i)});
+                    }
+                }
+                if (in != ExtractionStep::kInTarget)
+                    place.directory.reset();
+            } else {
+                m_outcomes[i].usable = false;
             }
             Deliver(i, observer, result);
         }
@@ -493,22 +655,36 @@ void JobRun::RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made
     std::shared_ptr<const Directory> directory;
     std::size_t group = 0;
     if (task.makeStep == ExtractionStep::kInTarget) {
-        directory = task.directory;
-    } else if (!Cancelled()) {
+        int error = 0;
+        std::int64_t missing = 0;
+        directory = m_cache->Get(ExtractionStep::kInTarget, error, missing);  // always open
+    } else {
         const auto makeStep = static_cast<std::size_t>(task.makeStep);
-        directory = Enter(makeStep, *task.directory);
+        if (!Cancelled() && !Abandoned(m_plan.steps[makeStep].directory)) {
+            // The parent is opened again when the cache let it go meanwhile.
+            if (auto parent = OpenDirectory(m_plan.steps[makeStep].directory))
+                directory = Enter(makeStep, *parent);
+        }
+        if (!directory)
+            m_outcomes[makeStep].usable = false;
         group = static_cast<std::size_t>(m_groupOf[makeStep]);
         Settle(makeStep);
     }
     if (!directory)
         return;
-    Place place{directory, task.makeStep != ExtractionStep::kInTarget, {}};
+    Place place{directory, task.makeStep != ExtractionStep::kInTarget, {}, task.makeStep};
+    bool kept = false;
     for (const std::uint32_t index : m_stepsIn[group]) {
-        if (Cancelled())
+        if (Cancelled() || Abandoned(task.makeStep))
             break;
         Execute(index, place, scratch);
         if (m_plan.steps[index].kind == StepKind::MakeDirectory && m_outcomes[index].usable) {
-            made.push_back({static_cast<std::int64_t>(index), directory});  // settled once entered
+            // The directories made here are entered from this one, by
+            // whichever worker takes them: it stays open while the cache has room.
+            if (!kept && task.makeStep != ExtractionStep::kInTarget)
+                m_cache->Keep(task.makeStep, directory);
+            kept = true;
+            made.push_back({static_cast<std::int64_t>(index)});  // settled once entered
             // A folder of many folders hands them on while it is still
             // making them, so that the other workers need not wait for it.
             if (made.size() == kTasksPerTurn)
@@ -567,8 +743,7 @@ void JobRun::Worker(unsigned workers)
     }
 }
 
-void JobRun::RunInParallel(const std::shared_ptr<const Directory>& target, unsigned workers,
-                           ExtractionObserver* observer, ExtractionResult& result)
+void JobRun::RunInParallel(unsigned workers, ExtractionObserver* observer, ExtractionResult& result)
 {
     const std::size_t count = m_plan.steps.size();
     m_groupOf.assign(count, -1);
@@ -583,21 +758,23 @@ void JobRun::RunInParallel(const std::shared_ptr<const Directory>& target, unsig
             m_stepsIn.emplace_back();
         }
     }
-    m_tasks.push_back({ExtractionStep::kInTarget, target});
+    m_tasks.push_back({ExtractionStep::kInTarget});
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < workers; ++i)
         threads.emplace_back(&JobRun::Worker, this, workers);
 
     auto last = Clock::now();
     for (std::size_t i = 0; i < count; ++i) {
-        if (InUnusableDirectory(m_plan, m_outcomes.get(), i)) {
-            m_outcomes[i].usable = false;
+        if (InUnusableDirectory(i)) {
+            m_skipped[i] = true;
             continue;
         }
+        // A step below a folder that went away is not waited for: it may never run.
+        auto waitable = [&] { return !m_finished && !Abandoned(m_plan.steps[i].directory); };
         if (!m_outcomes[i].settled.load(std::memory_order_seq_cst)) {
             m_waitingFor.store(static_cast<std::int64_t>(i));
             std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_outcomes[i].settled.load(std::memory_order_seq_cst) && !m_finished) {
+            while (!m_outcomes[i].settled.load(std::memory_order_seq_cst) && waitable()) {
                 m_settled.wait_for(lock, kProgressInterval);
                 lock.unlock();
                 ReportProgress(observer, last, false);
@@ -605,8 +782,9 @@ void JobRun::RunInParallel(const std::shared_ptr<const Directory>& target, unsig
             }
         }
         if (!m_outcomes[i].settled.load()) {
-            // Cancelled before this step started; later ones may have run.
-            m_outcomes[i].usable = false;
+            // Cancelled before this step started, or below a folder gone;
+            // later ones may have run.
+            m_skipped[i] = true;
             continue;
         }
         Deliver(i, observer, result);
@@ -644,7 +822,8 @@ ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
     const FileSystemRoom room = m_calls.room(*target);
     if (room.blockSize != 0) {
         const std::uint64_t blocks =
-            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize), m_plan.directories);
+            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize, ArchiveReader(m_archive.GetStream()).Size()),
+                          m_plan.directories);
         if (blocks > room.freeBlocks) {
             result.notEnoughSpace = true;
             result.bytesNeeded = SaturatingMultiply(blocks, room.blockSize);

@@ -7,8 +7,9 @@
 //
 // Guarantees:
 //  - Before anything is written, the plan is weighed against the target's
-//    file system: each file's size rounded up to whole blocks and a block
-//    per directory against the free blocks, its files and directories
+//    file system: each file's size rounded up to whole blocks (a file whose
+//    bytes lie past the archive's end fails on its own and counts none) and a
+//    block per directory against the free blocks, its files and directories
 //    against the free inodes (where the file system counts them). When
 //    either does not fit, nothing is written and the result says so. A plan
 //    refused for repeats (ExtractionPlan::repeats) writes nothing either.
@@ -19,7 +20,14 @@
 //    first kKeptFailures, and each is handed to the observer as it is known.
 //  - Every step works relative to an open directory handle: the process's
 //    current directory is never read or changed, and an archive name is only
-//    ever one path component inside the directory its step works in.
+//    ever one path component inside the directory its step works in. The
+//    handles are few whatever the tree (DirectoryCache): no more than
+//    DirectoryCache::kCapacity kept, and a few per worker. No descriptor
+//    left (EMFILE, ENFILE) is a failure of the whole target.
+//  - A directory removed or renamed under the run is told once, as
+//    "Could not change to directory" for the highest one missing, and
+//    nothing more is tried below it; the target or a selected folder's own
+//    directory gone ends the run (ExtractionFailure::endsRun).
 //  - No file is ever incomplete under its final name: each file is written
 //    unnamed (or under a hidden temporary name where the file system cannot
 //    do that) and named only when whole. A file that is there already is

@@ -11,6 +11,8 @@
 // sub-folders of the first folder of that name (searched from the root);
 // then each selected file, the first entry of that name ignoring ASCII case.
 // (The first folder of a name is CArchiveFile::FindFolder.)
+// Exact selections instead write each folder's own files (the entries its
+// listing holds) and its own sub-folders: the tree as the listings hold it.
 // Within one selected folder the sub-folders of any folder found by name are
 // visited once, so a plan never has more directory steps than the archive
 // has folder records per selected folder.
@@ -35,6 +37,10 @@ struct ExtractionSelection {
     // A plan that repeats the archive many times over (see PlanExtraction)
     // is planned only when this is set.
     bool allowRepeats = false;
+    // Each folder's own files and sub-folders only, instead of the
+    // folder-name rule: the first folder of each selected name, as its
+    // listings hold it.
+    bool exact = false;
 };
 
 struct ExtractionStep {
@@ -62,16 +68,25 @@ struct ExtractionPlan {
     std::uint64_t files = 0;  // files the plan writes (an entry written twice counts twice)
     std::uint64_t bytes = 0;  // their sizes together
     std::uint64_t directories = 0;  // MakeDirectory steps
-    // The plan writes more than kRepeatFactor times the archive (see
-    // PlanExtraction) and was not allowed to: it holds no steps, only the
-    // figures, and writes nothing.
+    // The plan writes more than kRepeatFactor times the archive, or nests
+    // folders more than kMaxPlanDepth levels below a selected folder's
+    // directory (see PlanExtraction), and was not allowed to: it holds no
+    // steps, and writes nothing. Counting stopped where the bound was passed,
+    // so the figures say only how far it got ("more than").
     bool repeats = false;
+    enum class Bound : std::uint8_t { None, Files, Bytes, Depth };
+    Bound passed = Bound::None;        // which bound a refused plan passed
     std::uint64_t archiveEntries = 0;  // the archive's entries, for the figures
 };
 
 // How many times over a plan may write the archive's files (or bytes) before
 // it counts as repeats.
 constexpr std::uint64_t kRepeatFactor = 16;
+// How many levels of directories a plan may make below a selected folder's
+// own directory before it counts as repeats: the format nests at most 10
+// levels, so only folder names that lead the lookup from one folder to
+// another go deeper.
+constexpr std::uint64_t kMaxPlanDepth = 10;
 
 // The plan for `selection`. Costs one pass over the entries and folders, one
 // hash lookup per substring of each distinct last path component (names are
@@ -82,9 +97,13 @@ constexpr std::uint64_t kRepeatFactor = 16;
 // Repeats: a plan that writes more than kRepeatFactor times as many files as
 // the archive holds entries, or more than kRepeatFactor times the bytes the
 // archive holds, comes from folders whose names hold each other (each takes
-// the files of all of them). Unless the selection allows repeats, such a plan
-// keeps its figures and drops its steps (`repeats`). The figures cost no
-// more than the plan's steps: a step's files are counted, never listed.
+// the files of all of them); one that nests directories deeper than
+// kMaxPlanDepth below a selected folder comes from folder names that lead
+// the lookup from one folder to the next. Unless the selection allows
+// repeats, the walk stops as soon as a bound is passed, and the plan drops
+// its steps (`repeats`): judging an archive costs memory and time that
+// follow its size, never the size of the plan it would make. A step's files
+// are counted, never listed.
 ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelection& selection);
 
 // True when `name` can be used as one path component: not empty, not . or ..,

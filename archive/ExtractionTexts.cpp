@@ -24,8 +24,24 @@ std::string RepeatsText(const ExtractionPlan& plan, const ExtractionSelection& s
         for (const std::string& name : *names)
             picked += (picked.empty() ? "" : ", ") + Cp1252ToUtf8(name);
     }
-    return "Extracting " + picked + " would write " + GroupedNumber(plan.files) + " files (" + SizeText(plan.bytes) +
-           ") from an archive of " + CountText(plan.archiveEntries, "file") + ". Its folder names repeat each other.";
+    // The walk stopped at the bound it passed: that is what the text can say.
+    std::string would;
+    switch (plan.passed) {
+    case ExtractionPlan::Bound::Depth:
+        would = "nest folders more than " + std::to_string(kMaxPlanDepth) + " levels deep";
+        break;
+    case ExtractionPlan::Bound::Bytes:
+        would = "write more than " + std::to_string(kRepeatFactor) + " times the archive's bytes";
+        break;
+    case ExtractionPlan::Bound::Files:
+        would = "write more than " + GroupedNumber(kRepeatFactor * plan.archiveEntries) + " files";
+        break;
+    case ExtractionPlan::Bound::None:
+        would = "write " + GroupedNumber(plan.files) + " files (" + SizeText(plan.bytes) + ")";
+        break;
+    }
+    return "Extracting " + picked + " would " + would + " from an archive of " +
+           CountText(plan.archiveEntries, "file") + ". Its folder names repeat each other.";
 }
 
 std::string StoppedText(std::uint64_t filesWritten)

@@ -15,9 +15,11 @@ std::string NotEnoughSpaceText(std::uint64_t needed, std::uint64_t available);
 // "Not enough disk space: the extraction makes 30,000 files and folders,
 // the disk has room for 10,000 more."
 std::string NotEnoughInodesText(std::uint64_t needed, std::uint64_t available);
-// "Extracting R would write 6,250,000 files (0 bytes) from an archive of
-// 2,500 files. Its folder names repeat each other." (`selection` names what
-// is extracted.) Callers add their question or their way out.
+// "Extracting R would write more than 40,000 files from an archive of 2,500
+// files. Its folder names repeat each other." (`selection` names what is
+// extracted; the bound the plan passed says what it would do: more than so
+// many files, more than so many bytes, folders nested too deep.) Callers add
+// their question or their way out.
 std::string RepeatsText(const ExtractionPlan& plan, const ExtractionSelection& selection);
 // "Extraction stopped: 12 files were written whole; the rest was not extracted."
 std::string StoppedText(std::uint64_t filesWritten);

@@ -15,6 +15,21 @@ void CollectSubFolders(const CArchiveFolder* folder, const std::string& folderNa
         CollectSubFolders(sub, folderName, names);
 }
 
+FolderContents ListOwnFolderContents(const CArchiveFile& archive, const std::string& folderName)
+{
+    FolderContents contents;
+    const CArchiveFolder* folder = archive.FindFolder(folderName);
+    if (!folder)
+        return contents;
+    for (const CArchiveFolder* sub : folder->m_subFolders)
+        contents.subFolders.push_back(sub->GetName());
+    for (const CArchiveEntry& entry : archive.GetEntries()) {
+        if (entry.GetFolder() == folder)
+            contents.files.push_back(&entry);
+    }
+    return contents;
+}
+
 FolderContents ListFolderContents(const CArchiveFile& archive, const std::string& folderName)
 {
     FolderContents contents;

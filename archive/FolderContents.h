@@ -24,6 +24,11 @@ struct FolderContents {
 // root folder has no sub-folders to show.
 FolderContents ListFolderContents(const CArchiveFile& archive, const std::string& folderName);
 
+// What the first folder named exactly `folderName` holds itself, as its
+// listings hold it: its own sub-folders and the entries of its own listing
+// (what an exact extraction writes). Empty when no folder has that name.
+FolderContents ListOwnFolderContents(const CArchiveFile& archive, const std::string& folderName);
+
 // Appends to `names` the sub-folder names of `folder` when its name contains
 // `folderName`, or else those found the same way in its sub-folders.
 void CollectSubFolders(const CArchiveFolder* folder, const std::string& folderName, std::vector<std::string>& names);

@@ -3,8 +3,10 @@
 // regular file and sub-folder, each with its name as the archive will store
 // it, items of a folder in byte order of their names. Scanning checks that
 // the archive format can hold the tree (names, depth, kinds of file) and
-// names the first item that it cannot hold. Only names and sizes are read.
+// names the first item that it cannot hold. Only names, sizes and the
+// files' identities are read.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ struct PackItem {
     std::filesystem::path source;   // where it is on disk
     bool isFolder = false;
     std::uint64_t size = 0;         // files
+    std::uint64_t device = 0;       // files, where the system tells: which file was scanned
+    std::uint64_t inode = 0;
     std::vector<PackItem> items;    // folders, in archive order
 };
 
@@ -44,3 +48,10 @@ std::string FoldedCase(std::string name);
 
 // A `source` path as messages show it (UTF-8, without the \\?\ form).
 std::string ShownPath(const std::filesystem::path& source);
+
+// Opens the scanned file `file` for reading, binary, without following a
+// symbolic link, and only when it is still the regular file the scan saw
+// (device, inode and size; on Windows no reparse point, and the size). A
+// FIFO put there is not waited on. Null with `error` naming the path and
+// the cause otherwise.
+std::FILE* OpenScannedFile(const PackItem& file, std::string& error);

@@ -64,6 +64,21 @@ echo "Generating archives in $work ..." >&2
 # with one empty file, so each takes the files of all of them (6,250,000).
 for ((i = 0; i < 2500; i++)); do mkdir -p "$work/repeats/R/P$i/XSUB" && : >"$work/repeats/R/P$i/XSUB/F$i"; done
 "$vpry" pack -o "$work/repeats.dat" "$work/repeats/R"
+# Names that hold each other, in a chain the folder-name rule follows: 700
+# folders P, each with folders named by the first 1 to 10 letters of one
+# name, each with a file. About 1 MB; each folder takes the files of every
+# longer name, in every P.
+chain=ABCDEFGHIJ
+for ((i = 0; i < 700; i++)); do
+  folders=() files=()
+  for ((k = 1; k <= 10; k++)); do
+    folders+=("$work/chain/R/P$i/${chain:0:k}") files+=("$work/chain/R/P$i/${chain:0:k}/F$k")
+  done
+  mkdir -p "${folders[@]}" && touch "${files[@]}"
+done
+"$vpry" pack -o "$work/chain.dat" "$work/chain/R"
+# 100,000 folders, each with one file.
+"$make_archive" --files 100000 --folders 100000 --size 1 --archive "$work/folders.dat"
 
 vpry_list() { "$vpry" list "$work/list.dat"; }
 tar_list() { tar -tf "$work/list.tar"; }
@@ -130,6 +145,27 @@ delete_kb=$(peak_of "$vpry" delete "$work/save.dat" -o "$work/saved.dat" "$save_
 fresh_save
 replace_kb=$(peak_of "$vpry" add "$work/save.dat" -o "$work/saved.dat" --to "$save_folder" "$work/small/$save_name")
 fresh_save
+# The substring chain, refused: judged without the plan being built.
+vpry_chain() { "$vpry" extract "$work/chain.dat" -C "$work/refused" 2>/dev/null || true; }
+chain_ms=$(median_ms vpry_chain)
+chain_kb=$(peak_of "$vpry" extract "$work/chain.dat" -C "$work/refused")
+chain_size_kb=$(($(stat -c %s "$work/chain.dat") / 1024))
+# Descriptors open while 100,000 folders are extracted with two workers
+# (sampled from /proc as it runs), and the same under ulimit -n 64.
+descriptors_peak() {
+  mkdir -p "$work/fds1"
+  "$vpry" extract "$work/folders.dat" -C "$work/fds1" &
+  local pid=$! peak=0 n
+  while kill -0 "$pid" 2>/dev/null; do
+    n=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
+    ((n > peak)) && peak=$n
+  done
+  wait "$pid" || true
+  echo "$peak"
+}
+fds_peak=$(descriptors_peak)
+mkdir -p "$work/fds2"
+if (ulimit -n 64 && "$vpry" extract "$work/folders.dat" -C "$work/fds2" 2>/dev/null); then fds_limited=done; else fds_limited=failed; fi
 deep_size_kb=$(($(stat -c %s "$work/deep.dat") / 1024))
 
 echo
@@ -144,6 +180,8 @@ echo "| peak memory opening 1,000,000 entries | $((million_kb / 1024)) MB | | | 
 echo "| peak memory opening 300,000 leaf folders below 9 levels, 32-byte names | $((deep_kb / 1024)) MB | archive: $((deep_size_kb / 1024)) MB | $(ratio "$deep_kb" "$deep_size_kb") | under 1.5x |"
 echo "| open a ${overlapping_size_kb} KB archive of overlapping listings (vpry tree) | ${overlapping_ms} ms, $((overlapping_kb / 1024)) MB | | | under 1 s, under 64 MB |"
 echo "| refuse the 6,250,000-file plan of 2,500 folders that name each other | ${repeats_ms} ms, $((repeats_kb / 1024)) MB | | | well under 1 s, under 64 MB |"
+echo "| refuse the plan of a ${chain_size_kb} KB archive whose folder names hold each other in a chain | ${chain_ms} ms, $((chain_kb / 1024)) MB | | | under 1 s, under 64 MB |"
+echo "| descriptors open at most, extracting 100,000 folders (sampled) | ${fds_peak} | under ulimit -n 64: ${fds_limited} | | a few dozen, whatever the tree |"
 echo "| peak memory, vpry extract of 40,000 files that all fail | $((failing_kb / 1024)) MB | the same 40,000 written: $((written_kb / 1024)) MB | $(ratio "$failing_kb" "$written_kb") | bounded: about 1x |"
 echo "| save a 768 MiB archive with one file deleted (vpry delete) | ${delete_ms} ms, $((delete_kb / 1024)) MB | cp: ${delete_copy_ms} ms | $(times_x "$delete_ratio") | at most 1.5x, under 64 MB |"
 echo "| save a 768 MiB archive with one file replaced (vpry add) | ${replace_ms} ms, $((replace_kb / 1024)) MB | cp: ${replace_copy_ms} ms | $(times_x "$replace_ratio") | at most 1.5x, under 64 MB |"

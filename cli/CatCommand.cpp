@@ -84,7 +84,18 @@ int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!allFound)
         return kExitFailed;
 
+    // Every file's bytes must lie inside the archive before one is written.
     const ArchiveReader reader(archive.GetStream());
+    const std::int64_t archiveSize = reader.Size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint64_t end = std::uint64_t(entries[i]->GetOffset()) + entries[i]->GetSize();
+        if (archiveSize >= 0 && end > static_cast<std::uint64_t>(archiveSize)) {
+            err << "vpry: " << EscapeControls(line.operands[i + 1]) << ": the archive ends inside the file's data\n";
+            allFound = false;
+        }
+    }
+    if (!allFound)
+        return kExitFailed;
     std::vector<char> buffer;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CArchiveEntry& entry = *entries[i];

@@ -3,9 +3,12 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vpry {
 namespace {
+
+bool g_optionTakenAsOperand = false;
 
 // getopt_long's value for the option at `index` of the specs: its short
 // name, or a number past every character for a long-only option.
@@ -132,9 +135,19 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::vector<Op
                                            specs.begin());
         line.options.push_back({specs[index].longName, optarg ? std::string(optarg) : std::string()});
     }
-    for (int i = optind; i < argc; ++i)
-        line.operands.push_back(argv[static_cast<std::size_t>(i)]);
+    g_optionTakenAsOperand = false;
+    for (int i = optind; i < argc; ++i) {
+        const std::string operand = argv[static_cast<std::size_t>(i)];
+        if (i > optind && operand.size() > 1 && operand[0] == '-' && std::getenv("POSIXLY_CORRECT"))
+            g_optionTakenAsOperand = true;
+        line.operands.push_back(operand);
+    }
     return true;
+}
+
+bool OptionTakenAsOperand()
+{
+    return g_optionTakenAsOperand;
 }
 
 }  // namespace vpry

@@ -4,8 +4,10 @@
 // between and after the operands; "--" ends them, so that a name beginning
 // with "-" can follow. A long option may be shortened to any unique prefix
 // (--dir=T) and takes its value as --name=VALUE or --name VALUE, a short one
-// as -C VALUE or -CVALUE. --help and -h ask for the command's help. Not
-// reentrant: getopt_long keeps its state in globals.
+// as -C VALUE or -CVALUE. --help and -h ask for the command's help. With
+// POSIXLY_CORRECT set in the environment, options end at the first operand,
+// as for every getopt_long program. Not reentrant: getopt_long keeps its
+// state in globals.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +36,10 @@ struct CommandLine {
 // false with `problem` saying which.
 bool ParseCommandLine(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs, CommandLine& line,
                       std::string& problem);
+
+// The last ParseCommandLine took an operand beginning with "-" after the
+// first operand as an operand because POSIXLY_CORRECT is set: a usage
+// error then says so.
+bool OptionTakenAsOperand();
 
 }  // namespace vpry

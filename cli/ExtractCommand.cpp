@@ -2,6 +2,7 @@
 // files as its selection.
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "ArchiveFile.h"
@@ -24,6 +25,7 @@ struct ExtractRequest {
     std::vector<std::string> folders;  // Windows-1252, in the order given
     std::vector<std::string> files;
     bool allowRepeats = false;
+    bool exact = false;
 };
 
 // Fills `request` from the parsed command line; on a usage error returns
@@ -41,8 +43,8 @@ bool TakeArguments(const CommandLine& line, ExtractRequest& request, std::string
             haveTarget = true;
             continue;
         }
-        if (option.longName == "allow-repeats") {
-            request.allowRepeats = true;
+        if (option.longName == "allow-repeats" || option.longName == "exact") {
+            (option.longName == "exact" ? request.exact : request.allowRepeats) = true;
             continue;
         }
         std::string name;
@@ -79,9 +81,10 @@ bool CheckTarget(const std::string& target, std::ostream& err)
     return false;
 }
 
-// Each --folder that names no folder and whose name no folder path's last
-// component holds, and each --file that names no file (ignoring case), as
-// "vpry: NAME: not found in archive". False when there was one.
+// Each --folder that names no folder and (unless --exact) whose name no
+// folder path's last component holds, and each --file that names no file
+// (ignoring case), as "vpry: NAME: not found in archive". False when there
+// was one.
 bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::ostream& err)
 {
     bool allFound = true;
@@ -91,9 +94,9 @@ bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::o
     };
     for (const std::string& folder : request.folders) {
         const auto& entries = archive.GetEntries();
-        if (!archive.FindFolder(folder) && std::none_of(entries.begin(), entries.end(), [&](const CArchiveEntry& e) {
-                return IsEntryInFolder(e, folder);
-            }))
+        if (!archive.FindFolder(folder) &&
+            (request.exact || std::none_of(entries.begin(), entries.end(),
+                                           [&](const CArchiveEntry& e) { return IsEntryInFolder(e, folder); })))
             notFound(folder);
     }
     for (const std::string& file : request.files) {
@@ -110,8 +113,11 @@ bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::o
 
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    static const std::vector<OptionSpec> specs = {
-        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}, {"allow-repeats", 0, false}};
+    static const std::vector<OptionSpec> specs = {{"directory", 'C', true},
+                                                  {"folder", 0, true},
+                                                  {"file", 0, true},
+                                                  {"allow-repeats", 0, false},
+                                                  {"exact", 0, false}};
     CommandLine line;
     int status;
     if (!ParseCommand("extract", args, specs, line, out, err, status))
@@ -137,7 +143,15 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             selection.folders.push_back(root->GetName());
     }
     selection.allowRepeats = request.allowRepeats;
-    ExtractionPlan plan = PlanExtraction(archive, selection);
+    selection.exact = request.exact;
+    ExtractionPlan plan;
+    try {
+        plan = PlanExtraction(archive, selection);
+    } catch (const std::bad_alloc&) {
+        // A plan allowed to repeat the archive can outgrow the memory there is.
+        err << "vpry: not enough memory to plan the extraction\n" << std::flush;
+        return kExitFailed;
+    }
     if (plan.repeats) {
         err << "vpry: " << EscapeControls(RepeatsText(plan, selection))
             << " Give --allow-repeats to extract it anyway.\n"

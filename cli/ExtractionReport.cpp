@@ -72,6 +72,9 @@ InterruptCancels::InterruptCancels(ExtractionJob& job)
 {
     g_interruptible.store(&job);
     m_previous = std::signal(SIGINT, CancelOnSignal);
+    // Started with Ctrl+C ignored (nohup, a background job of a script): it stays so.
+    if (m_previous == SIG_IGN)
+        std::signal(SIGINT, SIG_IGN);
 }
 
 InterruptCancels::~InterruptCancels()

@@ -72,8 +72,12 @@ const std::map<std::string, Command>& Commands()
           "  -C, --directory=TARGET  the folder to extract into (needed)\n"
           "      --folder=NAME       a folder to extract, with its tree\n"
           "      --file=NAME         a file to extract\n"
+          "      --exact             each folder's own files and sub-folders only, as\n"
+          "                          vpry list shows them, instead of every file whose\n"
+          "                          folder's name holds the folder's name\n"
           "      --allow-repeats     extract even when folder names that repeat each\n"
-          "                          other would write the archive over 16 times\n"
+          "                          other would write the archive over 16 times or\n"
+          "                          nest folders over 10 levels deep\n"
           "  -h, --help              this text\n"}},
         {"list",
          {List,
@@ -113,6 +117,13 @@ const std::map<std::string, Command>& Commands()
     return commands;
 }
 
+// `arg` is vpry's own long option `name`, whole or shortened to a prefix
+// (--vers), as getopt_long takes long options.
+bool IsLongOption(const std::string& arg, std::string_view name)
+{
+    return arg.size() > 2 && arg.rfind("--", 0) == 0 && name.substr(0, arg.size() - 2) == arg.substr(2);
+}
+
 // Status 1 and a message for a failed write to standard output; quiet when
 // the reader went away.
 int ReportOutputFailure(std::ostream& out, std::ostream& err)
@@ -147,7 +158,8 @@ const char* UsageText()
            "                 writes NEW: ARCHIVE without the files and folders PATH\n"
            "  rename ARCHIVE -o NEW FROM TO\n"
            "                 writes NEW: ARCHIVE with FROM renamed or moved to TO\n"
-           "  --help         this text; vpry COMMAND --help: the command's own\n"
+           "  --help         this text; vpry --help COMMAND or vpry COMMAND --help:\n"
+           "                 the command's own\n"
            "  --version      vpry's version\n"
            "\n"
            "Names are printed and given as UTF-8; in listings a backslash inside a\n"
@@ -182,7 +194,8 @@ bool ParseCommand(const char* command, const std::vector<std::string>& args, con
 
 int UsageError(const char* command, const std::string& problem, std::ostream& err)
 {
-    return ReportUsageError(std::string(command) + ": " + problem, err);
+    const char* why = OptionTakenAsOperand() ? " (POSIXLY_CORRECT is set: options come before the operands)" : "";
+    return ReportUsageError(std::string(command) + ": " + problem + why, err);
 }
 
 int ReportUsageError(const std::string& problem, std::ostream& err)
@@ -199,10 +212,16 @@ void ReportPathProblem(const std::string& nativePath, const std::string& reason,
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     int status;
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-        out << UsageText();
+    if (!args.empty() && (IsLongOption(args[0], "help") || args[0] == "-h" || args[0] == "help")) {
+        // vpry --help COMMAND: that command's own help.
+        if (args.size() > 2)
+            return ReportUsageError("--help takes at most one COMMAND", err);
+        const auto command = args.size() == 2 ? Commands().find(args[1]) : Commands().end();
+        if (args.size() == 2 && command == Commands().end())
+            return ReportUsageError("unknown command '" + args[1] + "'", err);
+        out << (args.size() == 2 ? command->second.usage : UsageText());
         status = kExitOk;
-    } else if (args.size() == 1 && args[0] == "--version") {
+    } else if (args.size() == 1 && IsLongOption(args[0], "version")) {
         out << "vpry " VAULTPRY_VERSION "\n";
         status = kExitOk;
     } else if (args.empty()) {

@@ -1,5 +1,6 @@
 #include "FolderTextDialog.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,13 @@ void FolderTextDialog::AddGroupBox(const QString& text, const QRect& units)
 {
     auto* box = new QGroupBox(text, this);
     box->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
+}
+
+QCheckBox* FolderTextDialog::AddCheckBox(const QString& text, const QRect& units)
+{
+    auto* check = new QCheckBox(text, this);
+    check->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
+    return check;
 }
 
 void FolderTextDialog::AddFolderEdit(const QRect& units)

@@ -15,6 +15,7 @@
 
 #include "framework/DialogUnits.h"
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -42,6 +43,7 @@ protected:
     // units). Controls take keyboard focus in the order they are made.
     void AddStaticText(const QString& text, const QRect& units);
     void AddGroupBox(const QString& text, const QRect& units);
+    QCheckBox* AddCheckBox(const QString& text, const QRect& units);
     void AddFolderEdit(const QRect& units);
     void AddBrowseButton(const QRect& units);
     void AddOkButton(const QRect& units);

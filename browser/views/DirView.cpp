@@ -241,6 +241,7 @@ SelectedItems CDirView::GetSelectedItems() const
     items.targetFailureText = "Could not change to directory ";
     items.byName.creationFailureText = "Could not make directory ";
     const QModelIndexList selected = selectionModel()->selectedIndexes();
+    items.byName.exact = m_ownFilesOnly;
     // The folder is found again by its name, in archive bytes. A label with
     // characters no archive name can hold (an archive file name, for the
     // top item) matches no folder: there is nothing to write.

@@ -89,6 +89,11 @@ public:
     CArchiveFile* m_pArchive = nullptr;    // not owned
     QPersistentModelIndex m_rootItem;      // the top item
 
+    // Extract writes each folder's own files and sub-folders only, instead
+    // of every file whose folder's name holds the folder's name. The main
+    // window hands in the application's setting.
+    bool m_ownFilesOnly = false;
+
 signals:
     void FocusEntered();
     // The selection moved to an item: `name` is its text (a folder's name,

@@ -136,7 +136,8 @@ void CFilesView::ShowFolder(QString name)
     FolderContents contents;
     std::string folderName;
     if (m_pArchive && QStringToArchiveText(name, folderName))
-        contents = ListFolderContents(*m_pArchive, folderName);
+        contents = m_ownFilesOnly ? ListOwnFolderContents(*m_pArchive, folderName)
+                                  : ListFolderContents(*m_pArchive, folderName);
 
     m_model->BeginFill();
     m_model->Reserve(contents.subFolders.size() + contents.files.size());
@@ -458,6 +459,15 @@ QStringList CFilesView::GetSelectedPaths() const
     return paths;
 }
 
+void CFilesView::SetOwnFilesOnly(bool ownFilesOnly)
+{
+    if (ownFilesOnly == m_ownFilesOnly)
+        return;
+    m_ownFilesOnly = ownFilesOnly;
+    if (!m_shownFolder.isEmpty())
+        ShowFolder(m_shownFolder);
+}
+
 const CArchiveEntry* CFilesView::GetEntryToOpen() const
 {
     return currentIndex().isValid() && selectionModel()->isSelected(currentIndex()) ? GetCurrentEntry() : nullptr;
@@ -468,6 +478,7 @@ SelectedItems CFilesView::GetSelectedItems() const
     SelectedItems items;
     items.targetFailureText = "Could not create directory ";
     items.byName.creationFailureText = "Could not create directory ";
+    items.byName.exact = m_ownFilesOnly;
     for (const QModelIndex& index : SelectedRowsInOrder()) {
         std::string name = index.data(FileListModel::ArchiveNameRole).toByteArray().toStdString();
         if (index.data(FileListModel::KindRole).toInt() == FileListModel::FolderRow)

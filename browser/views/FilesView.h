@@ -60,6 +60,11 @@ public:
     // column to its widest size. A name no archive can hold gives an empty
     // list.
     void ShowFolder(QString name);
+    // Lists each folder's own files and sub-folders only (and extracts
+    // them so), instead of every file whose folder's name holds the
+    // folder's name; shows the current folder again when that changes.
+    void SetOwnFilesOnly(bool ownFilesOnly);
+    bool IsOwnFilesOnly() const { return m_ownFilesOnly; }
 
     // Whole kibibytes, remainder dropped, followed by "KB": 1023 -> "0KB".
     static QString SizeText(std::uint32_t size);
@@ -169,6 +174,7 @@ private:
     int m_nameWidth = 0;            // the Name column's width as sized or dragged
     bool m_fittingName = false;     // FitNameColumn is resizing it
     QString m_shownFolder;
+    bool m_ownFilesOnly = false;
     QString m_returnTo;                 // the folder row to select after Backspace
     std::vector<int> m_hiddenSelected;  // fill rows selected when the filter hid them
     int m_hiddenCurrent = -1;           // the fill row that was current when the filter hid it

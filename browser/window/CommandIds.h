@@ -11,6 +11,7 @@ constexpr int ID_FILE_EXTRACT = 32776;
 constexpr int ID_OPTIONS = 32779;
 constexpr int ID_VIEW_PREVIEW = 32780;
 constexpr int ID_VIEW_PREVIEW_BELOW = 32781;
+constexpr int ID_VIEW_OWN_FILES = 32782;
 // The commands of the views' context menus, on the active view's selection.
 constexpr int ID_OPEN_ITEM = 32800;
 constexpr int ID_COPY_NAME = 32801;

@@ -94,6 +94,8 @@ void CommandMenus::BuildMenus()
     AddMenuItem(view, QStringLiteral("&Preview\tF3"), cmd::ID_VIEW_PREVIEW)->setCheckable(true);
     AddMenuItem(view, QStringLiteral("Preview &Below"), cmd::ID_VIEW_PREVIEW_BELOW)->setCheckable(true);
     view->addSeparator();
+    AddMenuItem(view, QStringLiteral("Each folder's &own files"), cmd::ID_VIEW_OWN_FILES)->setCheckable(true);
+    view->addSeparator();
     AddMenuItem(view, QStringLiteral("&Options..."), cmd::ID_OPTIONS);
     QObject::connect(view, &QMenu::aboutToShow, &m_window, update);
 
@@ -209,8 +211,8 @@ void CommandMenus::UpdateCommandUI()
     }
     for (QAction* action : m_keyOnlyActions)
         action->setEnabled(true);
-    for (const int id :
-         {cmd::ID_VIEW_TOOLBAR, cmd::ID_VIEW_STATUS_BAR, cmd::ID_VIEW_PREVIEW, cmd::ID_VIEW_PREVIEW_BELOW}) {
+    for (const int id : {cmd::ID_VIEW_TOOLBAR, cmd::ID_VIEW_STATUS_BAR, cmd::ID_VIEW_PREVIEW,
+                         cmd::ID_VIEW_PREVIEW_BELOW, cmd::ID_VIEW_OWN_FILES}) {
         if (QAction* item = GetMenuAction(id))
             item->setChecked(m_checked(id));
     }

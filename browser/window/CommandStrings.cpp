@@ -26,6 +26,8 @@ constexpr CommandString kStrings[] = {
     {cmd::ID_OPTIONS, "Set the folder that Extract proposes", "Options"},
     {cmd::ID_VIEW_PREVIEW, "Show or hide the preview of the current file", "Toggle Preview"},
     {cmd::ID_VIEW_PREVIEW_BELOW, "Show the preview below the list instead of beside it", "Preview Below"},
+    {cmd::ID_VIEW_OWN_FILES, "List and extract each folder's own files only, as the archive's listings hold them",
+     "Each Folder's Own Files"},
     {cmd::ID_APP_ABOUT, "Display program information, version number and copyright", "About"},
     {cmd::ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
     {cmd::ID_PREV_PANE, "Switch back to the previous window pane", "Previous Pane"},

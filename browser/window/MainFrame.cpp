@@ -109,6 +109,8 @@ int CMainFrame::OnCreate()
                 return IsPreviewShown();
             case cmd::ID_VIEW_PREVIEW_BELOW:
                 return IsPreviewBelow();
+            case cmd::ID_VIEW_OWN_FILES:
+                return m_pFilesView && m_pFilesView->IsOwnFilesOnly();
             default:
                 return false;
             }
@@ -243,6 +245,7 @@ bool CMainFrame::OnCreateClient()
     });
     connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
+    ApplyOwnFilesOnly();
     SetActiveView(m_pFilesView);
     m_pFilesView->setFocus();
     UpdateCounts();
@@ -375,6 +378,15 @@ void CMainFrame::SetPreviewShown(bool shown)
 bool CMainFrame::IsPreviewShown() const
 {
     return !m_preview->isHidden();
+}
+
+void CMainFrame::ApplyOwnFilesOnly(std::optional<bool> ownFilesOnly)
+{
+    const CVaultpryApp* app = AfxGetApp();
+    const bool on = ownFilesOnly ? *ownFilesOnly : app && app->m_bOwnFilesOnly;
+    m_pDirView->m_ownFilesOnly = on;
+    m_pFilesView->SetOwnFilesOnly(on);
+    UpdateCommandUI();
 }
 
 void CMainFrame::SetPreviewBelow(bool below)
@@ -593,6 +605,14 @@ bool CMainFrame::OnCmdMsg(int id, bool probe)
         if (!probe)
             SetPreviewBelow(!IsPreviewBelow());
         return true;
+    case cmd::ID_VIEW_OWN_FILES:
+        if (!probe) {
+            const bool on = !m_pFilesView->IsOwnFilesOnly();
+            if (CVaultpryApp* app = AfxGetApp())
+                app->SetOwnFilesOnly(on);
+            ApplyOwnFilesOnly(on);
+        }
+        return true;
     case cmd::ID_NEXT_PANE:
     case cmd::ID_PREV_PANE:
         if (!probe)
@@ -603,7 +623,10 @@ bool CMainFrame::OnCmdMsg(int id, bool probe)
     }
     // Then the application.
     CWinApp* app = CWinApp::GetCurrent();
-    return app && app->OnCmdMsg(id, probe);
+    const bool handled = app && app->OnCmdMsg(id, probe);
+    if (handled && !probe && id == cmd::ID_OPTIONS)
+        ApplyOwnFilesOnly();  // the Options dialog may have changed it
+    return handled;
 }
 
 bool CMainFrame::event(QEvent* event)

@@ -33,6 +33,7 @@
 // Lifetime: made by the document template for the document it is given,
 // which must outlive it; it owns its bars, splitters and panes.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QMainWindow>
@@ -126,6 +127,9 @@ public:
     void SetPreviewShown(bool shown);
     bool IsPreviewShown() const;
     void SetPreviewBelow(bool below);
+    // Both panes list and extract each folder's own files only, or not:
+    // `ownFilesOnly`, or the application's setting (off without one).
+    void ApplyOwnFilesOnly(std::optional<bool> ownFilesOnly = std::nullopt);
     bool IsPreviewBelow() const;
 
     // The menu item of command `id` (for a recent file, its current entry);

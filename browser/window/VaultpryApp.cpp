@@ -17,14 +17,15 @@ CVaultpryApp* g_pApp = nullptr;
 
 const QString kSettingsSection = QStringLiteral("Settings");
 const QString kExtractDirEntry = QStringLiteral("ExtractDir");
+const QString kOwnFilesOnlyEntry = QStringLiteral("OwnFilesOnly");
 
 }  // namespace
 
 CVaultpryApp::CVaultpryApp()
-    : m_askOptionsFolder([](const QString& initial) {
+    : m_askOptionsFolder([this](const QString& initial) {
           // The dialog's owner is the main window, which is the active one
-          // while a command runs.
-          return COptionsDialog::Ask(initial, QApplication::activeWindow());
+          // while a command runs. Its check box answers for m_bOwnFilesOnly.
+          return COptionsDialog::Ask(initial, QApplication::activeWindow(), &m_bOwnFilesOnly);
       })
 {
     Q_ASSERT(!g_pApp);
@@ -85,6 +86,13 @@ bool CVaultpryApp::OnCmdMsg(int id, bool probe)
 void CVaultpryApp::LoadExtractDir()
 {
     m_strExtractDir = GetProfileString(kSettingsSection, kExtractDirEntry, QString());
+    m_bOwnFilesOnly = GetProfileInt(kSettingsSection, kOwnFilesOnlyEntry, 0) != 0;
+}
+
+void CVaultpryApp::SetOwnFilesOnly(bool ownFilesOnly)
+{
+    m_bOwnFilesOnly = ownFilesOnly;
+    WriteProfileInt(kSettingsSection, kOwnFilesOnlyEntry, ownFilesOnly ? 1 : 0);
 }
 
 void CVaultpryApp::OnOptions()
@@ -96,6 +104,7 @@ void CVaultpryApp::OnOptions()
         return;
     m_strExtractDir = *folder;
     WriteProfileString(kSettingsSection, kExtractDirEntry, m_strExtractDir);
+    SetOwnFilesOnly(m_bOwnFilesOnly);
 }
 
 CVaultpryApp* AfxGetApp()

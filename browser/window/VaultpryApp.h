@@ -41,18 +41,26 @@ public:
     bool OnCmdMsg(int id, bool probe = false) override;
 
     // The start-up step: m_strExtractDir := the stored "ExtractDir" of
-    // "Settings", empty when absent. Call once, after SetRegistryKey.
+    // "Settings", empty when absent, and m_bOwnFilesOnly := "OwnFilesOnly"
+    // (off when absent). Call once, after SetRegistryKey.
     void LoadExtractDir();
+
+    // Sets m_bOwnFilesOnly and stores it ("OwnFilesOnly" of "Settings").
+    void SetOwnFilesOnly(bool ownFilesOnly);
 
     // The Options command: asks for the folder with m_strExtractDir as
     // proposal; after OK the answer becomes m_strExtractDir, as typed, and
     // is written to the profile (a failed write is silent; the folder still
-    // holds for this run). Cancel changes nothing.
+    // holds for this run), with the check box "Extract each folder's own
+    // files only" (m_bOwnFilesOnly). Cancel changes nothing.
     void OnOptions();
 
     // The extraction folder, as the user typed or chose it (UTF-8 text, a
     // native path on Linux; no check, no normalisation).
     QString m_strExtractDir;
+    // Extract (and the list) take each folder's own files only, instead of
+    // every file whose folder's name holds the folder's name. Off by default.
+    bool m_bOwnFilesOnly = false;
 
     // The Options dialog step; by default COptionsDialog over the active
     // window. Tests replace it.

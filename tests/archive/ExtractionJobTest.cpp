@@ -182,6 +182,26 @@ TEST_F(ExtractionJobTest, FilesTakeWholeBlocksAndInodesBeforeAnythingIsWritten)
     }
 }
 
+TEST_F(ExtractionJobTest, AFileLyingPastTheArchivesEndIsDamageAndTakesNoSpace)
+{
+    // 4 GB claimed by a file of a 220-byte archive: a failure of its own,
+    // not 4 GB the disk must have free.
+    const CArchiveFile& opened = Open(ArchiveBuilder()
+                                          .Folder(0, "R", 88)
+                                          .End(44)
+                                          .File(88, "HUGE", 0xFFFFFFF0u, 200)
+                                          .File(132, "A", 1, 200)
+                                          .End(176)
+                                          .Bytes(200, "a"));
+    TargetCalls calls = TargetCalls::System();
+    calls.room = [](const Directory&) { return FileSystemRoom{4096, 100, true, 100}; };
+    ExtractionJob job(opened, PlanExtraction(opened, Folders({"R"})), target, calls);
+    const ExtractionResult result = job.Run();
+    EXPECT_FALSE(result.notEnoughSpace);
+    EXPECT_EQ(Texts(result), Strings{"Could not read file HUGE"});
+    EXPECT_TRUE(fs::exists(target + "/R/A"));
+}
+
 // Each failure of the target as a whole, at each kind of call, is told once
 // and ends the run; other failures are told and the run goes on.
 TEST_F(ExtractionJobTest, AFailureOfTheWholeTargetEndsTheRun)
@@ -308,9 +328,9 @@ TEST_F(ExtractionJobTest, FolderNamesThatRepeatEachOtherAreRefusedBeforeAnyWrite
     const ExtractionPlan plan = PlanExtraction(opened, selection);
     EXPECT_TRUE(plan.repeats);
     EXPECT_TRUE(plan.steps.empty());
-    EXPECT_EQ(plan.files, 400u);
+    EXPECT_LT(plan.files, 400u);  // counting stopped past the bound
     EXPECT_EQ(RepeatsText(plan, selection),
-              "Extracting R would write 400 files (400 bytes) from an archive of 20 "
+              "Extracting R would write more than 320 files from an archive of 20 "
               "files. Its folder names repeat each other.");
     ExtractionJob refused(opened, plan, target);
     const ExtractionResult result = refused.Run();

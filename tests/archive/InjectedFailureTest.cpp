@@ -81,6 +81,7 @@ protected:
         job.SetWorkers(workers);
         const ExtractionResult result = job.Run(observer);
         EXPECT_FALSE(result.targetUnusable);
+        stopped = result.stopped;
         for (const ExtractionFailure& failure : result.failures)
             texts.push_back(failure.Text());
     }
@@ -113,6 +114,7 @@ protected:
     const fs::path startedIn = fs::current_path();
     unsigned workers = 1;
     Strings texts;
+    bool stopped = false;  // the last job's
     std::unique_ptr<CArchiveFile> archive;
 };
 
@@ -249,13 +251,13 @@ ArchiveBuilder TreeWithAFirstFailure()
         .Bytes(400, "xy");
 }
 
-TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStep)
+TEST_F(InjectedFailure, TopFolderRemovedWhileExtractingIntoItStopsTheRunWithOneMessage)
 {
     Open(TreeWithAFirstFailure());
     ActAtFirstFailure hook([this] { fs::remove_all(target + "/R"); });
     ExtractTree("R", &hook);
-    EXPECT_EQ(texts,
-              (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not change to directory R"}));
     EXPECT_EQ(fs::current_path(), startedIn);
     EXPECT_TRUE(fs::is_empty(target));
     ExpectNothingOutsideTarget();
@@ -283,8 +285,8 @@ TEST_F(InjectedFailure, StartFolderRemovedWritesNothingAnywhere)
     Open(TreeWithAFirstFailure());
     ActAtFirstFailure hook([this] { fs::remove_all(target); });
     ExtractTree("R", &hook);
-    EXPECT_EQ(texts,
-              (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not change to directory R"}));
     EXPECT_EQ(fs::current_path(), startedIn);
     EXPECT_FALSE(fs::exists(target));
     ExpectNothingOutsideTarget();

@@ -6,7 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "ArchiveBuilder.h"
 #include "ArchiveWriter.h"
@@ -85,6 +90,50 @@ TEST_F(PackPlacement, AFailedRenameNamesItsCauseAndLeavesNothing)
     EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
     EXPECT_EQ(error, "Could not write archive " + archive + ": " + std::strerror(EIO));
     EXPECT_EQ(FolderEntryNames(dir.path()), std::set<std::string>{"src"});
+}
+
+TEST_F(PackPlacement, AFileSwappedAfterTheScanIsRefusedByNameAndNothingIsWritten)
+{
+    SKIP_ON_WINDOWS("symbolic links and FIFOs are made here with POSIX calls");
+#ifndef _WIN32
+    WriteFileBytes(dir / "secret", "not meant to be packed");
+    const std::string file = dir / "src/SUB/F";
+    struct Swap {
+        const char* name;
+        std::function<void()> swap;
+        std::string error;
+    };
+    const Swap swaps[] = {
+        {"a link to another file",
+         [&] {
+             fs::remove(file);
+             fs::create_symlink(dir / "secret", file);
+         },
+         "Symbolic link: " + file},
+        {"a FIFO, which is not waited on",
+         [&] {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         "Not a regular file or folder: " + file},
+        {"another file of the same size",
+         [&] {
+             WriteFileBytes(file + ".new", "FILE");
+             fs::rename(file + ".new", file);
+         },
+         "File changed while packing: " + file},
+    };
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE(swap.name);
+        fs::remove(file);
+        WriteFileBytes(file, "file");
+        PlacementCalls calls = PlacementCalls::System();
+        calls.scanned = swap.swap;
+        EXPECT_FALSE(PackFolder(dir / "src", archive, error, calls));
+        EXPECT_EQ(error, swap.error);
+        EXPECT_FALSE(fs::exists(archive));
+    }
+#endif
 }
 
 }  // namespace

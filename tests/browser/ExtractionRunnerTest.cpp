@@ -338,7 +338,7 @@ TEST_F(ExtractionRunnerTest, FolderNamesThatRepeatEachOtherAreAskedAboutFirst)
 
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0],
-              "Extracting ROOT would write 324 files (324 bytes) from an archive of 18 files. "
+              "Extracting ROOT would write more than 288 files from an archive of 18 files. "
               "Its folder names repeat each other. Extract anyway?");
     EXPECT_EQ(named, std::vector<std::string>{"ROOT"});
     EXPECT_TRUE(allowed.Complete());

@@ -57,6 +57,7 @@ std::vector<DialogCase> DialogCases()
          {{"QGroupBox", "Extract Options"},
           {"QLineEdit", ""},
           {"QPushButton", "Browse..."},
+          {"QCheckBox", "Extract each folder's own files only"},
           {"QPushButton", "OK"},
           {"QPushButton", "Cancel"}}},
     };
@@ -68,7 +69,7 @@ QString TextOf(QWidget* widget)
         return label->text();
     if (auto* box = qobject_cast<QGroupBox*>(widget))
         return box->title();
-    if (auto* button = qobject_cast<QPushButton*>(widget))
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
         return button->text();
     return QString();
 }

@@ -24,7 +24,8 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
     const QStringList expected[] = {
         {"&Open...\tCtrl+O", "&Extract...\tCtrl+E", "-", "Recent File", "-", "E&xit\tCtrl+Q"},
         {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
-        {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "&Options..."},
+        {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "Each folder's &own files", "-",
+         "&Options..."},
         {"&About Vaultpry..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
@@ -305,6 +306,40 @@ TEST_F(MainFrameTest, OptionsAndAboutReachTheApplication)
     });
     frame()->GetToolBarAction(cmd::ID_APP_ABOUT)->trigger();
     EXPECT_EQ(shownTitle, QStringLiteral("About Vaultpry"));
+}
+
+TEST_F(MainFrameTest, EachFoldersOwnFilesIsOneSettingForTheListAndExtract)
+{
+    // MAPS2's file passes the folder-name rule for MAPS; its own listing holds a.map alone.
+    const std::string path = dir / "Maps.dat";
+    WriteFileBytes(path, BuildArchiveBytes({FolderNode("R", {FolderNode("MAPS", {FileNode("a.map", "A")}),
+                                                             FolderNode("MAPS2", {FileNode("b.map", "B")})})}));
+    ASSERT_TRUE(Start({path}));
+    filesView()->ShowFolder(QStringLiteral("MAPS"));
+    EXPECT_EQ(filesView()->model()->rowCount(), 2);
+    QAction* item = frame()->GetMenuAction(cmd::ID_VIEW_OWN_FILES);
+    EXPECT_FALSE(item->isChecked());  // off by default
+
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(filesView()->model()->rowCount(), 1);  // shown again at once
+    EXPECT_TRUE(dirView()->m_ownFilesOnly);
+    EXPECT_TRUE(app->m_bOwnFilesOnly);
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("OwnFilesOnly"), 0), 1);
+
+    // The next run starts with it; Options answer for it too.
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(Start({path}));
+    EXPECT_TRUE(frame()->GetMenuAction(cmd::ID_VIEW_OWN_FILES)->isChecked());
+    app->m_askOptionsFolder = [&](const QString& initial) -> std::optional<QString> {
+        app->m_bOwnFilesOnly = false;  // as the dialog's check box does
+        return initial;
+    };
+    frame()->GetMenuAction(cmd::ID_OPTIONS)->trigger();
+    EXPECT_FALSE(frame()->GetMenuAction(cmd::ID_VIEW_OWN_FILES)->isChecked());
+    EXPECT_FALSE(filesView()->IsOwnFilesOnly());
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("OwnFilesOnly"), 1), 0);
 }
 
 TEST_F(MainFrameTest, ExitClosesTheWindow)

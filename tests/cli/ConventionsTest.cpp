@@ -3,6 +3,7 @@
 // the system's reason.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ArchiveBuilder.h"
@@ -30,6 +31,28 @@ TEST(VpryConventions, EveryCommandHasItsHelp)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("vpry ", 0), 0u);
     EXPECT_NE(version.out.find_first_of("0123456789"), std::string::npos);
+
+    // As getopt_long takes long options: prefixes, and help for a command.
+    EXPECT_EQ(RunVpry({"--vers"}).out, version.out);
+    EXPECT_EQ(RunVpry({"--hel"}).out.rfind("Usage: vpry COMMAND", 0), 0u);
+    EXPECT_EQ(RunVpry({"--help", "extract"}).out, RunVpry({"extract", "--help"}).out);
+    EXPECT_EQ(RunVpry({"help", "cat"}).out.rfind("Usage: vpry cat", 0), 0u);
+    EXPECT_EQ(RunVpry({"--help", "nope"}).err, "vpry: unknown command 'nope'\nTry 'vpry --help'.\n");
+}
+
+TEST(VpryConventions, WithPosixlyCorrectOptionsEndAtTheFirstOperandAndTheErrorSaysSo)
+{
+    SKIP_ON_WINDOWS("POSIXLY_CORRECT is glibc's");
+#ifndef _WIN32
+    ::setenv("POSIXLY_CORRECT", "1", 1);
+    const Result late = RunVpry({"extract", "a.dat", "-C", "out"});
+    ::unsetenv("POSIXLY_CORRECT");
+    EXPECT_EQ(late.status, 2);
+    EXPECT_EQ(late.err,
+              "vpry: extract: expects exactly one ARCHIVE (POSIXLY_CORRECT is set: options come before the "
+              "operands)\nTry 'vpry --help'.\n");
+    EXPECT_EQ(RunVpry({"extract", "a.dat", "-C", "out"}).err.find("POSIXLY"), std::string::npos);
+#endif
 }
 
 TEST(VpryConventions, DoubleDashAndAttachedValues)

@@ -86,6 +86,33 @@ TEST(VpryPack, RoundTripGivesBackTheSourceTree)
     EXPECT_EQ(fs::status(dir / "v.dat").permissions(), fs::status(dir / "plain").permissions());
 }
 
+TEST(VpryPack, ExactExtractionGivesBackATreeWhoseFolderNamesHoldEachOther)
+{
+    TempDir dir;
+    const fs::path root = dir.path() / "src" / "VAULT";
+    MakeSource(root);
+    MakeFile(root / "MAPS" / "A.MAP", "a");
+    MakeFile(root / "MAPS2" / "B.MAP", "b");
+    MakeFile(root / "DATA" / "MAPS" / "C.MAP", "c");
+    ASSERT_EQ(RunVpry({"pack", dir / "src/VAULT", "-o", dir / "v.dat"}).status, 0);
+    fs::create_directory(dir / "out");
+    const Result exact = RunVpry({"extract", "--exact", dir / "v.dat", "-C", dir / "out"});
+    EXPECT_EQ(exact.status, 0) << exact.err;
+    EXPECT_EQ(ReadDiskTree(dir / "out"), ReadDiskTree(dir / "src"));
+
+    // A folder by name: the first of that name, as vpry tree shows it.
+    fs::create_directory(dir / "maps");
+    EXPECT_EQ(RunVpry({"extract", "--exact", "--folder=MAPS", dir / "v.dat", "-C", dir / "maps"}).status, 0);
+    DiskTree maps;
+    maps.directories = {"MAPS"};
+    maps.files = {{"MAPS/BIG.MAP", ReadFileBytes(dir / "src/VAULT/DATA/MAPS/BIG.MAP")}, {"MAPS/C.MAP", "c"}};
+    EXPECT_EQ(ReadDiskTree(dir / "maps"), maps);
+    // Exact, a name that is only part of a folder's name is no folder.
+    const Result part = RunVpry({"extract", "--exact", "--folder=AP", dir / "v.dat", "-C", dir / "maps"});
+    EXPECT_EQ(part.status, 1);
+    EXPECT_EQ(part.err, "vpry: AP: not found in archive\n");
+}
+
 TEST(VpryPack, RefusesWhatAnArchiveCannotHoldAndLeavesNothing)
 {
     const struct {
@@ -322,7 +349,7 @@ TEST_F(VpryExtract, FolderNamesThatRepeatEachOtherAreRefusedUnlessAllowed)
     const Result refused = RunVpry({"extract", dir / "repeats.dat", "-C", target});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
-              "vpry: Extracting R would write 324 files (324 bytes) from an archive of 18 files. Its folder "
+              "vpry: Extracting R would write more than 288 files from an archive of 18 files. Its folder "
               "names repeat each other. Give --allow-repeats to extract it anyway.\n");
     EXPECT_TRUE(fs::is_empty(target));
 

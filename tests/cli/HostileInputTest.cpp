@@ -89,6 +89,12 @@ TEST(VpryHostileInput, ArchiveCutInsideAFileNamesTheFileAndLeavesNoPart)
     const Result list = RunVpry({"list", dir / "cut.dat"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out, "3\t220\t\\R\tA\n10\t223\t\\R\tCUT\n");
+
+    // cat checks every file's bytes before it writes any.
+    const Result cat = RunVpry({"cat", dir / "cut.dat", "R/A", "R/CUT"});
+    EXPECT_EQ(cat.status, 1);
+    EXPECT_EQ(cat.out, "");
+    EXPECT_EQ(cat.err, "vpry: R/CUT: the archive ends inside the file's data\n");
 }
 
 // Runs `action` before the first character written to it goes through.
