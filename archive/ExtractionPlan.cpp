@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "AsciiCase.h"
 #include "PortableName.h"
 
@@ -312,7 +312,7 @@ private:
 
     const CArchiveFile& m_archive;
     ExtractionPlan& m_plan;
-    std::int64_t m_archiveSize = ArchiveReader(m_archive.GetStream()).Size();
+    std::int64_t m_archiveSize = m_archive.GetSource() ? m_archive.GetSource()->Size() : -1;
     std::uint64_t m_readableBytes = 0;
     Occupied m_targetOccupied;
     Components m_components;

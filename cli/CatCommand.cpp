@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "AsciiCase.h"
 #include "LoadLines.h"
 #include "TerminalText.h"
@@ -84,14 +84,14 @@ int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!allFound)
         return kExitFailed;
 
-    const ArchiveReader reader(archive.GetStream());
+    const ArchiveSource& source = *archive.GetSource();
     std::vector<char> buffer;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CArchiveEntry& entry = *entries[i];
         for (std::uint64_t done = 0; done < entry.GetSize();) {
             const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, entry.GetSize() - done));
             buffer.resize(piece);
-            if (!reader.ReadAt(buffer.data(), piece, entry.GetOffset() + done)) {
+            if (!source.ReadAt(buffer.data(), piece, entry.GetOffset() + done)) {
                 err << "vpry: " << EscapeControls(line.operands[i + 1])
                     << ": the archive ends inside the file's data\n";
                 return kExitFailed;

@@ -60,7 +60,7 @@ PreviewPane::~PreviewPane() = default;
 void PreviewPane::SetArchive(const CArchiveFile* archive)
 {
     ShowEntry(nullptr);
-    m_stream = archive && archive->IsOpen() ? OpenPreviewStream(archive->GetArchivePath()) : nullptr;
+    m_source = archive ? archive->GetSource() : nullptr;
 }
 
 QString PreviewPane::EntryLine(const CArchiveEntry& entry)
@@ -85,7 +85,7 @@ void PreviewPane::ShowEntry(const CArchiveEntry* entry)
         return;
     }
     m_entryLine->SetFullText(EntryLine(*entry));
-    m_pending = PreviewRequest{m_stream, entry->GetName(), entry->GetOffset(), entry->GetSize()};
+    m_pending = PreviewRequest{m_source, entry->GetName(), entry->GetOffset(), entry->GetSize()};
     m_hasPending = true;
     m_loading = true;
     m_settle->start(settleDelay);

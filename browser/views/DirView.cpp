@@ -30,11 +30,7 @@ CDirView::CDirView(CVaultpryDoc* pDocument, QWidget* parent)
     OnCreate();
 }
 
-CDirView::~CDirView()
-{
-    if (m_pDocument && m_pDocument->m_pDirView == this)
-        m_pDocument->m_pDirView = nullptr;
-}
+CDirView::~CDirView() = default;
 
 int CDirView::OnCreate()
 {
@@ -67,8 +63,7 @@ int CDirView::OnCreate()
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CDirView::OnSelChanged);
 
-    if (m_pDocument)
-        m_pDocument->m_pDirView = this;
+    m_subscription = ArchiveSubscription(m_pDocument, this);
     return 0;
 }
 
@@ -273,8 +268,8 @@ void CDirView::OnExtract()
         selection.folders.push_back(folderName);
     const ExtractionResult result =
         m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not change to directory ");
-    if (!result.Refused()) {
-        const QString folder = AbsoluteFolder(*target);
-        emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
-    }
+    // A refused extraction (its box said why) wrote nothing: the note of an
+    // earlier one goes, as it no longer says what the last Extract did.
+    const QString folder = result.Refused() ? QString() : AbsoluteFolder(*target);
+    emit ExtractionFinished(result.Refused() ? QString() : ExtractionSummaryText(result, folder), folder);
 }

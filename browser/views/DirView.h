@@ -8,10 +8,10 @@
 // Extract... and Copy name. A selected item deep in the tree is scrolled
 // into view sideways too.
 //
-// Wiring: construct it with the document; it registers itself as the
-// document's m_pDirView at once and unregisters when destroyed, so the
-// document must outlive it. The document hands it each new archive
-// (SetArchive) and has it rebuild (RefillTree). It knows no other pane: it
+// Wiring: construct it with the document; it subscribes to the document's
+// archives at once and unsubscribes when destroyed, so the document must
+// outlive it. The document tells it of each new archive (ArchiveReplaced:
+// SetArchive) and then has it rebuild (ArchiveShown: RefillTree). It knows no other pane: it
 // tells which folder was chosen (FolderChosen), and the main window shows
 // that folder in the file list.
 //
@@ -20,9 +20,9 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
+#include "ArchiveObserver.h"
 #include "ExtractionRunner.h"
 #include "FolderPrompt.h"
-#include "ViewInterfaces.h"
 #include "framework/ImageList.h"
 
 class CArchiveFile;
@@ -31,7 +31,7 @@ class FolderTreeModel;
 class CVaultpryDoc;
 class QMenu;
 
-class CDirView : public QTreeView, public IDirView {
+class CDirView : public QTreeView, public IArchiveObserver {
     Q_OBJECT
 public:
     // Picture indices of the tree's image list; an item selected shows the next one.
@@ -42,12 +42,16 @@ public:
 
     // Not owning; the document keeps the archive alive until the next
     // SetArchive. Shows nothing new until RefillTree.
-    void SetArchive(CArchiveFile* archive) override;
+    void SetArchive(CArchiveFile* archive);
 
     // Rebuilds every item from m_pArchive in one pass (one model reset),
     // under the wait cursor: the top item, expanded, with the folder tree
     // below it, collapsed. Nothing is selected afterwards.
-    void RefillTree() override;
+    void RefillTree();
+
+    // The document's archive: SetArchive, then RefillTree.
+    void ArchiveReplaced(CArchiveFile* archive) override { SetArchive(archive); }
+    void ArchiveShown() override { RefillTree(); }
 
     // The Extract command: asks for the target folder (proposing what
     // m_proposeExtractFolder gives) and extracts the selected item's folder
@@ -106,7 +110,8 @@ signals:
     // The selection moved to an item: `name` is its text (a folder's name,
     // or the top item's label).
     void FolderChosen(const QString& name);
-    // An extraction has run into `folder` (full path); `summary` says what it wrote.
+    // An extraction has run into `folder` (full path); `summary` says what it
+    // wrote. Both empty: the extraction was refused and wrote nothing.
     void ExtractionFinished(const QString& summary, const QString& folder);
     // The Extract command found nothing to extract.
     void NothingToExtract();
@@ -128,6 +133,7 @@ protected:
 
 private:
     CVaultpryDoc* m_pDocument;
+    ArchiveSubscription m_subscription;  // to m_pDocument's archives
     CImageList m_imageList;
     FolderTreeModel* m_model = nullptr;
 };

@@ -39,16 +39,11 @@ CFilesView::CFilesView(CVaultpryDoc* pDocument, QWidget* parent) : QTreeView(par
     OnCreate();
 }
 
-CFilesView::~CFilesView()
-{
-    if (m_pDocument && m_pDocument->m_pFilesView == this)
-        m_pDocument->m_pFilesView = nullptr;
-}
+CFilesView::~CFilesView() = default;
 
 int CFilesView::OnCreate()
 {
-    if (m_pDocument)
-        m_pDocument->m_pFilesView = this;
+    m_subscription = ArchiveSubscription(m_pDocument, this);
 
     m_smallImages.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
 
@@ -93,7 +88,12 @@ int CFilesView::OnCreate()
 void CFilesView::SetArchive(CArchiveFile* archive)
 {
     m_pArchive = archive;
-    emit ArchiveChanged(archive);
+}
+
+void CFilesView::ArchiveReplaced(CArchiveFile* archive)
+{
+    SetArchive(archive);
+    DeleteAllItems();
 }
 
 void CFilesView::DeleteAllItems()
@@ -491,10 +491,10 @@ void CFilesView::OnExtract()
 
     const ExtractionResult result =
         m_extractionRunner.Run(this, *m_pArchive, selection, *target, "Could not create directory ");
-    if (!result.Refused()) {
-        const QString folder = AbsoluteFolder(*target);
-        emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
-    }
+    // A refused extraction (its box said why) wrote nothing: the note of an
+    // earlier one goes, as it no longer says what the last Extract did.
+    const QString folder = result.Refused() ? QString() : AbsoluteFolder(*target);
+    emit ExtractionFinished(result.Refused() ? QString() : ExtractionSummaryText(result, folder), folder);
 }
 
 QMimeData* CFilesView::PrepareDragOut()

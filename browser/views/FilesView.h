@@ -16,10 +16,10 @@
 // filtering keep the selected rows selected and the current row in view; a
 // row the filter hid comes back selected when the filter lets it show again.
 //
-// Wiring: construct it with the document; it registers itself as the
-// document's m_pFilesView at once and unregisters when destroyed, so the
-// document must outlive it. The document hands it each new archive
-// (SetArchive) and empties it (DeleteAllItems). It knows no other pane: the
+// Wiring: construct it with the document; it subscribes to the document's
+// archives at once and unsubscribes when destroyed, so the document must
+// outlive it. The document tells it of each new archive (ArchiveReplaced:
+// SetArchive and DeleteAllItems). It knows no other pane: the
 // main window shows folders in it (ShowFolder) and listens to its signals.
 //
 // Commands: the main window calls OnExtract when this pane is the active
@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveObserver.h"
 #include "ExtractionRunner.h"
 #include "FolderPrompt.h"
 #include "ListDragOut.h"
-#include "ViewInterfaces.h"
 #include "framework/ImageList.h"
 
 class CArchiveEntry;
@@ -42,7 +42,7 @@ class CVaultpryDoc;
 class QMenu;
 class QMimeData;
 
-class CFilesView : public QTreeView, public IFilesView {
+class CFilesView : public QTreeView, public IArchiveObserver {
     Q_OBJECT
 public:
     enum Image { FolderImage = 0, FileImage = 1 };
@@ -52,9 +52,11 @@ public:
 
     // Not owning; the document keeps the archive alive until the next
     // SetArchive.
-    void SetArchive(CArchiveFile* archive) override;
+    void SetArchive(CArchiveFile* archive);
     // Empties the list (one model reset).
-    void DeleteAllItems() override;
+    void DeleteAllItems();
+    // The document's archive: SetArchive and DeleteAllItems.
+    void ArchiveReplaced(CArchiveFile* archive) override;
 
     // Fills the list with what ListFolderContents gives for the folder name
     // `name` in one model reset, in the order and filter the user chose.
@@ -141,14 +143,13 @@ signals:
     void FolderRowOpened(const QString& name);
     // Backspace: the user wants the parent of the folder shown.
     void ParentRequested();
-    // An extraction has run into `folder` (full path); `summary` says what it wrote.
+    // An extraction has run into `folder` (full path); `summary` says what it
+    // wrote. Both empty: the extraction was refused and wrote nothing.
     void ExtractionFinished(const QString& summary, const QString& folder);
     // The Extract command found nothing to extract.
     void NothingToExtract();
     // The current row moved: its file entry, or null (folder row, none).
     void CurrentEntryChanged(const CArchiveEntry* entry);
-    // SetArchive was given another archive (or null).
-    void ArchiveChanged(const CArchiveFile* archive);
     // The rows shown or the selection changed (GetCounts).
     void CountsChanged();
 
@@ -181,6 +182,7 @@ private:
     void OnSelectionChanged();
 
     CVaultpryDoc* m_pDocument;
+    ArchiveSubscription m_subscription;  // to m_pDocument's archives
     FileListModel* m_model = nullptr;
     bool m_columnsPending = false;  // rows filled while the filter hid them all
     QString m_shownFolder;
