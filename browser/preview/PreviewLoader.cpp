@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include "NativeFile.h"
 #include "PcxImage.h"
 #include "PreviewText.h"
 

@@ -220,6 +220,31 @@ TEST_F(ExtractionStatusTest, TheStatusBarSaysWhatWasExtractedWhereAndOpensThatFo
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// The note says what the last Extract did to the archive shown: a refused
+// extraction, or another archive, takes it away.
+TEST_F(ExtractionStatusTest, ARefusedExtractionOrAnotherArchiveClearsTheNote)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    QLabel* note = frame()->GetExtractionNote();
+    TempDir target;
+    filesView()->selectAll();  // TOP.TXT and the folder VAULT
+    for (const std::string& answer : {target.path().string(), target / "missing"}) {
+        extractAnswer = QString::fromStdString(answer);
+        Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    }
+    // The second target does not exist: its box says so, and the note of
+    // the first is gone.
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(note->isHidden());
+
+    extractAnswer = QString::fromStdString(target.path().string());
+    Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_TRUE(note->isVisible());
+    openAnswer = Native(otherPath);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_TRUE(note->isHidden());
+}
+
 }  // namespace
 
 #include "PaneExtractionTest.moc"
