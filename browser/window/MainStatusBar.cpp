@@ -21,7 +21,8 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
     m_archiveNote = new ElidedLabel(this);
     m_archiveNote->setObjectName(QStringLiteral("ArchiveNote"));
     m_archiveNote->hide();
-    addWidget(m_archiveNote, 1);
+    // Most of the room while it shows: the prompt is short, the damage long.
+    addWidget(m_archiveNote, 3);
     m_extractionNote = new ElidedLabel(this);
     m_extractionNote->setObjectName(QStringLiteral("ExtractionNote"));
     m_extractionNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

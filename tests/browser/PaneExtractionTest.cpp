@@ -227,7 +227,10 @@ TEST_F(ExtractionStatusTest, ARefusedExtractionOrAnotherArchiveClearsTheNote)
     ASSERT_TRUE(Start({demoPath}));
     QLabel* note = frame()->GetExtractionNote();
     TempDir target;
-    filesView()->selectAll();  // TOP.TXT and the folder VAULT
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    dirView()->selectionModel()->setCurrentIndex(dirView()->GetTreeModel()->index(0, 0, top),
+                                                 QItemSelectionModel::ClearAndSelect);  // VAULT
+    filesView()->selectAll();  // MAPS, readme.txt
     for (const std::string& answer : {target.path().string(), target / "missing"}) {
         extractAnswer = QString::fromStdString(answer);
         Press(QKeySequence(Qt::CTRL | Qt::Key_E));
