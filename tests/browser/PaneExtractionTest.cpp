@@ -79,10 +79,13 @@ TEST_F(PaneExtractionTest, AnExtractionTellsWhatItWroteWhere)
     ASSERT_EQ(listSpy.count(), 1);
     EXPECT_EQ(listSpy.at(0).at(0).toString().toStdString(), "Extracted 1 file (1.0 KB) to " + out.toStdString());
 
-    // A target that cannot be opened has its message and no status line.
+    // A target that cannot be opened has its message, and no summary: the
+    // status line drops the last one.
     answer = QString::fromStdString(dir / "missing");
     filesView->OnExtract();
-    EXPECT_EQ(listSpy.count(), 1);
+    ASSERT_EQ(listSpy.count(), 2);
+    EXPECT_EQ(listSpy.at(1).at(0).toString(), QString());
+    EXPECT_EQ(listSpy.at(1).at(1).toString(), QString());
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not create directory " + (dir / "missing")});
 }
 
