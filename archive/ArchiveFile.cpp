@@ -23,8 +23,7 @@ CArchiveFile::CArchiveFile(const std::string& path) : CArchiveFile(ArchiveSource
 
 CArchiveFile::CArchiveFile(ArchiveSource::Opened opened, const std::string& path)
     : CArchiveFile(std::move(opened.source), path, opened.error)
-{
-}
+{}
 
 CArchiveFile::CArchiveFile(std::shared_ptr<ArchiveSource> source, const std::string& path, const std::string& openError)
     : m_strArchivePath(path), m_source(std::move(source))

@@ -42,8 +42,7 @@ std::vector<std::string> LoadDamageLines(const LoadReport& report)
         // A cut or a listing past the end ends the walk: it comes once.
         lines.push_back(damage.count == 1 || !*text.many
                             ? text.one + std::to_string(damage.firstAt) + text.oneEnd
-                            : std::to_string(damage.count) + text.many + std::to_string(damage.firstAt) +
-                                  text.manyEnd);
+                            : std::to_string(damage.count) + text.many + std::to_string(damage.firstAt) + text.manyEnd);
     }
     return lines;
 }

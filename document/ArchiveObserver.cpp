@@ -18,8 +18,7 @@ ArchiveSubscription::~ArchiveSubscription()
 
 ArchiveSubscription::ArchiveSubscription(ArchiveSubscription&& other) noexcept
     : m_document(std::exchange(other.m_document, nullptr)), m_observer(std::exchange(other.m_observer, nullptr))
-{
-}
+{}
 
 ArchiveSubscription& ArchiveSubscription::operator=(ArchiveSubscription&& other) noexcept
 {

@@ -56,8 +56,7 @@ bool CVaultpryDoc::ArchiveChangedOnDisk() const
     if (!m_pArchive || !m_pArchive->IsOpen() || !m_pArchive->GetSource())
         return false;
     FileIdentity now;
-    return ArchiveSource::IdentityOf(m_pArchive->GetArchivePath(), &now) &&
-           now != m_pArchive->GetSource()->Identity();
+    return ArchiveSource::IdentityOf(m_pArchive->GetArchivePath(), &now) && now != m_pArchive->GetSource()->Identity();
 }
 
 void CVaultpryDoc::Subscribe(IArchiveObserver* observer)

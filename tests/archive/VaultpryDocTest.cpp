@@ -17,8 +17,7 @@ namespace {
 struct FakeView : IArchiveObserver {
     FakeView(std::string viewName, std::vector<std::string>& c, CVaultpryDoc& doc)
         : name(std::move(viewName)), calls(c), document(doc), subscription(&doc, this)
-    {
-    }
+    {}
     void ArchiveReplaced(CArchiveFile* shown) override
     {
         calls.push_back(name + ":replaced");
