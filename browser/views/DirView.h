@@ -11,9 +11,9 @@
 // Wiring: construct it with the document; it subscribes to the document's
 // archives at once and unsubscribes when destroyed, so the document must
 // outlive it. The document tells it of each new archive (ArchiveReplaced:
-// SetArchive) and then has it rebuild (ArchiveShown: RefillTree). It knows no other pane: it
-// tells which folder was chosen (FolderChosen), and the main window shows
-// that folder in the file list.
+// SetArchive) and then has it rebuild (ArchiveShown: RefillTree). It knows
+// no other pane: it tells which folder was chosen (FolderChosen), and the
+// main window shows that folder in the file list.
 //
 // Commands: the main window calls OnExtract when this pane is the active
 // one; FocusEntered tells it when the pane takes the keyboard focus.
