@@ -19,7 +19,7 @@ FileIdentity IdentityFrom(const struct stat& info)
     return identity;
 }
 
-std::string Reason(int error)
+std::string ErrnoText(int error)
 {
     return std::generic_category().message(error);
 }
@@ -31,17 +31,17 @@ ArchiveSource::Opened ArchiveSource::Open(const std::string& utf8Path)
     // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
     const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return {nullptr, Reason(errno)};
+        return {nullptr, ErrnoText(errno)};
     struct stat info {};
     std::string error;
     if (::fstat(fd, &info) != 0)
-        error = Reason(errno);
+        error = ErrnoText(errno);
     else if (S_ISDIR(info.st_mode))
-        error = Reason(EISDIR);
+        error = ErrnoText(EISDIR);
     else if (!S_ISREG(info.st_mode))
         error = "Not a regular file";
     else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        error = Reason(errno);
+        error = ErrnoText(errno);
     if (!error.empty()) {
         ::close(fd);
         return {nullptr, error};

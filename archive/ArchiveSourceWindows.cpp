@@ -32,7 +32,7 @@ bool IdentityOfHandle(HANDLE handle, FileIdentity* identity, bool* isFolder)
     return true;
 }
 
-std::string Reason(int error)
+std::string ErrnoText(int error)
 {
     return std::generic_category().message(error);
 }
@@ -45,16 +45,16 @@ ArchiveSource::Opened ArchiveSource::Open(const std::string& utf8Path)
     // below refuses it (and any device) before a byte is read.
     HANDLE handle = OpenHandle(utf8Path, GENERIC_READ);
     if (handle == INVALID_HANDLE_VALUE)
-        return {nullptr, Reason(LastErrorAsErrno())};
+        return {nullptr, ErrnoText(LastErrorAsErrno())};
     FileIdentity identity;
     bool isFolder = false;
     std::string error;
     if (::GetFileType(handle) != FILE_TYPE_DISK)
         error = "Not a regular file";
     else if (!IdentityOfHandle(handle, &identity, &isFolder))
-        error = Reason(LastErrorAsErrno());
+        error = ErrnoText(LastErrorAsErrno());
     else if (isFolder)
-        error = Reason(EISDIR);
+        error = ErrnoText(EISDIR);
     if (!error.empty()) {
         ::CloseHandle(handle);
         return {nullptr, error};
