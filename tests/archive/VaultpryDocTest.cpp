@@ -154,9 +154,13 @@ TEST_F(VaultpryDocTest, ARebuiltOrChangedFileIsNoticedAndReadAgain)
     EXPECT_FALSE(doc.IsUnchangedFile(dir / "second.dat"));
     EXPECT_FALSE(doc.ArchiveChangedOnDisk());
 
-    // Rebuilt: a new file renamed over the old one, the same size.
+    // Rebuilt: a new file of the same size renamed over the old one. Windows
+    // replaces no open file: there a rebuild writes the file in place.
     ArchiveBuilder().Folder(0, "OTHER", 88).End(44).End(88).WriteTo(dir / "rebuilt.dat");
-    std::filesystem::rename(dir / "rebuilt.dat", path);
+    std::error_code notReplaced;
+    std::filesystem::rename(dir / "rebuilt.dat", path, notReplaced);
+    if (notReplaced)
+        WriteFileBytes(path, ReadFileBytes(dir / "rebuilt.dat"));
     EXPECT_TRUE(doc.ArchiveChangedOnDisk());
     EXPECT_FALSE(doc.IsUnchangedFile(path));
     // The archive still reads the file it was loaded from.
@@ -169,9 +173,12 @@ TEST_F(VaultpryDocTest, ARebuiltOrChangedFileIsNoticedAndReadAgain)
     ArchiveBuilder().Folder(0, "LONGER", 132).File(44, "A.TXT", 0, 0).End(88).End(132).WriteTo(path);
     EXPECT_TRUE(doc.ArchiveChangedOnDisk());
 
-    // Gone: there is nothing to read again.
+    // Gone: there is nothing to read again. (Windows keeps the name of a
+    // removed file until its last handle closes.)
     std::filesystem::remove(path);
-    EXPECT_FALSE(doc.ArchiveChangedOnDisk());
+    if (!std::filesystem::exists(path)) {
+        EXPECT_FALSE(doc.ArchiveChangedOnDisk());
+    }
 }
 
 TEST_F(VaultpryDocTest, NewDocumentKeepsTheArchive)
