@@ -44,8 +44,10 @@ ArchiveSource::Opened ArchiveSource::Open(const std::string& utf8Path)
     // Opening a named pipe does not wait for its writer, and the file type
     // below refuses it (and any device) before a byte is read.
     HANDLE handle = OpenHandle(utf8Path, GENERIC_READ);
-    if (handle == INVALID_HANDLE_VALUE)
-        return {nullptr, ErrnoText(LastErrorAsErrno())};
+    if (handle == INVALID_HANDLE_VALUE) {
+        // A name Windows cannot hold (a control character in it) names no file.
+        return {nullptr, ErrnoText(::GetLastError() == ERROR_INVALID_NAME ? ENOENT : LastErrorAsErrno())};
+    }
     FileIdentity identity;
     bool isFolder = false;
     std::string error;
