@@ -1,24 +1,10 @@
 #include "ArchiveFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include "ArchiveFormat.h"
-#include "NativeFile.h"
 #include "RecordReader.h"
 #include "RecordsRead.h"
-
-#ifdef _WIN32
-#include <io.h>
-#define dup _dup
-#define close _close
-#define fdopen _fdopen
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -31,60 +17,24 @@ bool IsPathSeparator(char c)
 #endif
 }
 
-// Why `path` cannot be opened as an archive, in the system's words; empty
-// when it is a regular file.
-std::string NotAnArchiveFile(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(NativePath(path), error);
-    if (error)
-        return error.message();
-    if (std::filesystem::is_directory(status))
-        return std::make_error_code(std::errc::is_a_directory).message();
-    if (!std::filesystem::is_regular_file(status))
-        return "Not a regular file";
-    return std::string();
-}
-
-// Extraction reads many small files that mostly lie side by side: a
-// buffered stream makes that one read per block.
-constexpr std::size_t kStreamBuffer = 64 * 1024;
-
-// An unbuffered stream on the file behind `file`, for the walk, which
-// buffers in pieces of its own choosing (RecordReader); null when the
-// system gives none. Both streams share one file position, and every read
-// of either is preceded by a seek.
-std::FILE* UnbufferedTwin(std::FILE* file)
-{
-    const int descriptor = dup(fileno(file));
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* twin = fdopen(descriptor, "rb");
-    if (!twin) {
-        close(descriptor);
-        return nullptr;
-    }
-    std::setvbuf(twin, nullptr, _IONBF, 0);
-    return twin;
-}
-
 }  // namespace
 
-CArchiveFile::CArchiveFile(const std::string& path) : m_strArchivePath(path)
+CArchiveFile::CArchiveFile(const std::string& path) : CArchiveFile(ArchiveSource::Open(path), path) {}
+
+CArchiveFile::CArchiveFile(ArchiveSource::Opened opened, const std::string& path)
+    : CArchiveFile(std::move(opened.source), path, opened.error)
+{}
+
+CArchiveFile::CArchiveFile(std::shared_ptr<ArchiveSource> source, const std::string& path, const std::string& openError)
+    : m_strArchivePath(path), m_source(std::move(source))
 {
-    // Only a regular file can be an archive; a directory or a device would
-    // open but read as garbage, and a pipe could block the open for ever.
-    m_report.openError = NotAnArchiveFile(path);
-    if (m_report.openError.empty()) {
-        m_pFile = OpenForReading(path);
-        if (!m_pFile)
-            m_report.openError = std::generic_category().message(errno);
-    }
-    if (!m_pFile) {
+    // Only a regular file can be an archive (ArchiveSource refuses the rest):
+    // a directory or a device would read as garbage, and a pipe could block.
+    if (!m_source) {
+        m_report.openError = openError;
         m_strArchivePath.clear();
         return;
     }
-    std::setvbuf(m_pFile, nullptr, _IOFBF, kStreamBuffer);
     Load();
     m_folderIndex.Build(m_pRoot, m_folders.size());
     m_bOpen = true;
@@ -100,8 +50,7 @@ void CArchiveFile::Close()
 {
     if (!m_bOpen)
         return;
-    std::fclose(m_pFile);
-    m_pFile = nullptr;
+    m_source.reset();
     m_bOpen = false;
     m_strArchivePath.clear();
 }
@@ -136,12 +85,10 @@ CArchiveFolder* CArchiveFile::NewFolder(std::string_view name, CArchiveFolder* p
 void CArchiveFile::Load()
 {
     using namespace ArchiveFormat;
-    std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(NativePath(m_strArchivePath), error);
-    const std::uint64_t fileEnd = error ? kPositionLimit : std::min<std::uint64_t>(fileSize, kPositionLimit);
+    const std::int64_t fileSize = m_source->Identity().size;
+    const std::uint64_t fileEnd = std::min<std::uint64_t>(static_cast<std::uint64_t>(fileSize), kPositionLimit);
 
-    std::FILE* const twin = UnbufferedTwin(m_pFile);
-    RecordReader reader(twin ? twin : m_pFile);
+    RecordReader reader(*m_source);
     RecordsRead recordsRead;
     std::uint64_t position = 0;
     std::size_t depth = 0;
@@ -211,6 +158,4 @@ void CArchiveFile::Load()
             position += kRecordSize;
         }
     }
-    if (twin)
-        std::fclose(twin);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // An open archive: its directory read whole into a folder tree and a flat
-// list of file entries, and its stream, kept open for extraction.
+// list of file entries, and the one handle on its file (ArchiveSource) that
+// the walk read and that everyone reading the archive's bytes borrows.
 //
 // The constructor runs the whole load walk and indexes the folders by name.
 // It always yields an object and shows nothing: a file that cannot be opened
 // gives a closed archive, and GetLoadReport() says what the load found. The
-// model is read-only: nothing changes it after the load; Close() only closes
-// the stream and forgets the path.
+// model is read-only: nothing changes it after the load; Close() only lets
+// go of the handle and forgets the path.
 //
 // No byte of the file is read as part of two records, so the model holds at
 // most as many entries and folders as the file holds records side by side.
@@ -17,7 +18,6 @@
 // open, for the rare request of single files by name, which one pass over
 // the entries serves (ExtractionPlan).
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -26,6 +26,7 @@
 
 #include "ArchiveEntry.h"
 #include "ArchiveFolder.h"
+#include "ArchiveSource.h"
 #include "FolderIndex.h"
 #include "LoadReport.h"
 #include "ModelMemory.h"
@@ -33,13 +34,17 @@
 
 class CArchiveFile {
 public:
-    // `path`: UTF-8, as every path in the core.
+    // Opens `path` (UTF-8, as every path in the core) and loads it.
     explicit CArchiveFile(const std::string& path);
+    // Loads the file `source` has open, found at `path`. A null source gives
+    // a closed archive whose report's open error is `openError`.
+    CArchiveFile(std::shared_ptr<ArchiveSource> source, const std::string& path, const std::string& openError = "");
     virtual ~CArchiveFile();
     CArchiveFile(const CArchiveFile&) = delete;
     CArchiveFile& operator=(const CArchiveFile&) = delete;
 
-    // Closes the stream and forgets the path; does nothing when closed already.
+    // Lets go of the handle and forgets the path; does nothing when closed
+    // already. A holder of the handle (GetSource) keeps it open.
     void Close();
 
     // The file name part of the archive's path (after the last separator);
@@ -54,9 +59,10 @@ public:
     bool IsOpen() const { return m_bOpen; }
     // The path it was opened with (UTF-8); empty when closed.
     const std::string& GetArchivePath() const { return m_strArchivePath; }
-    // The read-only stream, open from the load until Close(); null when
-    // closed. Extraction reads it by position (ArchiveReader).
-    std::FILE* GetStream() const { return m_pFile; }
+    // The handle the load read, held from the load until Close(); null when
+    // closed. Extraction, the preview and cat read the archive through it, so
+    // they read the very file the model describes, whatever the path names now.
+    const std::shared_ptr<ArchiveSource>& GetSource() const { return m_source; }
 
     // The root folder: the last folder record of the top-level listing, or
     // null when there was none.
@@ -72,12 +78,13 @@ public:
     const FolderIndex& GetFolderIndex() const { return m_folderIndex; }
 
 private:
+    CArchiveFile(ArchiveSource::Opened opened, const std::string& path);
     void Load();
     CArchiveFolder* NewFolder(std::string_view name, CArchiveFolder* parent);
 
     bool m_bOpen = false;
     std::string m_strArchivePath;  // UTF-8 path; empty when closed
-    std::FILE* m_pFile = nullptr;  // read-only, open from the load until Close
+    std::shared_ptr<ArchiveSource> m_source;  // from the load until Close
     ModelMemory m_modelMemory;     // holds m_entries, so it comes first
     // Every file record, in reading order.
     std::pmr::deque<CArchiveEntry> m_entries{&m_modelMemory};

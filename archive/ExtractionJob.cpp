@@ -11,7 +11,7 @@
 #include <unordered_set>
 
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "DirectoryCache.h"
 #include "NewFile.h"
 #include "TextEncoding.h"
@@ -128,8 +128,8 @@ public:
           m_plan(plan),
           m_calls(calls),
           m_cancel(cancel),
-          m_reader(archive.GetStream()),
-          m_archiveSize(m_reader.Size()),
+          m_reader(archive.GetSource()),
+          m_archiveSize(m_reader ? m_reader->Size() : -1),
           m_outcomes(new StepOutcome[plan.steps.size()]),
           m_gone(new std::atomic<bool>[plan.steps.size()]()),
           m_skipped(plan.steps.size(), false)
@@ -254,7 +254,7 @@ private:
     const ExtractionPlan& m_plan;
     const TargetCalls& m_calls;
     const std::atomic<bool>& m_cancel;
-    ArchiveReader m_reader;
+    std::shared_ptr<const ArchiveSource> m_reader;  // null for a closed archive
     std::int64_t m_archiveSize;
     std::unique_ptr<StepOutcome[]> m_outcomes;
     std::unique_ptr<DirectoryCache> m_cache;
@@ -420,7 +420,7 @@ bool JobRun::ReadAhead(const Positions& entries, std::size_t from, Scratch& scra
     if (m_archiveSize >= 0)
         end = std::max(end, std::min(start + kReadAheadWindow, static_cast<std::uint64_t>(m_archiveSize)));
     scratch.size = 0;
-    if (!m_reader.ReadAt(scratch.buffer.data(), static_cast<std::size_t>(end - start), start))
+    if (!m_reader || !m_reader->ReadAt(scratch.buffer.data(), static_cast<std::size_t>(end - start), start))
         return false;
     scratch.start = start;
     scratch.size = static_cast<std::size_t>(end - start);
@@ -472,7 +472,7 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
             if (done > 0 && Cancelled())
                 return;  // `file` is dropped whole; the job reports the cancel
             const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(scratch.buffer.size(), size - done));
-            if (!m_reader.ReadAt(scratch.buffer.data(), piece, offset + done))
+            if (!m_reader || !m_reader->ReadAt(scratch.buffer.data(), piece, offset + done))
                 return fail(Failure::Kind::FileNotRead, 0, Failure::Cause::ArchiveEndsEarly);
             if (const int error = file.Write(scratch.buffer.data(), piece))
                 return fail(Failure::Kind::FileNotWritten, error);

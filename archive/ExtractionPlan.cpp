@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "AsciiCase.h"
 #include "PortableName.h"
 
@@ -446,7 +446,7 @@ private:
     const CArchiveFile& m_archive;
     ExtractionPlan& m_plan;
     const bool m_bounded;  // the walk stops at the first bound passed
-    std::int64_t m_archiveSize = ArchiveReader(m_archive.GetStream()).Size();
+    std::int64_t m_archiveSize = m_archive.GetSource() ? m_archive.GetSource()->Size() : -1;
     std::uint64_t m_readableBytes = 0;
     Made m_targetMade;
     Components m_components;

@@ -27,10 +27,10 @@ bool RecordReader::Read(std::uint64_t position, std::size_t level, unsigned char
 bool RecordReader::Fill(Block& block, std::uint64_t position, std::size_t size)
 {
     block.length = 0;
-    if (position >= ArchiveFormat::kPositionLimit || std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0)
+    if (position >= ArchiveFormat::kPositionLimit)
         return false;
     block.bytes.resize(size);
     block.start = position;
-    block.length = std::fread(block.bytes.data(), 1, size, m_file);
+    block.length = m_source.ReadUpTo(reinterpret_cast<char*>(block.bytes.data()), size, position);
     return block.length >= ArchiveFormat::kRecordSize;
 }

@@ -8,15 +8,15 @@
 // a jump, however a hostile directory jumps.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "ArchiveFormat.h"
+#include "ArchiveSource.h"
 
 class RecordReader {
 public:
-    // `file` should be unbuffered: the reader buffers.
-    explicit RecordReader(std::FILE* file) : m_file(file) {}
+    // Reads `source`, which must outlive the reader.
+    explicit RecordReader(const ArchiveSource& source) : m_source(source) {}
 
     // Copies the record at `position` into `bytes`, through the buffer of
     // listing level `level` (0 to kMaxDepth). False when the file ends before
@@ -32,6 +32,6 @@ private:
 
     bool Fill(Block& block, std::uint64_t position, std::size_t size);
 
-    std::FILE* m_file;
+    const ArchiveSource& m_source;
     std::array<Block, ArchiveFormat::kMaxDepth + 1> m_blocks;
 };

@@ -2,7 +2,7 @@
 // The directories of an extraction, held open and worked in by handle, and
 // the calls tests replace (the room left on a file system, whether a file
 // may be overwritten). Files are written by NewFile (NewFile.h), the archive
-// is read by ArchiveReader (ArchiveReader.h). One source file per platform.
+// is read through ArchiveSource (ArchiveSource.h). One source file per platform.
 //
 // Linux: a directory is an open descriptor (openat with O_DIRECTORY and
 // O_NOFOLLOW); names are single path components resolved in it, so nothing

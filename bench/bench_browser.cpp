@@ -83,7 +83,7 @@ double MedianPreviewMs(const std::string& name, const std::string& bytes, int ru
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         return -1;
     file.flush();
-    PreviewRequest request{OpenPreviewStream(file.fileName().toStdString()), name, 0,
+    PreviewRequest request{ArchiveSource::Open(file.fileName().toStdString()).source, name, 0,
                            static_cast<std::uint32_t>(bytes.size())};
     std::vector<double> times;
     QElapsedTimer timer;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "AsciiCase.h"
 #include "LoadLines.h"
 #include "TerminalText.h"
@@ -84,9 +84,9 @@ int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!allFound)
         return kExitFailed;
 
+    const ArchiveSource& source = *archive.GetSource();
     // Every file's bytes must lie inside the archive before one is written.
-    const ArchiveReader reader(archive.GetStream());
-    const std::int64_t archiveSize = reader.Size();
+    const std::int64_t archiveSize = source.Size();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::uint64_t end = std::uint64_t(entries[i]->GetOffset()) + entries[i]->GetSize();
         if (archiveSize >= 0 && end > static_cast<std::uint64_t>(archiveSize)) {
@@ -102,7 +102,7 @@ int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         for (std::uint64_t done = 0; done < entry.GetSize();) {
             const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, entry.GetSize() - done));
             buffer.resize(piece);
-            if (!reader.ReadAt(buffer.data(), piece, entry.GetOffset() + done)) {
+            if (!source.ReadAt(buffer.data(), piece, entry.GetOffset() + done)) {
                 err << "vpry: " << EscapeControls(line.operands[i + 1])
                     << ": the archive ends inside the file's data\n";
                 return kExitFailed;

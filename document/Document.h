@@ -39,6 +39,10 @@ public:
 
     const std::string& GetPathName() const { return m_strPathName; }
 
+    // Whether opening `path` again would show what the document shows: here,
+    // whether it is the path the document was opened from.
+    virtual bool IsUnchangedFile(const std::string& path) const { return !path.empty() && path == m_strPathName; }
+
     // The messages of the last OnOpenDocument, in the order they arose.
     const std::vector<DocumentMessage>& GetOpenMessages() const { return m_openMessages; }
 

@@ -3,7 +3,8 @@
 // file." when the file did not open, and "Unknown file type encountered."
 // once for each record of unknown type. The other damage the load reports
 // (a cut or overlapping listing, a listing past the end, folders nested too
-// deep) has no message of its own: the browser shows what was read.
+// deep) has no box of its own: the browser shows what was read, and says
+// the damage in its status line (LoadDamageLines).
 #include <vector>
 
 #include "Document.h"

@@ -1,38 +1,57 @@
 #pragma once
-// The document: owns the current archive and makes both panes show it.
+// The document: owns the current archive, and with it the one handle on the
+// archive's file (CArchiveFile::GetSource) that everyone reading its bytes
+// borrows, and tells its views of each archive it takes up
+// (IArchiveObserver). It shows nothing.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ArchiveFile.h"
+#include "ArchiveObserver.h"
 #include "Document.h"
-#include "ViewInterfaces.h"
 
 class CVaultpryDoc : public CDocument {
 public:
     CVaultpryDoc() = default;
     ~CVaultpryDoc() override;
 
-    // Keeps the current archive and what the panes show.
+    // Keeps the current archive and what the views show.
     bool OnNewDocument() override;
 
-    // Reads the archive at `path` while the previous one still exists, then
-    // replaces it and refreshes the panes. False only when the framework's
-    // own open step fails; an archive that fails to load still replaces the
-    // current one (as a closed, empty archive). The load's messages
-    // (LoadMessages) follow the framework's in GetOpenMessages().
+    // Opens the file at `path` once (ArchiveSource: a regular file, without
+    // waiting on a pipe or device swapped in under the name) and reads the
+    // archive through that handle while the previous one still exists; then
+    // replaces it and tells the observers. A file that cannot be opened gives
+    // false and "Could not open file " + path, and keeps the current archive.
+    // The load's messages (LoadMessages) are in GetOpenMessages().
     bool OnOpenDocument(const std::string& path) override;
+
+    // Whether `path` names the file the archive was read from, unchanged
+    // since (device, inode, size and modification time): opening it again
+    // would show the same. A rebuilt file is not.
+    bool IsUnchangedFile(const std::string& path) const override;
+    // Whether the file now at the archive's path is another, or changed,
+    // since the archive was read from it: reading it again would show other
+    // contents. False with no open archive or no file at its path.
+    bool ArchiveChangedOnDisk() const;
 
     // The document never reads or writes the archive through the framework.
     void Serialize(std::FILE*, bool) override {}
 
-    // Empties the list and rebuilds the tree from the current archive.
-    void RefreshViews();
+    // Observers hear of every archive from then on, in the order they
+    // subscribed (ArchiveSubscription does both for them). An observer may
+    // unsubscribe while it is told.
+    void Subscribe(IArchiveObserver* observer);
+    void Unsubscribe(IArchiveObserver* observer);
 
     std::unique_ptr<CArchiveFile> m_pArchive;
-    IDirView* m_pDirView = nullptr;      // set by the tree pane when it is created
-    IFilesView* m_pFilesView = nullptr;  // set by the list pane when it is created
 
 protected:
-    // Reads the archive at `path`; OnOpenDocument's one way to an archive.
-    virtual std::unique_ptr<CArchiveFile> LoadArchive(const std::string& path);
+    // Reads the archive from `source`, the file opened at `path`;
+    // OnOpenDocument's one way to an archive.
+    virtual std::unique_ptr<CArchiveFile> LoadArchive(std::shared_ptr<ArchiveSource> source, const std::string& path);
+
+private:
+    std::vector<IArchiveObserver*> m_observers;
 };

@@ -20,6 +20,18 @@ ReplaceableHandler<void(const std::string&, MessageIcon)>& Handler()
     return handler;
 }
 
+bool AnswerNo(const std::string& text)
+{
+    WriteToStandardError(text, MessageIcon::None);
+    return false;
+}
+
+ReplaceableHandler<bool(const std::string&)>& Questions()
+{
+    static ReplaceableHandler<bool(const std::string&)> handler(AnswerNo);
+    return handler;
+}
+
 }  // namespace
 
 void AfxMessageBox(const std::string& text, MessageIcon icon)
@@ -30,4 +42,14 @@ void AfxMessageBox(const std::string& text, MessageIcon icon)
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
     return Handler().Replace(std::move(handler));
+}
+
+bool AfxQuestion(const std::string& text)
+{
+    return Questions()(text);
+}
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler)
+{
+    return Questions().Replace(std::move(handler));
 }

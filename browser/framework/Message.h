@@ -1,6 +1,6 @@
 #pragma once
 // The one way the browser shows a message to the user: a modal message with
-// an OK button. Who shows it is replaceable: the program puts up a box
+// an OK button, or a question with Yes and No (AfxQuestion). Who shows it is replaceable: the program puts up a box
 // (MessageBoxQt.h), tests record the text. The core and the document show
 // nothing; the browser turns their results and reports into these messages.
 #include <functional>
@@ -17,3 +17,13 @@ void AfxMessageBox(const std::string& text, MessageIcon icon = MessageIcon::None
 // (ReplaceableHandler.h); an empty handler restores the default, which
 // writes the text and a newline to standard error.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+using QuestionHandler = std::function<bool(const std::string& text)>;
+
+// Asks `text` (UTF-8) with Yes and No; true for Yes.
+bool AfxQuestion(const std::string& text);
+
+// Installs `handler` for every later question and returns the one it
+// replaces; an empty handler restores the default, which writes the text
+// and a newline to standard error and answers No.
+QuestionHandler SetQuestionHandler(QuestionHandler handler);

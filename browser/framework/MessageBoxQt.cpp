@@ -26,7 +26,17 @@ void ShowGuiMessageBox(const std::string& text, MessageIcon)
         QApplication::restoreOverrideCursor();
 }
 
+bool AskGuiQuestion(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, MessageBoxCaption(), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 MessageBoxHandler InstallGuiMessageBoxHandler()
 {
+    SetQuestionHandler(AskGuiQuestion);
     return SetMessageBoxHandler(ShowGuiMessageBox);
 }

@@ -12,5 +12,9 @@ QString MessageBoxCaption();
 // Shows `text` in a modal box over the active window; returns after OK.
 void ShowGuiMessageBox(const std::string& text, MessageIcon icon);
 
-// Makes ShowGuiMessageBox the handler of AfxMessageBox; returns the previous one.
+// Asks `text` in a modal box with Yes and No over the active window; true for Yes.
+bool AskGuiQuestion(const std::string& text);
+
+// Makes ShowGuiMessageBox the handler of AfxMessageBox, and AskGuiQuestion
+// that of AfxQuestion; returns the previous message handler.
 MessageBoxHandler InstallGuiMessageBoxHandler();

@@ -36,7 +36,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* path)
     if (!MakeDocumentAndFrame(frameCreated))
         return nullptr;
 
-    if (path && !frameCreated && !path->empty() && m_pDocument->GetPathName() == *path) {
+    if (path && !frameCreated && m_pDocument->IsUnchangedFile(*path)) {
         m_frame->raise();
         m_frame->activateWindow();
         return m_pDocument.get();

@@ -1,7 +1,7 @@
 #pragma once
 // One document with one main window, reused for every file opened: the
-// first New or Open makes the document and then its window (whose panes
-// attach themselves to the document); later ones reuse both.
+// first New or Open makes the document and then its window (whose views
+// subscribe to the document); later ones reuse both.
 //
 // Ownership: the template owns the document and the window; the window is
 // destroyed before the document, so panes that unregister on destruction
@@ -30,8 +30,9 @@ public:
     // document, or null when it failed after the document's own message.
     // A failure leaves an existing document as it was; a window made for
     // this call is destroyed again. The file the document was opened from
-    // (the same path) is not opened again: its window comes to the front
-    // and the document is returned as it is.
+    // (the same path, the file unchanged: IsUnchangedFile) is not opened
+    // again: its window comes to the front and the document is returned as
+    // it is. A file rebuilt or changed since is read again.
     //
     // The document's messages of one open (GetOpenMessages) are shown once
     // it is over, each text once: a text meant more than once reads

@@ -5,8 +5,6 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include "ArchiveReader.h"
-#include "NativeFile.h"
 #include "PcxImage.h"
 #include "PreviewText.h"
 
@@ -93,14 +91,6 @@ void ReadSound(const QByteArray& bytes, PreviewContent& content)
 
 }  // namespace
 
-std::shared_ptr<std::FILE> OpenPreviewStream(const std::string& utf8Path)
-{
-    std::FILE* file = OpenForReading(utf8Path);
-    if (!file)
-        return nullptr;
-    return std::shared_ptr<std::FILE>(file, [](std::FILE* open) { std::fclose(open); });
-}
-
 QString HexDump(QByteArrayView bytes, std::uint64_t firstOffset)
 {
     static const char kDigits[] = "0123456789abcdef";
@@ -146,8 +136,7 @@ PreviewContent LoadPreview(const PreviewRequest& request)
     const qint64 wanted = std::min<qint64>(request.size, limit);
     content.cutShort = wanted < static_cast<qint64>(request.size);
     QByteArray bytes(static_cast<qsizetype>(wanted), Qt::Uninitialized);
-    if (!request.stream ||
-        !ArchiveReader(request.stream.get()).ReadAt(bytes.data(), static_cast<std::size_t>(wanted), request.offset)) {
+    if (!request.source || !request.source->ReadAt(bytes.data(), static_cast<std::size_t>(wanted), request.offset)) {
         content.problem = QStringLiteral("The file's bytes cannot be read from the archive.");
         return content;
     }

@@ -1,17 +1,17 @@
 #pragma once
 // Reads and decodes what the preview shows of one file of the archive. Runs
-// on a worker thread: it touches no widget and shares nothing but the stream,
-// which it reads by position (so several loads may read it at once).
+// on a worker thread: it touches no widget and shares nothing but the
+// archive's handle, which it reads by position (so several loads may read it
+// at once).
 //
-// The stream is the preview's own handle on the archive file, opened when an
-// archive is shown (OpenPreviewStream), so a load still running when the
-// archive is closed or replaced reads a file that is still open.
+// The handle is the one the archive was loaded from (CArchiveFile's
+// GetSource), shared: a load still running when the archive is closed or
+// replaced reads a file that is still open, and the very file the list shows.
 //
 // Costs: one read of at most PreviewReadLimit(kind) bytes, then the decoding
 // (a picture larger than kMaxPreviewPixels is refused before its pixels are
 // allocated).
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QString>
 
+#include "ArchiveSource.h"
 #include "PreviewKind.h"
 #include "WaveHeader.h"
 
@@ -27,7 +28,7 @@
 constexpr qint64 kMaxPreviewPixels = 36LL * 1000 * 1000;
 
 struct PreviewRequest {
-    std::shared_ptr<std::FILE> stream;
+    std::shared_ptr<const ArchiveSource> source;
     std::string archiveName;  // Windows-1252
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
@@ -42,9 +43,6 @@ struct PreviewContent {
     QString problem;        // set when nothing can be shown: why
     bool cutShort = false;  // only the first bytes were read
 };
-
-// The archive file at `utf8Path`, opened for reading; null when it cannot be.
-std::shared_ptr<std::FILE> OpenPreviewStream(const std::string& utf8Path);
 
 PreviewContent LoadPreview(const PreviewRequest& request);
 

@@ -60,7 +60,7 @@ PreviewPane::~PreviewPane() = default;
 void PreviewPane::SetArchive(const CArchiveFile* archive)
 {
     ShowEntry(nullptr);
-    m_stream = archive && archive->IsOpen() ? OpenPreviewStream(archive->GetArchivePath()) : nullptr;
+    m_source = archive ? archive->GetSource() : nullptr;
 }
 
 namespace {
@@ -97,7 +97,7 @@ void PreviewPane::ShowEntry(const CArchiveEntry* entry)
     const QString line = EntryLine(*entry);
     const QString path = EntryPath(*entry);
     m_entryLine->SetFullTextKeepingStart(line, static_cast<int>(line.size() - path.size()));
-    m_pending = PreviewRequest{m_stream, entry->GetName(), entry->GetOffset(), entry->GetSize()};
+    m_pending = PreviewRequest{m_source, entry->GetName(), entry->GetOffset(), entry->GetSize()};
     m_hasPending = true;
     m_loading = true;
     m_settle->start(settleDelay);

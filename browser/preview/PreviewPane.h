@@ -11,16 +11,17 @@
 // quickly through a list starts a load only once the current row has rested
 // for `settleDelay`.
 //
-// Wiring: the main window hands it the archive (SetArchive, not owned; it
-// opens its own stream on the archive file so a load outlives a close) and
-// the file list's current entry (ShowEntry); the entry must stay valid until
+// Wiring: it hears of each archive from the document (SubscribeTo; or
+// SetArchive, not owned), and shares the archive's handle on its file, so a
+// load outlives a close and reads the very file the list shows. The main
+// window hands it the current entry (ShowEntry), which must stay valid until
 // the next ShowEntry or SetArchive.
-#include <cstdio>
 #include <memory>
 
 #include <QFutureWatcher>
 #include <QWidget>
 
+#include "ArchiveObserver.h"
 #include "PreviewLoader.h"
 
 class CArchiveEntry;
@@ -33,13 +34,17 @@ class QStackedWidget;
 class QTimer;
 class SoundPreview;
 
-class PreviewPane : public QWidget {
+class PreviewPane : public QWidget, public IArchiveObserver {
     Q_OBJECT
 public:
     explicit PreviewPane(QWidget* parent = nullptr);
     ~PreviewPane() override;
 
     void SetArchive(const CArchiveFile* archive);
+    // Hears of `document`'s archives (SetArchive) until destroyed; the
+    // document must outlive the pane.
+    void SubscribeTo(CVaultpryDoc* document) { m_subscription = ArchiveSubscription(document, this); }
+    void ArchiveReplaced(CArchiveFile* archive) override { SetArchive(archive); }
     // The file to preview; null shows nothing.
     void ShowEntry(const CArchiveEntry* entry);
 
@@ -72,7 +77,8 @@ private:
     void ShowProblem(const QString& text);
     void FitPicture();
 
-    std::shared_ptr<std::FILE> m_stream;
+    std::shared_ptr<const ArchiveSource> m_source;  // the shown archive's
+    ArchiveSubscription m_subscription;
     PreviewRequest m_pending;
     bool m_hasPending = false;
     bool m_loading = false;

@@ -50,8 +50,15 @@ void FindAnywhereView::SetArchive(const CArchiveFile* archive)
     m_model->SetArchive(archive);
 }
 
+void FindAnywhereView::ArchiveShown()
+{
+    if (!m_lastSearch.isEmpty())
+        Search(m_lastSearch);
+}
+
 void FindAnywhereView::Search(const QString& text)
 {
+    m_lastSearch = text;
     std::string name;
     if (!QStringToArchiveText(text, name) || text.isEmpty()) {
         m_model->SetResults({});

@@ -8,6 +8,9 @@
 // window shows their count and offers its context menu
 // (ContextMenuRequested).
 //
+// It hears of each archive from the document (SubscribeTo; or SetArchive)
+// and searches a new one for the last text again.
+//
 // Searching (Search) runs on the user-interface thread: one pass over the
 // folded names (NameSearch), well under 100 ms for a million files. A table
 // view, not a tree: it lays out no row it does not paint, so a reset to half
@@ -16,6 +19,7 @@
 
 #include <QTableView>
 
+#include "ArchiveObserver.h"
 #include "NameSearch.h"
 #include "ViewSelection.h"
 
@@ -23,7 +27,7 @@ class CArchiveEntry;
 class CArchiveFile;
 class FindResultsModel;
 
-class FindAnywhereView : public QTableView, public ViewSelection {
+class FindAnywhereView : public QTableView, public ViewSelection, public IArchiveObserver {
     Q_OBJECT
 public:
     explicit FindAnywhereView(QWidget* parent = nullptr);
@@ -32,6 +36,12 @@ public:
     // folded by Prepare or the first search, not here, so opening an archive
     // costs nothing more.
     void SetArchive(const CArchiveFile* archive);
+    // Hears of `document`'s archives until destroyed; the document must
+    // outlive the view.
+    void SubscribeTo(CVaultpryDoc* document) { m_subscription = ArchiveSubscription(document, this); }
+    void ArchiveReplaced(CArchiveFile* archive) override { SetArchive(archive); }
+    // A new archive is searched for the last text searched, if any.
+    void ArchiveShown() override;
     // Folds the archive's names now (about 0.1 s for a million), so that
     // the keys typed after it cost only their search.
     void Prepare();
@@ -73,6 +83,8 @@ private:
     std::vector<int> SelectedRows() const;
 
     const CArchiveFile* m_archive = nullptr;
+    QString m_lastSearch;  // empty before the first search
+    ArchiveSubscription m_subscription;
     bool m_indexed = false;
     NameSearch m_search;
     FindResultsModel* m_model = nullptr;

@@ -25,11 +25,7 @@ CDirView::CDirView(CVaultpryDoc* pDocument, QWidget* parent)
     OnCreate();
 }
 
-CDirView::~CDirView()
-{
-    if (m_pDocument && m_pDocument->m_pDirView == this)
-        m_pDocument->m_pDirView = nullptr;
-}
+CDirView::~CDirView() = default;
 
 int CDirView::OnCreate()
 {
@@ -62,8 +58,7 @@ int CDirView::OnCreate()
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CDirView::OnSelChanged);
 
-    if (m_pDocument)
-        m_pDocument->m_pDirView = this;
+    m_subscription = ArchiveSubscription(m_pDocument, this);
     return 0;
 }
 

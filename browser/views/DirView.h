@@ -7,12 +7,12 @@
 // everything below it. Backspace selects the parent item. A selected item
 // deep in the tree is scrolled into view sideways too.
 //
-// Wiring: construct it with the document; it registers itself as the
-// document's m_pDirView at once and unregisters when destroyed, so the
-// document must outlive it. The document hands it each new archive
-// (SetArchive) and has it rebuild (RefillTree). It knows no other pane: it
-// tells which folder was chosen (FolderChosen), and the main window shows
-// that folder in the file list.
+// Wiring: construct it with the document; it subscribes to the document's
+// archives at once and unsubscribes when destroyed, so the document must
+// outlive it. The document tells it of each new archive (ArchiveReplaced:
+// SetArchive) and then has it rebuild (ArchiveShown: RefillTree). It knows
+// no other pane: it tells which folder was chosen (FolderChosen), and the
+// main window shows that folder in the file list.
 //
 // Commands: the main window runs them (Extract, Copy name, the context
 // menu) on this pane's selection while it is the active one; FocusEntered
@@ -21,7 +21,7 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
-#include "ViewInterfaces.h"
+#include "ArchiveObserver.h"
 #include "ViewSelection.h"
 #include "framework/ImageList.h"
 
@@ -30,7 +30,7 @@ class CArchiveFolder;
 class FolderTreeModel;
 class CVaultpryDoc;
 
-class CDirView : public QTreeView, public IDirView, public ViewSelection {
+class CDirView : public QTreeView, public IArchiveObserver, public ViewSelection {
     Q_OBJECT
 public:
     // Picture indices of the tree's image list; an item selected shows the next one.
@@ -41,12 +41,16 @@ public:
 
     // Not owning; the document keeps the archive alive until the next
     // SetArchive. Shows nothing new until RefillTree.
-    void SetArchive(CArchiveFile* archive) override;
+    void SetArchive(CArchiveFile* archive);
 
     // Rebuilds every item from m_pArchive in one pass (one model reset),
     // under the wait cursor: the top item, expanded, with the folder tree
     // below it, collapsed. Nothing is selected afterwards.
-    void RefillTree() override;
+    void RefillTree();
+
+    // The document's archive: SetArchive, then RefillTree.
+    void ArchiveReplaced(CArchiveFile* archive) override { SetArchive(archive); }
+    void ArchiveShown() override { RefillTree(); }
 
     // The selection: the selected item's folder by its name ("Could not
     // make directory " for a folder that cannot be made, "Could not change
@@ -119,6 +123,7 @@ protected:
 
 private:
     CVaultpryDoc* m_pDocument;
+    ArchiveSubscription m_subscription;  // to m_pDocument's archives
     CImageList m_imageList;
     FolderTreeModel* m_model = nullptr;
 };

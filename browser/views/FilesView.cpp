@@ -31,16 +31,11 @@ CFilesView::CFilesView(CVaultpryDoc* pDocument, QWidget* parent) : QTreeView(par
     OnCreate();
 }
 
-CFilesView::~CFilesView()
-{
-    if (m_pDocument && m_pDocument->m_pFilesView == this)
-        m_pDocument->m_pFilesView = nullptr;
-}
+CFilesView::~CFilesView() = default;
 
 int CFilesView::OnCreate()
 {
-    if (m_pDocument)
-        m_pDocument->m_pFilesView = this;
+    m_subscription = ArchiveSubscription(m_pDocument, this);
 
     m_smallImages.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
 
@@ -89,7 +84,12 @@ int CFilesView::OnCreate()
 void CFilesView::SetArchive(CArchiveFile* archive)
 {
     m_pArchive = archive;
-    emit ArchiveChanged(archive);
+}
+
+void CFilesView::ArchiveReplaced(CArchiveFile* archive)
+{
+    SetArchive(archive);
+    DeleteAllItems();
 }
 
 void CFilesView::DeleteAllItems()

@@ -16,10 +16,10 @@
 // filtering keep the selected rows selected and the current row in view; a
 // row the filter hid comes back selected when the filter lets it show again.
 //
-// Wiring: construct it with the document; it registers itself as the
-// document's m_pFilesView at once and unregisters when destroyed, so the
-// document must outlive it. The document hands it each new archive
-// (SetArchive) and empties it (DeleteAllItems). It knows no other pane: the
+// Wiring: construct it with the document; it subscribes to the document's
+// archives at once and unsubscribes when destroyed, so the document must
+// outlive it. The document tells it of each new archive (ArchiveReplaced:
+// SetArchive and DeleteAllItems). It knows no other pane: the
 // main window shows folders in it (ShowFolder) and listens to its signals.
 //
 // Commands: the main window runs them (Extract, Open, Copy name, Copy path,
@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "ViewInterfaces.h"
+#include "ArchiveObserver.h"
 #include "ViewSelection.h"
 #include "framework/ImageList.h"
 
@@ -40,7 +40,7 @@ class CArchiveFile;
 class FileListModel;
 class CVaultpryDoc;
 
-class CFilesView : public QTreeView, public IFilesView, public ViewSelection {
+class CFilesView : public QTreeView, public IArchiveObserver, public ViewSelection {
     Q_OBJECT
 public:
     enum Image { FolderImage = 0, FileImage = 1 };
@@ -50,9 +50,11 @@ public:
 
     // Not owning; the document keeps the archive alive until the next
     // SetArchive.
-    void SetArchive(CArchiveFile* archive) override;
+    void SetArchive(CArchiveFile* archive);
     // Empties the list (one model reset).
-    void DeleteAllItems() override;
+    void DeleteAllItems();
+    // The document's archive: SetArchive and DeleteAllItems.
+    void ArchiveReplaced(CArchiveFile* archive) override;
 
     // Fills the list with what ListFolderContents gives for the folder name
     // `name` in one model reset, in the order and filter the user chose.
@@ -131,8 +133,6 @@ signals:
     void DragOutRequested();
     // The current row moved: its file entry, or null (folder row, none).
     void CurrentEntryChanged(const CArchiveEntry* entry);
-    // SetArchive was given another archive (or null).
-    void ArchiveChanged(const CArchiveFile* archive);
     // The rows shown or the selection changed (GetCounts).
     void CountsChanged();
 
@@ -169,6 +169,7 @@ private:
     void OnSelectionChanged();
 
     CVaultpryDoc* m_pDocument;
+    ArchiveSubscription m_subscription;  // to m_pDocument's archives
     FileListModel* m_model = nullptr;
     bool m_columnsPending = false;  // rows filled while the filter hid them all
     int m_nameWidth = 0;            // the Name column's width as sized or dragged

@@ -34,11 +34,14 @@
 #include "FindResultsModel.h"
 #include "MainStatusBar.h"
 #include "PreviewPane.h"
+#include "TextEncoding.h"
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
 #include "VaultpryDoc.h"
 #include "ViewCommands.h"
 #include "WindowPlacement.h"
+#include "framework/Message.h"
+#include "framework/MessageFold.h"
 #include "framework/Profile.h"
 #include "framework/SingleDocTemplate.h"
 #include "framework/WinApp.h"
@@ -237,15 +240,13 @@ bool CMainFrame::OnCreateClient()
         if (IsPreviewShown())
             m_preview->ShowEntry(entry);
     });
-    connect(m_pFilesView, &CFilesView::ArchiveChanged, this, [this](const CArchiveFile* archive) {
-        m_preview->SetArchive(archive);
-        m_findView->SetArchive(archive);
-        if (m_allFolders->isChecked())
-            m_findView->Search(m_filterEdit->text());
-    });
     connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
     ApplyOwnFilesOnly();
+    // The panes subscribed as they were made; the window hears last.
+    m_findView->SubscribeTo(&m_document);
+    m_preview->SubscribeTo(&m_document);
+    m_subscription = ArchiveSubscription(&m_document, this);
     SetActiveView(m_pFilesView);
     m_pFilesView->setFocus();
     UpdateCounts();
@@ -287,6 +288,35 @@ void CMainFrame::UpdateIndicators()
 void CMainFrame::ShowExtractionNote(const QString& text, const QString& folder)
 {
     m_statusBar->ShowExtractionNote(text, folder);
+}
+
+void CMainFrame::ArchiveReplaced(CArchiveFile* archive)
+{
+    m_statusBar->ShowExtractionNote(QString(), QString());
+    m_statusBar->SetLoadReport(archive->GetLoadReport());
+    m_reloadDeclined = false;
+}
+
+bool CMainFrame::OfferReload()
+{
+    // A job reads the archive now, or a question or dialog is up: a new
+    // archive must wait for the next activation.
+    if (ExtractionRunner::IsRunning() || QApplication::activeModalWidget() || !m_document.ArchiveChangedOnDisk())
+        return false;
+    const std::string path = m_document.GetPathName();
+    FileIdentity now;
+    if (!ArchiveSource::IdentityOf(path, &now) || (m_reloadDeclined && now == m_declinedReload))
+        return false;
+    if (!AfxQuestion(NativeToUtf8(path) + " has changed on disk. Reload it?")) {
+        m_reloadDeclined = true;
+        m_declinedReload = now;
+        return false;
+    }
+    if (CWinApp* app = CWinApp::GetCurrent())
+        return app->OpenDocumentFile(path) != nullptr;
+    const bool reloaded = m_document.OnOpenDocument(path);
+    ShowFolded(m_document.GetOpenMessages());
+    return reloaded;
 }
 
 void CMainFrame::ShowNothingToExtract()
@@ -635,6 +665,11 @@ bool CMainFrame::event(QEvent* event)
         // The fly-by prompt of the item under the pointer, "Ready" when none.
         m_statusBar->SetPrompt(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    }
+    if (event->type() == QEvent::WindowActivate) {
+        // Asked once the activation is over, so that the question's own
+        // window does not come up inside it.
+        QTimer::singleShot(0, this, &CMainFrame::OfferReload);
     }
     return QMainWindow::event(event);
 }

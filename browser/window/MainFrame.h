@@ -25,6 +25,13 @@
 // the matching files of the whole archive instead, and Enter on one goes to
 // it in its folder. An archive dropped on the window is opened.
 //
+// The window, its panes, the preview and All folders hear of each archive
+// from the document (IArchiveObserver). The status line belongs to the
+// archive shown: a new archive clears the last extraction's note and shows
+// the damage its load met. When the window becomes active and the archive's
+// file has changed on disk since it was read, the window asks whether to
+// read it again (OfferReload).
+//
 // The window's size, position and maximised state, the splitters, the
 // preview's state and the list's column widths are kept in the profile,
 // section "Window"; a first start and a kept geometry are fitted to the
@@ -38,6 +45,8 @@
 
 #include <QMainWindow>
 
+#include "ArchiveObserver.h"
+#include "ArchiveSource.h"
 #include "CommandMenus.h"
 
 class CArchiveEntry;
@@ -59,7 +68,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IArchiveObserver {
     Q_OBJECT
 public:
     explicit CMainFrame(CVaultpryDoc& document, QWidget* parent = nullptr);
@@ -111,6 +120,15 @@ public:
     // "Open folder" link to `folder` when one is given. The link opens the
     // folder with the desktop's file manager.
     void ShowExtractionNote(const QString& text, const QString& folder);
+    // A new archive: the status line is its own (no extraction note, the
+    // load's damage in the archive note).
+    void ArchiveReplaced(CArchiveFile* archive) override;
+    // When the archive's file has changed on disk since it was read, asks
+    // "PATH has changed on disk. Reload it?" (AfxQuestion) and on Yes opens
+    // it again. Asks once for each change: after No, only a later change
+    // asks again. Asks nothing while an extraction runs or a modal window is
+    // up. True when the archive was read again.
+    bool OfferReload();
     // Says "Nothing selected to extract." in the status bar for a few seconds.
     void ShowNothingToExtract();
 
@@ -183,4 +201,8 @@ private:
     QWidget* m_filterBar = nullptr;
     QLineEdit* m_filterEdit = nullptr;
     QCheckBox* m_allFolders = nullptr;
+    ArchiveSubscription m_subscription;  // after the panes': it hears last
+    // The file's state the user last declined to reload.
+    FileIdentity m_declinedReload;
+    bool m_reloadDeclined = false;
 };

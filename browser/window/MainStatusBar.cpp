@@ -9,6 +9,7 @@
 #include "DesktopOpener.h"
 #include "ElidedLabel.h"
 #include "ExtractionRunner.h"
+#include "LoadDamageText.h"
 #include "SizeText.h"
 #include "framework/KeyIndicators.h"
 
@@ -17,6 +18,11 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
     m_messageLine = new ElidedLabel(this);
     m_messageLine->SetFullText(IdleMessage());
     addWidget(m_messageLine, 1);
+    m_archiveNote = new ElidedLabel(this);
+    m_archiveNote->setObjectName(QStringLiteral("ArchiveNote"));
+    m_archiveNote->hide();
+    // Most of the room while it shows: the prompt is short, the damage long.
+    addWidget(m_archiveNote, 3);
     m_extractionNote = new ElidedLabel(this);
     m_extractionNote->setObjectName(QStringLiteral("ExtractionNote"));
     m_extractionNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -59,7 +65,29 @@ void MainStatusBar::ShowExtractionNote(const QString& text, const QString& folde
     clearMessage();
     m_extractionNote->SetFullText(text, link);
     m_extractionNote->setToolTip(folder.isEmpty() ? text : folder);
-    m_extractionNote->show();
+    m_extractionNote->setVisible(!text.isEmpty());
+}
+
+QString MainStatusBar::LoadNoteText(const LoadReport& report)
+{
+    if (!report.opened || report.ReadWhole())
+        return QString();
+    QString text = report.NotAnArchive() ? QStringLiteral("Not an archive: ") : QStringLiteral("Damaged archive: ");
+    const std::vector<std::string> lines = LoadDamageLines(report);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral("; ");
+        text += QString::fromStdString(lines[i]);
+    }
+    return text;
+}
+
+void MainStatusBar::SetLoadReport(const LoadReport& report)
+{
+    const QString text = LoadNoteText(report);
+    m_archiveNote->SetFullText(text);
+    m_archiveNote->setToolTip(text);
+    m_archiveNote->setVisible(!text.isEmpty());
 }
 
 QString MainStatusBar::CountsText(int items, int selected, std::uint64_t selectedBytes)
@@ -96,6 +124,11 @@ void MainStatusBar::UpdateIndicators()
 QLabel* MainStatusBar::GetMessageLine() const
 {
     return m_messageLine;
+}
+
+QLabel* MainStatusBar::GetArchiveNote() const
+{
+    return m_archiveNote;
 }
 
 QLabel* MainStatusBar::GetExtractionNote() const

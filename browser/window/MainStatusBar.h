@@ -1,7 +1,8 @@
 #pragma once
 // The main window's status bar: the prompt line ("Ready", or the prompt of
-// the command under the pointer), the note of the last extraction with its
-// "Open folder" link, the list's counts ("12 items", "3 selected (1.2 MB)")
+// the command under the pointer), the archive's note (the damage its load
+// met), the note of the last extraction with its "Open folder" link, the
+// list's counts ("12 items", "3 selected (1.2 MB)")
 // and the CAP, NUM and SCRL indicators, which it reads from the lock keys a
 // few times a second. Every text is cut with "..." to the room it has, so no
 // status text ever widens the window.
@@ -9,6 +10,8 @@
 #include <map>
 
 #include <QStatusBar>
+
+#include "LoadReport.h"
 
 class ElidedLabel;
 class QLabel;
@@ -22,8 +25,12 @@ public:
     // The prompt line; an empty text shows "Ready".
     void SetPrompt(const QString& prompt);
     // The extraction note: `text`, and an "Open folder" link to `folder`
-    // when one is given, which opens the folder with the desktop's file manager.
+    // when one is given, which opens the folder with the desktop's file
+    // manager. An empty text hides the note.
     void ShowExtractionNote(const QString& text, const QString& folder);
+    // The archive's note: what LoadNoteText says of `report`; hidden when
+    // that is empty. The full text is also the note's tooltip.
+    void SetLoadReport(const LoadReport& report);
     // "N items", and with a selection "M selected (size)".
     void SetCounts(int items, int selected, std::uint64_t selectedBytes);
     // Reads the lock keys into the indicators.
@@ -31,14 +38,21 @@ public:
 
     // The counts' text as shown: "1 item", "1,234 items, 2 selected (56 KB)".
     static QString CountsText(int items, int selected, std::uint64_t selectedBytes);
+    // The archive's note for a load that met damage: "Damaged archive: "
+    // and each kind of damage, "; " between them (LoadDamageLines); "Not an
+    // archive: " and them for a file of another kind; empty for an archive
+    // read whole, or a file that did not open (its box says so).
+    static QString LoadNoteText(const LoadReport& report);
 
     QLabel* GetMessageLine() const;
     QLabel* GetExtractionNote() const;
+    QLabel* GetArchiveNote() const;
     QLabel* GetCountsLabel() const { return m_counts; }
     QLabel* GetIndicator(int indicatorId) const;
 
 private:
     ElidedLabel* m_messageLine = nullptr;
+    ElidedLabel* m_archiveNote = nullptr;     // hidden while the archive was read whole
     ElidedLabel* m_extractionNote = nullptr;  // hidden until the first extraction
     QLabel* m_counts = nullptr;
     std::map<int, QLabel*> m_indicators;

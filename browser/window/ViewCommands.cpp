@@ -50,8 +50,12 @@ void ViewCommands::Extract(const ViewSelection& view)
     // The folder is named as it is now: the job's end may come after the
     // current directory was read again.
     const QString folder = AbsoluteFolder(*target);
+    // A refused extraction (its box said why) wrote nothing: the note of an
+    // earlier one goes, as it no longer says what the last Extract did.
     auto report = [this, folder](const ExtractionResult& result) {
-        if (!result.Refused())
+        if (result.Refused())
+            emit ExtractionFinished(QString(), QString());
+        else
             emit ExtractionFinished(ExtractionSummaryText(result, folder), folder);
     };
     if (items.entries.empty())

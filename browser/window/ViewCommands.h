@@ -42,7 +42,7 @@ public:
     // (NothingToExtract) and asks nothing; otherwise asks for the target
     // folder and starts extracting the selection into it. The result is
     // told by ExtractionFinished once the job has ended (a refusal is a
-    // message and no note).
+    // message, and an empty ExtractionFinished that takes the last note away).
     void Extract(const ViewSelection& view);
     // Open: writes `entry` (by default the view's file to open) and hands it
     // to its program (OpenEntry). False when there is none or a job runs.
@@ -60,7 +60,8 @@ public:
     QMenu* CreateContextMenu(QWidget* parent, const ViewSelection& view, bool withOpen, bool withPaths);
 
 signals:
-    // An extraction has run into `folder` (full path); `summary` says what it wrote.
+    // An extraction has run into `folder` (full path); `summary` says what it
+    // wrote. Both empty: the extraction was refused and wrote nothing.
     void ExtractionFinished(const QString& summary, const QString& folder);
     // The Extract command found nothing to extract.
     void NothingToExtract();

@@ -12,11 +12,14 @@
 #include <memory>
 #include <utility>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
 #include "DiskTree.h"
 #include "ExtractionJob.h"
-#include "FifoGuard.h"
 #include "FullDisk.h"
 #include "LoadMessages.h"
 #include "TestSupport.h"
@@ -294,21 +297,21 @@ TEST_F(InjectedFailure, StartFolderRemovedWritesNothingAnywhere)
 
 // Paths that are no regular file: the document refuses them with its
 // message and keeps the archive it has; the archive alone gives its open
-// message. Neither opens the pipe, which would wait for a writer for ever.
+// message and the system's reason. A pipe that no one writes to would hold a
+// waiting open for ever, so a hang here is the failure.
 TEST(UnreadableArchive, DocumentAndArchiveRefuseWithoutHanging)
 {
     TempDir dir;
     ArchiveBuilder().Folder(0, "R", 88).End(44).End(88).WriteTo(dir / "good.dat");
     fs::create_directory(dir / "folder");
-    FifoGuard fifo(dir / "pipe");
     std::vector<std::string> paths = {dir / "missing.dat", dir / "folder"};
 #ifdef _WIN32
     paths.push_back("NUL");  // a device; Windows has no named pipes, and links need a privilege
 #else
     fs::create_symlink(dir / "nothing", dir / "dangling");
     fs::create_symlink(dir / "loop", dir / "loop");
-    ASSERT_TRUE(fifo.Ready());
-    paths.insert(paths.end(), {fifo.path(), dir / "dangling", dir / "loop", "/dev/zero"});
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    paths.insert(paths.end(), {dir / "pipe", dir / "dangling", dir / "loop", "/dev/zero"});
 #endif
     CVaultpryDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(dir / "good.dat"));
@@ -321,8 +324,30 @@ TEST(UnreadableArchive, DocumentAndArchiveRefuseWithoutHanging)
         EXPECT_FALSE(archive.IsOpen());
         EXPECT_EQ(doc.GetOpenMessages(), std::vector<DocumentMessage>{{"Could not open file " + path}});
         EXPECT_EQ(LoadMessages(archive.GetLoadReport()), std::vector<DocumentMessage>{{"Error opening file."}});
+        EXPECT_FALSE(archive.GetLoadReport().openError.empty());
     }
-    EXPECT_FALSE(fifo.Opened());
 }
+
+#ifndef _WIN32
+// A name that was a regular file when the user chose it and is a pipe, or
+// another file, when it is opened: the one open checks what it got, and
+// everything reads what it checked.
+TEST(UnreadableArchive, APipeSwappedInAtOpenIsRefusedWithItsReason)
+{
+    TempDir dir;
+    const std::string path = dir / "swap.dat";
+    ArchiveBuilder().Folder(0, "R", 88).End(44).End(88).WriteTo(path);
+    CVaultpryDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(doc.ArchiveChangedOnDisk());  // another file now: Vaultpry offers to reload
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "R");
+    const ArchiveSource::Opened opened = ArchiveSource::Open(path);
+    EXPECT_FALSE(opened.source);
+    EXPECT_EQ(opened.error, "Not a regular file");
+}
+#endif
 
 }  // namespace

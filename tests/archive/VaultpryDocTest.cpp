@@ -1,5 +1,9 @@
-// The document: replacing archives and driving the two panes.
+// The document: replacing archives, telling its observers, noticing a
+// changed file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
 
 #include "ArchiveBuilder.h"
 #include "LoadMessages.h"
@@ -8,30 +12,34 @@
 
 namespace {
 
-struct FakeDirView : IDirView {
-    void SetArchive(CArchiveFile* shown) override { calls.push_back("dir:set"), archive = shown; }
-    void RefillTree() override { calls.push_back("dir:refill"); }
+// Notes each call as "NAME:replaced" or "NAME:shown", and which archive the
+// document held when it was told.
+struct FakeView : IArchiveObserver {
+    FakeView(std::string viewName, std::vector<std::string>& c, CVaultpryDoc& doc)
+        : name(std::move(viewName)), calls(c), document(doc), subscription(&doc, this)
+    {}
+    void ArchiveReplaced(CArchiveFile* shown) override
+    {
+        calls.push_back(name + ":replaced");
+        archive = shown;
+        EXPECT_EQ(shown, document.m_pArchive.get());
+    }
+    void ArchiveShown() override { calls.push_back(name + ":shown"); }
+    std::string name;
     std::vector<std::string>& calls;
+    CVaultpryDoc& document;
     CArchiveFile* archive = nullptr;
-    explicit FakeDirView(std::vector<std::string>& c) : calls(c) {}
-};
-
-struct FakeFilesView : IFilesView {
-    void SetArchive(CArchiveFile* shown) override { calls.push_back("files:set"), archive = shown; }
-    void DeleteAllItems() override { calls.push_back("files:clear"); }
-    std::vector<std::string>& calls;
-    CArchiveFile* archive = nullptr;
-    explicit FakeFilesView(std::vector<std::string>& c) : calls(c) {}
+    ArchiveSubscription subscription;
 };
 
 // Sees, as each load begins, which archive the document holds.
 class WatchedDoc : public CVaultpryDoc {
 public:
-    std::unique_ptr<CArchiveFile> LoadArchive(const std::string& path) override
+    std::unique_ptr<CArchiveFile> LoadArchive(std::shared_ptr<ArchiveSource> source, const std::string& path) override
     {
         heldDuringLoad = m_pArchive.get();
         heldOpenDuringLoad = m_pArchive && m_pArchive->IsOpen();
-        return CVaultpryDoc::LoadArchive(path);
+        return CVaultpryDoc::LoadArchive(std::move(source), path);
     }
     CArchiveFile* heldDuringLoad = nullptr;
     bool heldOpenDuringLoad = false;
@@ -41,8 +49,6 @@ class VaultpryDocTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        doc.m_pDirView = &dirView;
-        doc.m_pFilesView = &filesView;
         ArchiveBuilder().Folder(0, "FIRST", 88).End(44).End(88).WriteTo(dir / "first.dat");
         // The second archive has a record of unknown type.
         ArchiveBuilder().Record(0, "", 7, 0, 0).Folder(44, "SECOND", 132).End(88).End(132)
@@ -51,15 +57,15 @@ protected:
 
     TempDir dir;
     std::vector<std::string> calls;
-    FakeDirView dirView{calls};
-    FakeFilesView filesView{calls};
     WatchedDoc doc;
+    FakeView dirView{"dir", calls, doc};
+    FakeView filesView{"files", calls, doc};
 };
 
-TEST_F(VaultpryDocTest, OpeningInstallsTheArchiveInBothPanesThenEmptiesTheListAndRefillsTheTree)
+TEST_F(VaultpryDocTest, OpeningTellsEveryObserverOfTheArchiveThenHasThemShowIt)
 {
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"dir:set", "files:set", "files:clear", "dir:refill"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"dir:replaced", "files:replaced", "dir:shown", "files:shown"}));
     EXPECT_EQ(dirView.archive, doc.m_pArchive.get());
     EXPECT_EQ(filesView.archive, doc.m_pArchive.get());
     EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "FIRST");
@@ -119,10 +125,64 @@ TEST(LoadMessagesTest, TheBrowsersBoxesForWhatALoadFound)
     EXPECT_TRUE(LoadMessages(overlapping).empty());
 }
 
-TEST_F(VaultpryDocTest, NewDocumentKeepsTheArchiveAndRefreshWithoutArchiveDoesNothing)
+TEST_F(VaultpryDocTest, AnObserverGoneOrLeavingIsNotToldAgain)
 {
-    doc.RefreshViews();
-    EXPECT_TRUE(calls.empty());
+    {
+        FakeView gone("gone", calls, doc);
+    }
+    std::optional<FakeView> leaving;
+    leaving.emplace("leaving", calls, doc);
+    struct Leaver : IArchiveObserver {
+        void ArchiveReplaced(CArchiveFile*) override { leaving->reset(); }
+        std::optional<FakeView>* leaving;
+    } leaver;
+    leaver.leaving = &leaving;
+    // Subscribed after the others, so it leaves before its neighbour is shown.
+    ArchiveSubscription subscription(&doc, &leaver);
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"dir:replaced", "files:replaced", "leaving:replaced", "dir:shown",
+                                               "files:shown"}));
+}
+
+// A modder rebuilds the archive under the same name: the document notices,
+// and opening the path again is no longer the file it shows.
+TEST_F(VaultpryDocTest, ARebuiltOrChangedFileIsNoticedAndReadAgain)
+{
+    const std::string path = dir / "first.dat";
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_TRUE(doc.IsUnchangedFile(path));
+    EXPECT_FALSE(doc.IsUnchangedFile(dir / "second.dat"));
+    EXPECT_FALSE(doc.ArchiveChangedOnDisk());
+
+    // Rebuilt: a new file of the same size renamed over the old one. Windows
+    // replaces no open file: there a rebuild writes the file in place.
+    ArchiveBuilder().Folder(0, "OTHER", 88).End(44).End(88).WriteTo(dir / "rebuilt.dat");
+    std::error_code notReplaced;
+    std::filesystem::rename(dir / "rebuilt.dat", path, notReplaced);
+    if (notReplaced)
+        WriteFileBytes(path, ReadFileBytes(dir / "rebuilt.dat"));
+    EXPECT_TRUE(doc.ArchiveChangedOnDisk());
+    EXPECT_FALSE(doc.IsUnchangedFile(path));
+    // The archive still reads the file it was loaded from.
+    EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "FIRST");
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.m_pArchive->GetRootFolder()->GetName(), "OTHER");
+    EXPECT_TRUE(doc.IsUnchangedFile(path));
+
+    // Changed in place: longer now.
+    ArchiveBuilder().Folder(0, "LONGER", 132).File(44, "A.TXT", 0, 0).End(88).End(132).WriteTo(path);
+    EXPECT_TRUE(doc.ArchiveChangedOnDisk());
+
+    // Gone: there is nothing to read again. (Windows keeps the name of a
+    // removed file until its last handle closes.)
+    std::filesystem::remove(path);
+    if (!std::filesystem::exists(path)) {
+        EXPECT_FALSE(doc.ArchiveChangedOnDisk());
+    }
+}
+
+TEST_F(VaultpryDocTest, NewDocumentKeepsTheArchive)
+{
     ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
     CArchiveFile* first = doc.m_pArchive.get();
     calls.clear();

@@ -170,11 +170,12 @@ TEST_F(DirViewTest, ContextMenuExtractsAndCopiesTheSelectedFolder)
     EXPECT_EQ(proposals, std::vector<QString>{"/proposed"});
 }
 
-TEST_F(DirViewTest, RegistersWithTheDocumentForItsLifetime)
+TEST_F(DirViewTest, HearsOfTheDocumentsArchivesForItsLifetime)
 {
-    EXPECT_EQ(doc.m_pDirView, dirView);
-    delete dirView;
-    EXPECT_EQ(doc.m_pDirView, nullptr);
+    EXPECT_EQ(dirView->m_pArchive, doc.m_pArchive.get());
+    delete dirView;  // unsubscribes: the next open tells the list alone
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "Demo.dat"));
+    EXPECT_EQ(filesView->m_pArchive, doc.m_pArchive.get());
 }
 
 }  // namespace

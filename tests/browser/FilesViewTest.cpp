@@ -92,7 +92,6 @@ TEST_F(FilesViewTest, WithoutAnArchiveEveryFolderIsEmpty)
     CFilesView lonely(&otherDoc);
     lonely.ShowFolder(QString::fromLatin1("DATA"));
     EXPECT_EQ(lonely.GetListModel()->rowCount(), 0);
-    EXPECT_EQ(otherDoc.m_pFilesView, &lonely);
 }
 
 TEST_F(FilesViewTest, CtrlAndShiftSelectSeveralRowsThatStayHighlightedWithoutTheFocus)

@@ -3,14 +3,19 @@
 // the filter field, the keyboard after F6, and the layout kept between runs.
 #include "MainWindowFixture.h"
 
+#include <filesystem>
+
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSplitter>
 #include <QUrl>
 
 #include "CommandIds.h"
+#include "ElidedLabel.h"
 #include "FileListModel.h"
+#include "MainStatusBar.h"
 #include "framework/Profile.h"
 
 namespace {
@@ -50,6 +55,69 @@ TEST_F(MainFrameFeaturesTest, OpeningTheArchiveAlreadyOpenChangesNothing)
     EXPECT_EQ(filesView()->model()->rowCount(), rows);
     EXPECT_TRUE(dirView()->selectionModel()->hasSelection());
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// A modder repacks the archive under the same name and opens it again: the
+// window shows the new contents.
+TEST_F(MainFrameFeaturesTest, OpeningARebuiltArchiveAgainShowsItsNewContents)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    const std::string rebuilt = dir / "rebuilt.dat";
+    WriteFileBytes(rebuilt, BuildArchiveBytes({FolderNode("REPACKED", {})}));
+    std::filesystem::rename(rebuilt, demoPath);
+    openAnswer = Native(demoPath);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(doc()->m_pArchive->GetRootFolder()->GetName(), "REPACKED");
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    EXPECT_EQ(dirView()->GetItemText(dirView()->GetTreeModel()->index(0, 0, top)), QStringLiteral("REPACKED"));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// The file changes while it is shown: when the window comes to the front,
+// it offers to read it again, once for each change.
+TEST_F(MainFrameFeaturesTest, AnArchiveChangedOnDiskIsOfferedForReloadOnActivation)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    const std::string question = demoPath + " has changed on disk. Reload it?";
+    EXPECT_FALSE(frame()->OfferReload());  // unchanged: nothing to ask
+    EXPECT_TRUE(messages.messages().empty());
+
+    WriteFileBytes(demoPath, BuildArchiveBytes({FolderNode("SECOND", {})}));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(frame(), &activate);
+    ASSERT_TRUE(WaitUntil([&] { return !messages.messages().empty(); }));
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{question});
+    EXPECT_EQ(doc()->m_pArchive->GetRootFolder()->GetName(), "VAULT");
+    EXPECT_FALSE(frame()->OfferReload());  // declined: not asked again for the same change
+    EXPECT_EQ(messages.messages().size(), 1u);
+
+    messages.clear();
+    messages.answer = true;
+    WriteFileBytes(demoPath, BuildArchiveBytes({FolderNode("THIRD", {FileNode("c.txt", "C")})}));
+    EXPECT_TRUE(frame()->OfferReload());
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{question});
+    EXPECT_EQ(doc()->m_pArchive->GetRootFolder()->GetName(), "THIRD");
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    EXPECT_EQ(dirView()->GetItemText(dirView()->GetTreeModel()->index(0, 0, top)), QStringLiteral("THIRD"));
+}
+
+// The status line belongs to the archive shown: the damage its load met,
+// cut to the room there is, and nothing of the archive before.
+TEST_F(MainFrameFeaturesTest, TheStatusLineSaysTheDamageOfTheArchiveShown)
+{
+    const std::string cut = dir / "Cut.dat";
+    WriteFileBytes(cut, ArchiveBuilder().Folder(0, "R", 88).End(44).End(88).bytes().substr(0, 110));
+    ASSERT_TRUE(Start({cut}));
+    QLabel* note = frame()->GetStatusBar()->GetArchiveNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(static_cast<ElidedLabel*>(note)->GetFullText(),
+              "Damaged archive: the file ends inside a listing at offset 88: the rest was not read");
+    EXPECT_EQ(note->toolTip(), static_cast<ElidedLabel*>(note)->GetFullText());
+    EXPECT_TRUE(messages.messages().empty());  // no box: what was read is shown
+
+    openAnswer = Native(demoPath);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_TRUE(note->isHidden());
 }
 
 TEST_F(MainFrameFeaturesTest, AnArchiveDroppedOnTheWindowIsOpened)

@@ -1,6 +1,7 @@
 #pragma once
-// Records every message shown through AfxMessageBox while it lives, instead
-// of showing it; the handler it replaced comes back when it goes. For the
+// Records every message shown through AfxMessageBox, and every question
+// asked through AfxQuestion (answered `answer`), while it lives, instead of
+// showing it; the handler it replaced comes back when it goes. For the
 // browser's tests: the core and the document show nothing themselves.
 #include <string>
 #include <vector>
@@ -14,10 +15,14 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
+    // The messages and questions, in the order they came.
     const std::vector<std::string>& messages() const { return m_messages; }
+    // What every question is answered.
+    bool answer = false;
     void clear() { m_messages.clear(); }
 
 private:
     std::vector<std::string> m_messages;
     MessageBoxHandler m_previous;
+    QuestionHandler m_previousQuestions;
 };

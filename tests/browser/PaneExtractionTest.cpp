@@ -182,7 +182,8 @@ TEST_F(PaneExtractionTest, AnExtractionTellsWhatItWroteWhere)
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(0).toString().toStdString(), "Extracted 1 file (1.0 KB) to " + out.toStdString());
 
-    // A target that cannot be opened has its message and no status line.
+    // A target that cannot be opened has its message, and no summary: the
+    // status line drops the last one.
     answer = QString::fromStdString(dir / "missing");
     Extract(*filesView);
     EXPECT_EQ(spy.count(), 2);
@@ -491,6 +492,36 @@ TEST_F(ExtractionStatusTest, TheApplicationEndingDuringAnExtractionCancelsAndWai
         }
     }
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// The note says what the last Extract did to the archive shown: a refused
+// extraction, or another archive, takes it away.
+TEST_F(ExtractionStatusTest, ARefusedExtractionOrAnotherArchiveClearsTheNote)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    QLabel* note = frame()->GetExtractionNote();
+    TempDir target;
+    const QModelIndex top = dirView()->GetTreeModel()->index(0, 0);
+    dirView()->selectionModel()->setCurrentIndex(dirView()->GetTreeModel()->index(0, 0, top),
+                                                 QItemSelectionModel::ClearAndSelect);  // VAULT
+    filesView()->selectAll();  // MAPS, readme.txt
+    for (const std::string& answer : {target.path().string(), target / "missing"}) {
+        extractAnswer = QString::fromStdString(answer);
+        Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+        ASSERT_TRUE(WaitForCommands());
+    }
+    // The second target does not exist: its box says so, and the note of
+    // the first is gone.
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(note->isHidden());
+
+    extractAnswer = QString::fromStdString(target.path().string());
+    Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ASSERT_TRUE(WaitForCommands());
+    EXPECT_TRUE(note->isVisible());
+    openAnswer = Native(otherPath);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_TRUE(note->isHidden());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThreadPool>
+#include <filesystem>
 #include <string>
 
 #include "ArchiveBuilder.h"
@@ -205,6 +206,16 @@ TEST_F(PreviewPaneTest, EachKindOfFileIsShownItsOwnWay)
     EXPECT_TRUE(pane.GetEntryLine()->GetFullText().isEmpty());
 }
 
+// The archive file rebuilt under its name while shown: the preview reads the
+// file the list describes, not whatever the name holds now.
+TEST_F(PreviewPaneTest, ThePreviewReadsTheFileTheArchiveWasLoadedFrom)
+{
+    WriteFileBytes(dir / "rebuilt.dat", std::string(4096, 'z'));
+    std::filesystem::rename(dir / "rebuilt.dat", dir / "Preview.dat");
+    Show("game.ini");
+    EXPECT_EQ(pane.GetTextView()->toPlainText(), QString::fromUtf8("[game]\nname=caf\xC3\xA9"));
+}
+
 TEST_F(PreviewPaneTest, ALoadOvertakenByTheNextFileIsNeverShown)
 {
     pane.settleDelay = 30;
@@ -218,7 +229,7 @@ TEST_F(PreviewPaneTest, ALoadOvertakenByTheNextFileIsNeverShown)
     EXPECT_EQ(pane.GetPage(), PreviewPane::Page::Text);
 
     // A load already running when the archive goes is dropped, and the
-    // pane's own stream keeps the read safe.
+    // archive's handle, which the pane shares, keeps the read safe.
     pane.settleDelay = 0;
     pane.ShowEntry(Entry("logo.png"));
     QCoreApplication::processEvents();  // the settle timer fires: the load starts

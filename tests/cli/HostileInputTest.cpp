@@ -6,9 +6,12 @@
 #include <functional>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "ArchiveBuilder.h"
 #include "DiskTree.h"
-#include "FifoGuard.h"
 #include "TestSupport.h"
 #include "VpryRun.h"
 
@@ -23,7 +26,6 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
     TempDir dir;
     fs::create_directory(dir / "folder");
     fs::create_directory(dir / "out");
-    FifoGuard fifo(dir / "pipe");
     std::vector<std::pair<std::string, std::string>> cases = {
         {dir / "missing.dat", "No such file or directory"},
         {dir / "folder", "Is a directory"},
@@ -35,9 +37,10 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
 #else
     fs::create_symlink(dir / "nothing", dir / "dangling");
     fs::create_symlink(dir / "loop", dir / "loop");
-    ASSERT_TRUE(fifo.Ready());
+    // No one writes to the pipe: an open that waited for a writer would hang.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     cases.insert(cases.end(), {
-                                  {fifo.path(), "Not a regular file"},
+                                  {dir / "pipe", "Not a regular file"},
                                   {dir / "dangling", "No such file or directory"},
                                   {dir / "loop", "Too many levels of symbolic links"},
                                   {"/dev/zero", "Not a regular file"},
@@ -57,7 +60,6 @@ TEST(VpryHostileInput, ArchivesThatCannotBeReadGiveTheOpenMessageAndNoHang)
                 EXPECT_EQ(result.err, opening + reason + "\n");
         }
     }
-    EXPECT_FALSE(fifo.Opened());
     EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
