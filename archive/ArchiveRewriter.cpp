@@ -9,13 +9,10 @@
 
 #include "ArchiveFile.h"
 #include "ArchiveFormat.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "ChangeSet.h"
+#include "NativeFile.h"
 #include "TextEncoding.h"
-
-#ifdef __linux__
-#include <unistd.h>
-#endif
 
 using ArchiveFormat::kRecordSize;
 
@@ -104,7 +101,7 @@ const ChangeNode* DataBeyondEnd(const ChangeNode& folder, std::uint64_t archiveS
 class Rewriter {
 public:
     Rewriter(const CArchiveFile& archive, const NewLayout& layout, std::FILE* out, std::string& error)
-        : m_archive(archive), m_reader(archive.GetStream()), m_layout(layout), m_out(out), m_error(error)
+        : m_archive(archive), m_source(archive.GetSource()), m_layout(layout), m_out(out), m_error(error)
     {}
 
     bool WriteDirectory(const ChangeNode& folder)
@@ -175,7 +172,6 @@ private:
 
     bool CopyRun(std::uint64_t from, std::uint64_t size)
     {
-#ifdef __linux__
         // The kernel copies (or shares the blocks) without the bytes passing
         // through here. The stream's buffer goes first, so the descriptor's
         // position is where the run belongs.
@@ -184,13 +180,12 @@ private:
                 m_error = "Could not write the archive: " + std::string(std::strerror(errno));
                 return false;
             }
-            auto in = static_cast<loff_t>(from);
-            while (size > 0) {
+            while (size > 0 && m_source) {
                 const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 30));
-                const ssize_t got =
-                    ::copy_file_range(::fileno(m_archive.GetStream()), &in, ::fileno(m_out), nullptr, piece, 0);
+                const std::int64_t got = m_source->CopyRangeTo(DescriptorOf(m_out), from, piece);
                 if (got > 0) {
                     size -= static_cast<std::uint64_t>(got);
+                    from += static_cast<std::uint64_t>(got);
                     continue;
                 }
                 if (got < 0 && errno == EINTR)
@@ -205,14 +200,12 @@ private:
                 m_error = "Could not write the archive: " + std::string(std::strerror(errno));
                 return false;
             }
-            from = static_cast<std::uint64_t>(in);
         }
-#endif
         if (size > 0 && m_buffer.empty())
             m_buffer.resize(kRunBuffer);
         while (size > 0) {
             const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, m_buffer.size()));
-            if (!m_reader.ReadAt(m_buffer.data(), piece, from))
+            if (!m_source || !m_source->ReadAt(m_buffer.data(), piece, from))
                 return ReadFailed();
             if (!Put(m_buffer.data(), piece))
                 return false;
@@ -230,7 +223,7 @@ private:
     }
 
     const CArchiveFile& m_archive;
-    const ArchiveReader m_reader;
+    const std::shared_ptr<const ArchiveSource> m_source;  // null for a closed archive
     const NewLayout& m_layout;
     std::FILE* m_out;
     std::string& m_error;
@@ -259,7 +252,7 @@ bool SaveChangedArchive(const ChangeSet& changes, const std::string& archivePath
     const NewLayout layout(changes.Top());
     if (!FitsPositionLimit(layout.TotalSize(), error))
         return false;
-    const std::int64_t archiveSize = ArchiveReader(archive.GetStream()).Size();
+    const std::int64_t archiveSize = archive.GetSource() ? archive.GetSource()->Size() : -1;
     if (const ChangeNode* beyond = DataBeyondEnd(changes.Top(), archiveSize < 0 ? 0 : std::uint64_t(archiveSize))) {
         error = "The archive ends inside the data of " + Cp1252ToUtf8(beyond->name) + ".";
         return false;

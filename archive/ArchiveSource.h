@@ -64,6 +64,13 @@ public:
     // Reads up to `size` bytes at `offset`: fewer only where the file ends
     // or a read fails. How many were read.
     std::size_t ReadUpTo(char* buffer, std::size_t size, std::uint64_t offset) const;
+    // Copies up to `size` bytes at `offset` into the open file `outFd` at its
+    // position, in the kernel where the two file systems allow it (the bytes
+    // never pass through here). How many were copied, or -1 with errno set;
+    // EXDEV, EINVAL, ENOSYS, EOPNOTSUPP, EBADF or EPERM mean it cannot be
+    // done this way (always so on Windows) and the caller copies through a
+    // buffer.
+    std::int64_t CopyRangeTo(int outFd, std::uint64_t offset, std::size_t size) const;
 
 private:
     ArchiveSource() = default;

@@ -87,3 +87,15 @@ std::size_t ArchiveSource::ReadUpTo(char* buffer, std::size_t size, std::uint64_
     }
     return done;
 }
+
+std::int64_t ArchiveSource::CopyRangeTo(int outFd, std::uint64_t offset, std::size_t size) const
+{
+#ifdef __linux__
+    auto in = static_cast<loff_t>(offset);
+    return ::copy_file_range(m_fd, &in, outFd, nullptr, size, 0);
+#else
+    (void)outFd, (void)offset, (void)size;
+    errno = ENOSYS;
+    return -1;
+#endif
+}

@@ -109,3 +109,10 @@ std::size_t ArchiveSource::ReadUpTo(char* buffer, std::size_t size, std::uint64_
     }
     return done;
 }
+
+std::int64_t ArchiveSource::CopyRangeTo(int, std::uint64_t, std::size_t) const
+{
+    // No kernel copy between handles here: the caller copies through a buffer.
+    errno = ENOSYS;
+    return -1;
+}

@@ -41,6 +41,11 @@ std::FILE* CreateNewFile(const std::string& utf8Path)
     return file;
 }
 
+int DescriptorOf(std::FILE* file)
+{
+    return _fileno(file);
+}
+
 #else
 
 std::FILE* OpenForReading(const std::string& utf8Path)
@@ -51,6 +56,11 @@ std::FILE* OpenForReading(const std::string& utf8Path)
 std::FILE* CreateNewFile(const std::string& utf8Path)
 {
     return std::fopen(utf8Path.c_str(), "wbx");
+}
+
+int DescriptorOf(std::FILE* file)
+{
+    return ::fileno(file);
 }
 
 #endif

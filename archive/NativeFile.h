@@ -23,3 +23,6 @@ std::FILE* OpenForReading(const std::string& utf8Path);
 // with errno set on failure, EEXIST when the name is taken. The new file gets
 // the modes that any new file gets.
 std::FILE* CreateNewFile(const std::string& utf8Path);
+
+// The descriptor of the open stream `file`.
+int DescriptorOf(std::FILE* file);

@@ -14,8 +14,8 @@
 
 #include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
 #include "ArchiveRewriter.h"
+#include "ArchiveSource.h"
 #include "ArchiveTree.h"
 #include "ArchiveWriter.h"
 #include "ChangeSet.h"
@@ -33,7 +33,7 @@ std::vector<std::string> Held(const std::string& path)
 {
     const CArchiveFile archive(path);
     EXPECT_TRUE(archive.GetLoadReport().ReadWhole()) << path;
-    const ArchiveReader reader(archive.GetStream());
+    const ArchiveSource& reader = *archive.GetSource();
     std::vector<std::string> held;
     for (const CArchiveEntry& entry : archive.GetEntries()) {
         std::string data(entry.GetSize(), '\0');
