@@ -10,26 +10,7 @@
 #include "RecordReader.h"
 #include "RecordsRead.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define dup _dup
-#define close _close
-#define fdopen _fdopen
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 namespace {
-
-bool IsPathSeparator(char c)
-{
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
-}
 
 // Why `path` cannot be opened as an archive, in the system's words; empty
 // when it is a regular file.
@@ -56,15 +37,9 @@ constexpr std::size_t kStreamBuffer = 64 * 1024;
 // of either is preceded by a seek.
 std::FILE* UnbufferedTwin(std::FILE* file)
 {
-    const int descriptor = dup(fileno(file));
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* twin = fdopen(descriptor, "rb");
-    if (!twin) {
-        close(descriptor);
-        return nullptr;
-    }
-    std::setvbuf(twin, nullptr, _IONBF, 0);
+    std::FILE* twin = DuplicateForReading(file);
+    if (twin)
+        std::setvbuf(twin, nullptr, _IONBF, 0);
     return twin;
 }
 

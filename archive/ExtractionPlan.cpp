@@ -10,7 +10,7 @@
 #include "ArchiveFile.h"
 #include "ArchiveReader.h"
 #include "AsciiCase.h"
-#include "PortableName.h"
+#include "NativeFile.h"
 
 namespace {
 
@@ -325,7 +325,6 @@ private:
 ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelection& selection)
 {
     ExtractionPlan plan;
-    plan.creationFailureText = selection.creationFailureText;
     PlanBuilder builder(archive, selection, plan);
     for (const std::string& folder : selection.folders)
         builder.ExtractFolderTree(folder);
@@ -343,12 +342,7 @@ bool IsSingleComponentName(const std::string& name)
 {
     const bool single =
         !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
-#ifdef _WIN32
-    // There a device name would reach the device, and "a." or "a " the file "a".
-    return single && IsPortableName(name);
-#else
-    return single;
-#endif
+    return single && SystemHoldsName(name);
 }
 
 bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)

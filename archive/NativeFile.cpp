@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#else
+#include <unistd.h>
 #endif
+
+#include "PortableName.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +45,27 @@ std::FILE* CreateNewFile(const std::string& utf8Path)
     return file;
 }
 
+std::FILE* DuplicateForReading(std::FILE* file)
+{
+    const int descriptor = _dup(_fileno(file));
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* twin = _fdopen(descriptor, "rb");
+    if (!twin)
+        _close(descriptor);
+    return twin;
+}
+
+bool IsPathSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool SystemHoldsName(const std::string& name)
+{
+    return IsPortableName(name);
+}
+
 #else
 
 std::FILE* OpenForReading(const std::string& utf8Path)
@@ -51,6 +76,27 @@ std::FILE* OpenForReading(const std::string& utf8Path)
 std::FILE* CreateNewFile(const std::string& utf8Path)
 {
     return std::fopen(utf8Path.c_str(), "wbx");
+}
+
+std::FILE* DuplicateForReading(std::FILE* file)
+{
+    const int descriptor = dup(fileno(file));
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* twin = fdopen(descriptor, "rb");
+    if (!twin)
+        close(descriptor);
+    return twin;
+}
+
+bool IsPathSeparator(char c)
+{
+    return c == '/';
+}
+
+bool SystemHoldsName(const std::string&)
+{
+    return true;
 }
 
 #endif
