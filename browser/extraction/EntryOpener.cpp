@@ -66,7 +66,7 @@ QString OpenEntry(const CArchiveFile& archive, const CArchiveEntry& entry)
         return QString();
     }
     for (const ExtractionFailure& failure : result.failures)
-        AfxMessageBox(failure.Text());
+        AfxMessageBox(FailureText(failure, DirectoryWording::Create));
     if (!result.Complete())
         return QString();
 

@@ -58,9 +58,9 @@ bool RepeatsBox(QWidget* parent, const std::string& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-void SummaryDialog(QWidget* parent, const ExtractionResult& result)
+void SummaryDialog(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)
 {
-    ExtractionFailureSummary dialog(result, BoxParent(parent));
+    ExtractionFailureSummary dialog(result, wording, BoxParent(parent));
     dialog.exec();
 }
 
@@ -76,9 +76,9 @@ bool AskToExtractRepeats(QWidget* parent, const std::string& text)
     return g_repeatsQuestion(parent, text);
 }
 
-void ShowFailureSummary(QWidget* parent, const ExtractionResult& result)
+void ShowFailureSummary(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)
 {
-    g_failureSummary(parent, result);
+    g_failureSummary(parent, result, wording);
 }
 
 FailureQuestion ReplaceFailureQuestion(FailureQuestion handler)
@@ -113,10 +113,10 @@ std::string FailureSummaryHeading(const ExtractionResult& result)
     return heading + ".";
 }
 
-std::string FailureSummaryLines(const ExtractionResult& result)
+std::string FailureSummaryLines(const ExtractionResult& result, DirectoryWording wording)
 {
     std::string lines;
     for (const ExtractionFailure& failure : result.failures)
-        lines += failure.Line() + "\n";
+        lines += FailureLine(failure, wording) + "\n";
     return lines;
 }

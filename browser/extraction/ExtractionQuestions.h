@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "ExtractionTexts.h"
+
 class QWidget;
 struct ExtractionResult;
 
@@ -17,15 +19,17 @@ enum class FailureChoice { Skip, SkipAll, Stop };
 
 using FailureQuestion = std::function<FailureChoice(QWidget* parent, const std::string& text)>;
 using RepeatsQuestion = std::function<bool(QWidget* parent, const std::string& text)>;
-using FailureSummary = std::function<void(QWidget* parent, const ExtractionResult& result)>;
+using FailureSummary =
+    std::function<void(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)>;
 
-// A box with the failure's text (ExtractionFailure::BoxText) and Skip (the
+// A box with the failure's text (FailureBoxText) and Skip (the
 // default button), Skip All and Stop.
 FailureChoice AskOnFailure(QWidget* parent, const std::string& text);
 // A box with `text` and Yes / No (No the default); true for Yes.
 bool AskToExtractRepeats(QWidget* parent, const std::string& text);
-// The failures of `result` (those it keeps, and their count) with a Copy button.
-void ShowFailureSummary(QWidget* parent, const ExtractionResult& result);
+// The failures of `result` (those it keeps, and their count, in `wording`)
+// with a Copy button.
+void ShowFailureSummary(QWidget* parent, const ExtractionResult& result, DirectoryWording wording);
 
 // Each installs `handler` (empty: the default) and returns the one it replaces.
 FailureQuestion ReplaceFailureQuestion(FailureQuestion handler);
@@ -37,5 +41,5 @@ void InstallExtractionQuestionBoxes();
 
 // "1,234 files and folders could not be extracted; the first 1,000 are listed."
 std::string FailureSummaryHeading(const ExtractionResult& result);
-// One line per failure kept by `result` (ExtractionFailure::Line).
-std::string FailureSummaryLines(const ExtractionResult& result);
+// One line per failure kept by `result` (FailureLine).
+std::string FailureSummaryLines(const ExtractionResult& result, DirectoryWording wording);

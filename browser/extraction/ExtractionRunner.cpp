@@ -65,10 +65,11 @@ protected:
 // box comes; a failure of the whole target is shown once the job has ended.
 class ThreadObserver : public ExtractionObserver {
 public:
-    ThreadObserver(QObject& context, const std::function<void(const ExtractionProgress&)>& seam,
+    ThreadObserver(QObject& context, DirectoryWording wording, const std::function<void(const ExtractionProgress&)>& seam,
                    std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
                    std::function<void()> stop)
         : m_context(context),
+          m_wording(wording),
           m_seam(seam),
           m_progressChanged(std::move(progressChanged)),
           m_ask(std::move(ask)),
@@ -99,7 +100,7 @@ public:
     {
         if (failure.TargetWide() || m_skipAll || m_stopped)
             return;
-        const std::string text = failure.BoxText();
+        const std::string text = FailureBoxText(failure, m_wording);
         FailureChoice choice = FailureChoice::Skip;
         QMetaObject::invokeMethod(
             &m_context, [this, &text, &choice] { choice = m_ask(text); }, Qt::BlockingQueuedConnection);
@@ -122,6 +123,7 @@ public:
 
 private:
     QObject& m_context;
+    const DirectoryWording m_wording;
     const std::function<void(const ExtractionProgress&)>& m_seam;
     std::function<void()> m_progressChanged;
     std::function<FailureChoice(const std::string&)> m_ask;
@@ -216,7 +218,7 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
         return choice;
     };
     observer = std::make_unique<ThreadObserver>(
-        context, jobProgress,
+        context, selection.directoryWording, jobProgress,
         [&] {
             if (dialog)
                 dialog->SetProgress(observer->Latest());
@@ -266,10 +268,13 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
         AfxMessageBox(NotEnoughSpaceText(result.bytesNeeded, result.bytesFree));
     else if (result.notEnoughInodes)
         AfxMessageBox(NotEnoughInodesText(result.inodesNeeded, result.inodesFree));
+    else if (!result.jobError.empty())
+        AfxMessageBox(JobErrorText(result.jobError) + "\n\n" + StoppedText(result.filesWritten));
     else if (result.stopped)
-        AfxMessageBox(result.stoppedBy.BoxText() + "\n\n" + StoppedText(result.filesWritten));
+        AfxMessageBox(FailureBoxText(result.stoppedBy, selection.directoryWording) + "\n\n" +
+                      StoppedText(result.filesWritten));
     if (observer->SkippedAll())
-        ShowFailureSummary(parent, result);
+        ShowFailureSummary(parent, result, selection.directoryWording);
     return result;
 }
 

@@ -264,7 +264,7 @@ void CDirView::OnExtract()
         return;
 
     ExtractionSelection selection;
-    selection.creationFailureText = "Could not make directory ";
+    selection.directoryWording = DirectoryWording::Make;
     // The folder is found again by its name, in archive bytes. A label with
     // characters no archive name can hold (an archive file name, for the
     // top item) matches no folder: there is nothing to write.

@@ -462,7 +462,6 @@ void CFilesView::CopySelectedPaths()
 ExtractionSelection CFilesView::SelectedRows() const
 {
     ExtractionSelection selection;
-    selection.creationFailureText = "Could not create directory ";
     QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });

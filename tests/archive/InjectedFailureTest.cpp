@@ -66,7 +66,6 @@ protected:
     {
         ExtractionSelection selection;
         selection.folders = {name};
-        selection.creationFailureText = "Could not create directory ";
         Run(selection, observer);
     }
     void ExtractFile(const std::string& name)
@@ -82,7 +81,7 @@ protected:
         const ExtractionResult result = job.Run(observer);
         EXPECT_FALSE(result.targetUnusable);
         for (const ExtractionFailure& failure : result.failures)
-            texts.push_back(failure.Text());
+            texts.push_back(FailureText(failure, DirectoryWording::Create));
     }
 
     CArchiveFile& Open(const ArchiveBuilder& builder)
