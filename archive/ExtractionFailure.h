@@ -27,7 +27,7 @@ struct ExtractionFailure {
     Cause cause = Cause::System;
     int error = 0;
     std::string name;                 // archive name (Windows-1252)
-    std::string folder;  // the folder below the target ("ART/SUB", archive bytes); empty: the target
+    std::string folder;               // the folder below the target ("ART/SUB", archive bytes); empty: the target
 
     // True when the failure is the target's as a whole (no space, no inodes,
     // a read-only file system, a quota, an I/O error): nothing further can

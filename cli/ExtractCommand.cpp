@@ -161,7 +161,8 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     else if (result.notEnoughInodes)
         err << "vpry: " << NotEnoughInodesText(result.inodesNeeded, result.inodesFree) << '\n';
     else if (!result.jobError.empty())
-        err << "vpry: " << JobErrorText(result.jobError) << '\n' << "vpry: " << StoppedText(result.filesWritten) << '\n';
+        err << "vpry: " << JobErrorText(result.jobError) << '\n'
+            << "vpry: " << StoppedText(result.filesWritten) << '\n';
     else if (result.stopped)
         err << "vpry: " << StoppedText(result.filesWritten) << '\n';
     else if (result.cancelled)

@@ -17,32 +17,32 @@ int WindowsErrorToErrno(std::uint32_t code)
     switch (code) {
     case 0:
         return 0;
-    case 1:    // ERROR_INVALID_FUNCTION
-    case 50:   // ERROR_NOT_SUPPORTED
+    case 1:   // ERROR_INVALID_FUNCTION
+    case 50:  // ERROR_NOT_SUPPORTED
         return ENOTSUP;
-    case 2:    // ERROR_FILE_NOT_FOUND
-    case 3:    // ERROR_PATH_NOT_FOUND
-    case 15:   // ERROR_INVALID_DRIVE
+    case 2:   // ERROR_FILE_NOT_FOUND
+    case 3:   // ERROR_PATH_NOT_FOUND
+    case 15:  // ERROR_INVALID_DRIVE
         return ENOENT;
-    case 4:    // ERROR_TOO_MANY_OPEN_FILES
+    case 4:  // ERROR_TOO_MANY_OPEN_FILES
         return EMFILE;
-    case 5:    // ERROR_ACCESS_DENIED
-    case 32:   // ERROR_SHARING_VIOLATION: in use by another program
-    case 33:   // ERROR_LOCK_VIOLATION
+    case 5:   // ERROR_ACCESS_DENIED
+    case 32:  // ERROR_SHARING_VIOLATION: in use by another program
+    case 33:  // ERROR_LOCK_VIOLATION
         return EACCES;
-    case 6:    // ERROR_INVALID_HANDLE
+    case 6:  // ERROR_INVALID_HANDLE
         return EBADF;
-    case 8:    // ERROR_NOT_ENOUGH_MEMORY
-    case 14:   // ERROR_OUTOFMEMORY
+    case 8:   // ERROR_NOT_ENOUGH_MEMORY
+    case 14:  // ERROR_OUTOFMEMORY
         return ENOMEM;
-    case 17:   // ERROR_NOT_SAME_DEVICE
+    case 17:  // ERROR_NOT_SAME_DEVICE
         return EXDEV;
-    case 19:   // ERROR_WRITE_PROTECT
+    case 19:  // ERROR_WRITE_PROTECT
         return EROFS;
-    case 21:   // ERROR_NOT_READY: the medium is gone
-    case 23:   // ERROR_CRC
-    case 55:   // ERROR_DEV_NOT_EXIST
-    case 1117: // ERROR_IO_DEVICE
+    case 21:    // ERROR_NOT_READY: the medium is gone
+    case 23:    // ERROR_CRC
+    case 55:    // ERROR_DEV_NOT_EXIST
+    case 1117:  // ERROR_IO_DEVICE
         return EIO;
     case 39:   // ERROR_HANDLE_DISK_FULL
     case 112:  // ERROR_DISK_FULL
@@ -60,7 +60,7 @@ int WindowsErrorToErrno(std::uint32_t code)
         return ENAMETOOLONG;
     case 267:  // ERROR_DIRECTORY
         return ENOTDIR;
-    case 1295: // ERROR_DISK_QUOTA_EXCEEDED
+    case 1295:  // ERROR_DISK_QUOTA_EXCEEDED
 #ifdef EDQUOT
         return EDQUOT;
 #else

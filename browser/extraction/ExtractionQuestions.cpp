@@ -23,10 +23,8 @@ ReplaceableHandler<bool(QWidget*, const std::string&)> g_repeatsQuestion([](QWid
     return false;
 });
 
-ReplaceableHandler<void(QWidget*, const ExtractionResult&)> g_failureSummary([](QWidget*,
-                                                                                const ExtractionResult& result) {
-    AfxMessageBox(FailureSummaryHeading(result));
-});
+ReplaceableHandler<void(QWidget*, const ExtractionResult&, DirectoryWording)> g_failureSummary(
+    [](QWidget*, const ExtractionResult& result, DirectoryWording) { AfxMessageBox(FailureSummaryHeading(result)); });
 
 QWidget* BoxParent(QWidget* parent)
 {

@@ -19,8 +19,7 @@ enum class FailureChoice { Skip, SkipAll, Stop };
 
 using FailureQuestion = std::function<FailureChoice(QWidget* parent, const std::string& text)>;
 using RepeatsQuestion = std::function<bool(QWidget* parent, const std::string& text)>;
-using FailureSummary =
-    std::function<void(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)>;
+using FailureSummary = std::function<void(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)>;
 
 // A box with the failure's text (FailureBoxText) and Skip (the
 // default button), Skip All and Stop.

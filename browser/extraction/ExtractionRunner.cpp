@@ -65,9 +65,9 @@ protected:
 // box comes; a failure of the whole target is shown once the job has ended.
 class ThreadObserver : public ExtractionObserver {
 public:
-    ThreadObserver(QObject& context, DirectoryWording wording, const std::function<void(const ExtractionProgress&)>& seam,
-                   std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
-                   std::function<void()> stop)
+    ThreadObserver(QObject& context, DirectoryWording wording,
+                   const std::function<void(const ExtractionProgress&)>& seam, std::function<void()> progressChanged,
+                   std::function<FailureChoice(const std::string&)> ask, std::function<void()> stop)
         : m_context(context),
           m_wording(wording),
           m_seam(seam),

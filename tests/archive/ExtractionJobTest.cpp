@@ -272,7 +272,8 @@ TEST_F(ExtractionJobTest, FailuresGiveTheirPathAndReason)
         for (const ExtractionFailure& failure : result.failures)
             lines.push_back(FailureLine(failure, DirectoryWording::Make));
         if (run == 1) {
-            EXPECT_EQ(FailureBoxText(result.failures[0], DirectoryWording::Make), "Could not make directory R\nFile exists");
+            EXPECT_EQ(FailureBoxText(result.failures[0], DirectoryWording::Make),
+                      "Could not make directory R\nFile exists");
             EXPECT_EQ(FailureBoxText(result.failures[0], DirectoryWording::Create),
                       "Could not create directory R\nFile exists");
         }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "ArchiveBuilder.h"
@@ -251,13 +252,22 @@ ArchiveBuilder TreeWithAFirstFailure()
 TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStep)
 {
     Open(TreeWithAFirstFailure());
-    ActAtFirstFailure hook([this] { fs::remove_all(target + "/R"); });
+    std::error_code removal;
+    ActAtFirstFailure hook([&] { fs::remove_all(target + "/R", removal); });
     ExtractTree("R", &hook);
+    EXPECT_EQ(fs::current_path(), startedIn);
+    ExpectNothingOutsideTarget();
+    if (removal) {
+        // Windows: the job holds the folder it works in, which cannot be
+        // removed (or swapped) under it; the rest is written there.
+        EXPECT_EQ(texts, Strings{"Could not read file CUT"});
+        EXPECT_TRUE(fs::exists(target + "/R/X"));
+        EXPECT_TRUE(fs::exists(target + "/R/SUB/Y"));
+        return;
+    }
     EXPECT_EQ(texts,
               (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
-    EXPECT_EQ(fs::current_path(), startedIn);
     EXPECT_TRUE(fs::is_empty(target));
-    ExpectNothingOutsideTarget();
 }
 
 TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
