@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "ArchiveFile.h"
@@ -100,10 +102,28 @@ public:
     {
         if (failure.TargetWide() || m_skipAll || m_stopped)
             return;
-        const std::string text = FailureBoxText(failure, m_wording);
-        FailureChoice choice = FailureChoice::Skip;
+        // The question goes to the window's thread with its own copy of the
+        // text, and the answer comes back under a lock of ours (not through a
+        // blocking call, whose hand-over a thread checker cannot see).
+        struct Answer {
+            std::mutex mutex;
+            std::condition_variable given;
+            std::optional<FailureChoice> choice;
+        };
+        auto answer = std::make_shared<Answer>();
         QMetaObject::invokeMethod(
-            &m_context, [this, &text, &choice] { choice = m_ask(text); }, Qt::BlockingQueuedConnection);
+            &m_context,
+            [this, answer, text = FailureBoxText(failure, m_wording)] {
+                const FailureChoice asked = m_ask(text);
+                std::lock_guard<std::mutex> lock(answer->mutex);
+                answer->choice = asked;
+                answer->given.notify_one();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(answer->mutex);
+        answer->given.wait(lock, [&answer] { return answer->choice.has_value(); });
+        const FailureChoice choice = *answer->choice;
+        lock.unlock();
         if (choice == FailureChoice::SkipAll) {
             m_skipAll = true;
         } else if (choice == FailureChoice::Stop) {

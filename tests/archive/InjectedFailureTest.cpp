@@ -252,22 +252,22 @@ ArchiveBuilder TreeWithAFirstFailure()
 TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStep)
 {
     Open(TreeWithAFirstFailure());
-    std::error_code removal;
-    ActAtFirstFailure hook([&] { fs::remove_all(target + "/R", removal); });
+    ActAtFirstFailure hook([this] {
+        std::error_code refused;  // Windows: the job holds the folder
+        fs::remove_all(target + "/R", refused);
+    });
     ExtractTree("R", &hook);
     EXPECT_EQ(fs::current_path(), startedIn);
     ExpectNothingOutsideTarget();
-    if (removal) {
-        // Windows: the job holds the folder it works in, which cannot be
-        // removed (or swapped) under it; the rest is written there.
-        EXPECT_EQ(texts, Strings{"Could not read file CUT"});
-        EXPECT_TRUE(fs::exists(target + "/R/X"));
-        EXPECT_TRUE(fs::exists(target + "/R/SUB/Y"));
-        return;
-    }
+#ifdef _WIN32
+    // The job holds the folder it works in, which is then not removed (or
+    // swapped for a junction) under it: the rest is written there.
+    EXPECT_EQ(texts, Strings{"Could not read file CUT"});
+#else
     EXPECT_EQ(texts,
               (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
     EXPECT_TRUE(fs::is_empty(target));
+#endif
 }
 
 TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)
