@@ -264,8 +264,7 @@ TEST_F(InjectedFailure, FolderRemovedWhileExtractingIntoItFailsEachStep)
     // swapped for a junction) under it: the rest is written there.
     EXPECT_EQ(texts, Strings{"Could not read file CUT"});
 #else
-    EXPECT_EQ(texts,
-              (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
+    EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
     EXPECT_TRUE(fs::is_empty(target));
 #endif
 }
