@@ -3,21 +3,9 @@
 #include <algorithm>
 
 #include "ArchiveFormat.h"
+#include "NativeFile.h"
 #include "RecordReader.h"
 #include "RecordsRead.h"
-
-namespace {
-
-bool IsPathSeparator(char c)
-{
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
-}
-
-}  // namespace
 
 CArchiveFile::CArchiveFile(const std::string& path) : CArchiveFile(ArchiveSource::Open(path), path) {}
 

@@ -1,15 +1,15 @@
 #pragma once
 // One thing an extraction could not do, as a value: what failed, the archive
 // name it failed on, the folder below the target it was in, and why (the
-// system's errno, or a reason of the job's own). The texts users read are
-// made here, on demand, by the thread that reports; a failure holds no text
-// of its own but the plan's creation-failure prefix.
+// system's errno, or a cause of the job's own), each set where the problem
+// is found. A failure holds no text: the caller words it (ExtractionTexts.h)
+// in the words of the command that ran.
 #include <cstdint>
 #include <string>
 
 struct ExtractionFailure {
     enum class Kind : std::uint8_t {
-        DirectoryNotCreated,  // creation-failure text + name (also: it exists, or the name is unusable)
+        DirectoryNotCreated,  // the command's creation-failure text + name (also: it exists, or the name is unusable)
         DirectoryNotEntered,  // "Could not change to directory " + name
         FileNotFound,         // "Could not find file " + name + "."
         FileNotCreated,       // "Could not create file " + name
@@ -28,23 +28,10 @@ struct ExtractionFailure {
     int error = 0;
     std::string name;                 // archive name (Windows-1252)
     std::string folder;               // the folder below the target ("ART/SUB", archive bytes); empty: the target
-    std::string creationFailureText;  // the plan's, for DirectoryNotCreated
     // The target, or a selected folder's own directory, went away under the
     // run: nothing further can be written, as for a failure of the target.
     bool endsRun = false;
 
-    // The message as the programs have always shown it, the name in UTF-8:
-    // "Could not create file BRIDGE00152.PAL".
-    std::string Text() const;
-    // Why, in a few words: "Read-only file system", "not a single path
-    // component"; empty when the text says it all.
-    std::string Reason() const;
-    // One line for a terminal or a log: the text with the path below the
-    // target, then the reason ("Could not create file ART/BRIDGE00152.PAL:
-    // Read-only file system").
-    std::string Line() const;
-    // A message box's text: Text(), then the reason on a line of its own.
-    std::string BoxText() const;
     // True when the failure is the target's as a whole (no space, no inodes,
     // a read-only file system, a quota, an I/O error, no descriptors left,
     // the target or the top folder gone): nothing further can be written there.
@@ -52,7 +39,8 @@ struct ExtractionFailure {
 
     bool operator==(const ExtractionFailure& other) const
     {
-        return kind == other.kind && name == other.name && creationFailureText == other.creationFailureText;
+        return kind == other.kind && cause == other.cause && error == other.error && name == other.name &&
+               folder == other.folder;
     }
 };
 

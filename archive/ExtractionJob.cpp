@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -119,6 +120,18 @@ std::uint64_t BlocksOfFiles(const CArchiveFile& archive, const ExtractionPlan& p
     return total;
 }
 
+// The text of an exception that stopped a job.
+std::string WhatOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return thrown.what();
+    } catch (...) {
+        return "an unknown exception";
+    }
+}
+
 // One run of a job: the state its workers share.
 class JobRun {
 public:
@@ -142,23 +155,34 @@ public:
     // Directories spread over `workers` threads; told in plan order here.
     void RunInParallel(unsigned workers, ExtractionObserver* observer, ExtractionResult& result);
 
-    // One of the two above, with progress at the start and at the end.
+    // One of the two above, with progress at the start and at the end. An
+    // exception, on this thread or a worker's, stops the run (Abort) and is
+    // returned in `result.jobError` once every thread has ended.
     void Run(const std::shared_ptr<const Directory>& target, unsigned workers, ExtractionObserver* observer,
              ExtractionResult& result)
     {
-        auto last = Clock::now();
-        ReportProgress(observer, last, true);
-        m_cache = std::make_unique<DirectoryCache>(m_plan, target);
-        if (workers == 1)
-            RunInOrder(target, observer, result);
-        else
-            RunInParallel(workers, observer, result);
-        DeliverLost(observer, result);
-        m_currentEntry.store(-1);
-        ReportProgress(observer, last, true);
+        try {
+            auto last = Clock::now();
+            ReportProgress(observer, last, true);
+            m_cache = std::make_unique<DirectoryCache>(m_plan, target);
+            if (workers == 1)
+                RunInOrder(target, observer, result);
+            else
+                RunInParallel(workers, observer, result);
+            DeliverLost(observer, result);
+            m_currentEntry.store(-1);
+            if (!Error())
+                ReportProgress(observer, last, true);
+        } catch (...) {
+            Abort(std::current_exception());
+        }
         result.filesWritten = m_filesWritten.load();
         result.bytesWritten = m_bytesWritten.load();
         result.stopped = m_stopDelivered;
+        if (const std::exception_ptr error = Error()) {
+            result.stopped = true;
+            result.jobError = WhatOf(error);
+        }
     }
 
 private:
@@ -167,6 +191,23 @@ private:
     struct Task {
         std::int64_t makeStep;  // kInTarget for the target
     };
+
+    // Keeps the first exception met and stops every worker as a failure of
+    // the whole target does.
+    void Abort(const std::exception_ptr& error) noexcept
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_errorMutex);
+            if (!m_error)
+                m_error = error;
+        }
+        m_stop.store(true);
+    }
+    std::exception_ptr Error()
+    {
+        std::lock_guard<std::mutex> lock(m_errorMutex);
+        return m_error;
+    }
 
     // Cancelled, or stopped by a failure of the whole target.
     bool Cancelled() const
@@ -184,8 +225,6 @@ private:
         failure.error = error;
         failure.name = name;
         failure.endsRun = endsRun;
-        if (kind == Failure::Kind::DirectoryNotCreated)
-            failure.creationFailureText = m_plan.creationFailureText;
         if (failure.TargetWide())
             m_stop.store(true);
         else if (m_stop.load())
@@ -238,7 +277,10 @@ private:
     std::shared_ptr<const Directory> Enter(std::size_t makeStep, const Directory& parent);
 
     void Settle(std::size_t index);
-    void Worker(unsigned workers);
+    // A worker's thread: an exception ends it with the run stopped (Abort),
+    // never the program.
+    void Worker(unsigned workers) noexcept;
+    void WorkerLoop(unsigned workers, std::unique_lock<std::mutex>& lock, bool& busy);
     // Enters the task's directory and carries out its steps; the
     // directories they made are added to `made`.
     void RunTask(const Task& task, Scratch& scratch, std::vector<Task>& made);
@@ -267,8 +309,10 @@ private:
     std::atomic<std::uint64_t> m_filesWritten{0};
     std::atomic<std::uint64_t> m_bytesWritten{0};
     std::atomic<std::int64_t> m_currentEntry{-1};
-    std::atomic<bool> m_stop{false};  // a failure of the whole target was met
+    std::atomic<bool> m_stop{false};  // a failure of the whole target, or an exception, was met
     bool m_stopDelivered = false;     // and told: nothing more is
+    std::mutex m_errorMutex;
+    std::exception_ptr m_error;  // the first exception met
 
     // Parallel runs: the steps of each directory, the ready directories.
     std::vector<std::vector<std::uint32_t>> m_stepsIn;  // [0]: the target's; then one per MakeDirectory
@@ -706,12 +750,34 @@ void JobRun::Publish(std::vector<Task>& made)
     m_taskReady.notify_all();
 }
 
-void JobRun::Worker(unsigned workers)
+void JobRun::Worker(unsigned workers) noexcept
+{
+    std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+    bool busy = false;
+    try {
+        WorkerLoop(workers, lock, busy);
+    } catch (...) {
+        // Stopped, the others empty the queue without doing anything; this
+        // one only says that it is no longer busy.
+        Abort(std::current_exception());
+        if (!lock.owns_lock())
+            lock.lock();
+        if (busy)
+            --m_busy;
+        if (m_busy == 0) {
+            m_finished = true;
+            m_settled.notify_all();
+            m_taskReady.notify_all();
+        }
+    }
+}
+
+void JobRun::WorkerLoop(unsigned workers, std::unique_lock<std::mutex>& lock, bool& busy)
 {
     Scratch scratch;
     std::vector<Task> batch;
     std::vector<Task> made;
-    std::unique_lock<std::mutex> lock(m_mutex);
+    lock.lock();
     for (;;) {
         m_taskReady.wait(lock, [this] { return !m_tasks.empty() || m_busy == 0; });
         if (m_tasks.empty())
@@ -722,6 +788,7 @@ void JobRun::Worker(unsigned workers)
         batch.assign(std::make_move_iterator(m_tasks.begin()), std::make_move_iterator(taken));
         m_tasks.erase(m_tasks.begin(), taken);
         ++m_busy;
+        busy = true;
         lock.unlock();
 
         for (const Task& task : batch)
@@ -733,6 +800,7 @@ void JobRun::Worker(unsigned workers)
             m_tasks.push_back(std::move(next));
         made.clear();
         --m_busy;
+        busy = false;
         if (m_busy == 0 && m_tasks.empty()) {
             m_finished = true;
             m_settled.notify_all();
@@ -759,7 +827,24 @@ void JobRun::RunInParallel(unsigned workers, ExtractionObserver* observer, Extra
         }
     }
     m_tasks.push_back({ExtractionStep::kInTarget});
-    std::vector<std::thread> threads;
+    // The workers are joined however this ends: when a thread cannot start,
+    // or telling the observer throws, they are stopped first (they then
+    // empty the queue without doing anything).
+    struct Joined {
+        JobRun& run;
+        std::vector<std::thread> threads;
+        ~Joined()
+        {
+            for (std::thread& thread : threads) {
+                if (thread.joinable()) {
+                    run.m_stop.store(true);
+                    thread.join();
+                }
+            }
+        }
+    } joined{*this, {}};
+    std::vector<std::thread>& threads = joined.threads;
+    threads.reserve(workers);
     for (unsigned i = 0; i < workers; ++i)
         threads.emplace_back(&JobRun::Worker, this, workers);
 
@@ -839,9 +924,14 @@ ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
         return result;
     }
 
-    JobRun run(m_archive, m_plan, m_calls, m_cancel);
     const unsigned workers = m_workers != 0 ? m_workers : std::max(1u, std::thread::hardware_concurrency());
-    run.Run(target, workers, observer, result);
+    try {
+        JobRun run(m_archive, m_plan, m_calls, m_cancel);
+        run.Run(target, workers, observer, result);
+    } catch (...) {  // no memory for the run's state: nothing was written
+        result.stopped = true;
+        result.jobError = WhatOf(std::current_exception());
+    }
     result.cancelled = m_cancel.load();
     return result;
 }

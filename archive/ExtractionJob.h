@@ -35,6 +35,10 @@
 //    until the new ones are whole. A directory is never replaced.
 //  - Cancel() stops the job between files (a large file being copied is
 //    dropped, never left in part); what was written is whole.
+//  - An exception inside the job (no memory, no thread to start), on a
+//    worker or on the calling thread (the observer's included), stops it as
+//    a failure of the whole target does: every thread is joined, and Run()
+//    returns the result with `jobError`; it never throws.
 //
 // A small pool of worker threads (one per core) writes different directories
 // at the same time; steps inside one directory keep their order. The
@@ -76,8 +80,11 @@ struct ExtractionResult {
     bool cancelled = false;
     // A failure of the target as a whole (ExtractionFailure::TargetWide)
     // ended the run: `stoppedBy`, the last failure; nothing was tried after it.
+    // Also set, with `stoppedBy` left empty, when the job itself failed.
     bool stopped = false;
     ExtractionFailure stoppedBy;
+    // Not empty when an exception stopped the job: its what() (JobErrorText).
+    std::string jobError;
     // The first kKeptFailures failures, in plan order; failureCount counts all.
     std::vector<ExtractionFailure> failures;
     std::uint64_t failureCount = 0;

@@ -9,7 +9,7 @@
 #include "ArchiveFile.h"
 #include "ArchiveSource.h"
 #include "AsciiCase.h"
-#include "PortableName.h"
+#include "NativeFile.h"
 
 namespace {
 
@@ -462,7 +462,6 @@ private:
 ExtractionPlan PlanExtraction(const CArchiveFile& archive, const ExtractionSelection& selection)
 {
     ExtractionPlan plan;
-    plan.creationFailureText = selection.creationFailureText;
     plan.archiveEntries = archive.GetEntries().size();
     PlanBuilder builder(archive, selection, plan);
     for (const std::string& folder : selection.folders) {
@@ -489,12 +488,7 @@ bool IsSingleComponentName(const std::string& name)
 {
     const bool single =
         !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
-#ifdef _WIN32
-    // There a device name would reach the device, and "a." or "a " the file "a".
-    return single && IsPortableName(name);
-#else
-    return single;
-#endif
+    return single && SystemHoldsName(name);
 }
 
 bool IsEntryInFolder(const CArchiveEntry& entry, const std::string& folderName)

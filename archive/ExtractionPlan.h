@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "ExtractionTexts.h"
+
 class CArchiveEntry;
 class CArchiveFile;
 class CArchiveFolder;
@@ -31,9 +33,9 @@ class CArchiveFolder;
 struct ExtractionSelection {
     std::vector<std::string> folders;  // in the order given
     std::vector<std::string> files;    // after all folders, in the order given
-    // Prefixes the report of a folder whose directory cannot be made:
-    // "Could not make directory " (folder tree) or "Could not create directory ".
-    std::string creationFailureText;
+    // The words its failures are told in (FailureText): the folder tree's
+    // or the file list's. The plan does not read it.
+    DirectoryWording directoryWording = DirectoryWording::Create;
     // A plan that repeats the archive many times over (see PlanExtraction)
     // is planned only when this is set.
     bool allowRepeats = false;
@@ -64,7 +66,6 @@ struct ExtractionStep {
 
 struct ExtractionPlan {
     std::vector<ExtractionStep> steps;
-    std::string creationFailureText;
     std::uint64_t files = 0;  // files the plan writes (an entry written twice counts twice)
     std::uint64_t bytes = 0;  // their sizes together
     std::uint64_t directories = 0;  // MakeDirectory steps

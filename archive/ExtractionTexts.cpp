@@ -1,8 +1,81 @@
 #include "ExtractionTexts.h"
 
+#include "ExtractionFailure.h"
 #include "ExtractionPlan.h"
 #include "SizeText.h"
 #include "TextEncoding.h"
+#include "WindowsErrors.h"
+
+namespace {
+
+using Kind = ExtractionFailure::Kind;
+using Cause = ExtractionFailure::Cause;
+
+// The described message for `shown` (a name, or a path below the target).
+std::string KindText(const ExtractionFailure& failure, DirectoryWording wording, const std::string& shown)
+{
+    switch (failure.kind) {
+    case Kind::DirectoryNotCreated:
+        return (wording == DirectoryWording::Make ? "Could not make directory " : "Could not create directory ") +
+               shown;
+    case Kind::DirectoryNotEntered:
+        return "Could not change to directory " + shown;
+    case Kind::FileNotFound:
+        return "Could not find file " + shown + ".";
+    case Kind::FileNotCreated:
+        return "Could not create file " + shown;
+    case Kind::FileNotRead:
+        return "Could not read file " + shown;
+    case Kind::FileNotWritten:
+        return "Could not write file " + shown;
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::string FailureText(const ExtractionFailure& failure, DirectoryWording wording)
+{
+    return KindText(failure, wording, Cp1252ToUtf8(failure.name));
+}
+
+std::string FailureReason(const ExtractionFailure& failure)
+{
+    switch (failure.cause) {
+    case Cause::System:
+        return failure.error != 0 ? ErrorText(failure.error) : std::string();
+    case Cause::NameUnusable:
+        if (failure.name.empty() || failure.name == "." || failure.name == ".." ||
+            failure.name.find_first_of("\\/:") != std::string::npos)
+            return "not a single path component";
+        return "a name Windows cannot hold";
+    case Cause::ArchiveEndsEarly:
+        return "the archive ends before the file does";
+    case Cause::NoSuchEntry:
+        break;
+    }
+    return {};
+}
+
+std::string FailureLine(const ExtractionFailure& failure, DirectoryWording wording)
+{
+    // A file looked up by name is written into the target itself.
+    const std::string path = failure.folder.empty() || failure.kind == Kind::FileNotFound
+                                 ? failure.name
+                                 : failure.folder + "/" + failure.name;
+    std::string line = KindText(failure, wording, Cp1252ToUtf8(path));
+    const std::string why = FailureReason(failure);
+    if (!why.empty())
+        line += ": " + why;
+    return line;
+}
+
+std::string FailureBoxText(const ExtractionFailure& failure, DirectoryWording wording)
+{
+    const std::string text = FailureText(failure, wording);
+    const std::string why = FailureReason(failure);
+    return why.empty() ? text : text + "\n" + why;
+}
 
 std::string NotEnoughSpaceText(std::uint64_t needed, std::uint64_t available)
 {
@@ -42,6 +115,11 @@ std::string RepeatsText(const ExtractionPlan& plan, const ExtractionSelection& s
     }
     return "Extracting " + picked + " would " + would + " from an archive of " +
            CountText(plan.archiveEntries, "file") + ". Its folder names repeat each other.";
+}
+
+std::string JobErrorText(const std::string& what)
+{
+    return "The extraction failed: " + what;
 }
 
 std::string StoppedText(std::uint64_t filesWritten)

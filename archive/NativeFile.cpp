@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#else
+#include <unistd.h>
 #endif
+
+#include "PortableName.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +50,16 @@ int DescriptorOf(std::FILE* file)
     return _fileno(file);
 }
 
+bool IsPathSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool SystemHoldsName(const std::string& name)
+{
+    return IsPortableName(name);
+}
+
 #else
 
 std::FILE* OpenForReading(const std::string& utf8Path)
@@ -61,6 +75,16 @@ std::FILE* CreateNewFile(const std::string& utf8Path)
 int DescriptorOf(std::FILE* file)
 {
     return ::fileno(file);
+}
+
+bool IsPathSeparator(char c)
+{
+    return c == '/';
+}
+
+bool SystemHoldsName(const std::string&)
+{
+    return true;
 }
 
 #endif

@@ -18,6 +18,15 @@ std::string Utf8Path(const std::filesystem::path& path);
 // Opens the existing file `utf8Path` for reading, binary; null on failure.
 std::FILE* OpenForReading(const std::string& utf8Path);
 
+// True when the system holds `name` as written: any name on Linux; on
+// Windows, where a device name would reach the device and "a." or "a " the
+// file "a", only a portable one (IsPortableName).
+bool SystemHoldsName(const std::string& name);
+
+// True for a character that separates a path's components: / everywhere,
+// and \ on Windows.
+bool IsPathSeparator(char c);
+
 // Creates the file `utf8Path` for writing, binary, only when nothing of that
 // name exists (not even a dangling symbolic link, which is not followed); null
 // with errno set on failure, EEXIST when the name is taken. The new file gets

@@ -16,51 +16,12 @@
 #endif
 
 #include "ArchiveFormat.h"
+#include "FolderListing.h"
 #include "NativeFile.h"
 #include "PortableName.h"
 #include "TextEncoding.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Windows reads paths of 260 characters or more only in their \\?\ form:
-// the tree is scanned from the absolute path in that form, and shown without
-// it. Elsewhere paths stay as given.
-#ifdef _WIN32
-const std::wstring kLongPrefix = LR"(\\?\)";
-const std::wstring kLongSharePrefix = LR"(\\?\UNC\)";
-
-fs::path LongForm(const fs::path& path)
-{
-    std::error_code failure;
-    const std::wstring full = fs::absolute(path, failure).lexically_normal().wstring();
-    if (failure || full.rfind(kLongPrefix, 0) == 0)
-        return path;
-    if (full.rfind(LR"(\\)", 0) == 0)
-        return fs::path(kLongSharePrefix + full.substr(2));  // a share: \\server\share\...
-    return fs::path(kLongPrefix + full);
-}
-#else
-fs::path LongForm(const fs::path& path)
-{
-    return path;
-}
-#endif
-
-}  // namespace
-
-std::string ShownPath(const fs::path& path)
-{
-#ifdef _WIN32
-    const std::wstring& wide = path.native();
-    if (wide.rfind(kLongSharePrefix, 0) == 0)
-        return Utf8Path(fs::path(LR"(\\)" + wide.substr(kLongSharePrefix.size())));
-    if (wide.rfind(kLongPrefix, 0) == 0)
-        return Utf8Path(fs::path(wide.substr(kLongPrefix.size())));
-#endif
-    return Utf8Path(path);
-}
 
 namespace {
 
@@ -118,16 +79,7 @@ bool CheckedArchiveName(const std::string& utf8Name, const fs::path& where, std:
 // names: the ASCII letters and the accented ones of the code page.
 std::string FoldedCase(std::string name)
 {
-    for (char& c : name) {
-        const auto code = static_cast<unsigned char>(c);
-        if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7))
-            c = static_cast<char>(code + 0x20);
-        else if (code == 0x8A || code == 0x8C || code == 0x8E)
-            c = static_cast<char>(code + 0x10);
-        else if (code == 0x9F)
-            c = static_cast<char>(0xFF);
-    }
-    return name;
+    return Cp1252Lower(name);
 }
 
 namespace {
@@ -138,7 +90,7 @@ bool NamesApartInCase(const std::vector<PackItem>& items, std::string& error)
 {
     std::unordered_map<std::string, const PackItem*> seen;
     for (const PackItem& item : items) {
-        const auto [it, added] = seen.emplace(FoldedCase(item.name), &item);
+        const auto [it, added] = seen.emplace(Cp1252Lower(item.name), &item);
         if (!added) {
             error = "Names that differ only in case: " + ShownPath(it->second->source) + ", " + ShownPath(item.source);
             return false;
@@ -147,100 +99,25 @@ bool NamesApartInCase(const std::vector<PackItem>& items, std::string& error)
     return true;
 }
 
-// One item of a folder on disk, as the scan needs it.
-struct Child {
-    enum class Kind { Folder, File, Link, Other };
-    fs::path path;
-    Kind kind = Kind::Other;
-    std::uint64_t size = 0;  // files
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-};
-
-#ifdef _WIN32
-// The items of `folder` (in the \\?\ form), read with the Unicode API:
-// the run-time's directory functions stop at 260 characters.
-bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::string& error)
-{
-    WIN32_FIND_DATAW found;
-    const std::wstring pattern = folder.native() + (folder.native().back() == L'\\' ? L"*" : L"\\*");
-    HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        error = "Could not read folder " + ShownPath(folder) + ": " + std::generic_category().message(LastErrorAsErrno());
-        return false;
-    }
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        Child child;
-        child.path = folder / name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            child.kind = Child::Kind::Link;
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            child.kind = Child::Kind::Folder;
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
-            child.kind = Child::Kind::Other;
-        else
-            child.kind = Child::Kind::File;
-        child.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-        children.push_back(std::move(child));
-    } while (::FindNextFileW(search, &found));
-    const int failure = ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : LastErrorAsErrno();
-    ::FindClose(search);
-    if (failure != 0) {
-        error = "Could not read folder " + ShownPath(folder) + ": " + std::generic_category().message(failure);
-        return false;
-    }
-    return true;
-}
-#else
-bool ListFolder(const fs::path& folder, std::vector<Child>& children, std::string& error)
-{
-    std::error_code failure;
-    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
-        children.push_back({it->path()});
-    if (failure) {
-        error = "Could not read folder " + ShownPath(folder) + ": " + failure.message();
-        return false;
-    }
-    for (Child& child : children) {
-        struct stat status {};
-        if (::lstat(child.path.c_str(), &status) != 0) {
-            error = "Could not read " + ShownPath(child.path) + ": " + std::generic_category().message(errno);
-            return false;
-        }
-        child.kind = S_ISLNK(status.st_mode)   ? Child::Kind::Link
-                     : S_ISDIR(status.st_mode) ? Child::Kind::Folder
-                     : S_ISREG(status.st_mode) ? Child::Kind::File
-                                               : Child::Kind::Other;
-        child.size = static_cast<std::uint64_t>(status.st_size);
-        child.device = static_cast<std::uint64_t>(status.st_dev);
-        child.inode = static_cast<std::uint64_t>(status.st_ino);
-    }
-    return true;
-}
-#endif
-
 bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
 {
-    std::vector<Child> children;
+    std::vector<FolderChild> children;
     if (!ListFolder(folder.source, children, error))
         return false;
-    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+    std::sort(children.begin(), children.end(), [](const FolderChild& a, const FolderChild& b) {
         return a.path.filename().u8string() < b.path.filename().u8string();
     });
 
-    for (const Child& child : children) {
+    for (const FolderChild& child : children) {
         PackItem item;
         item.source = child.path;
         if (!CheckedArchiveName(child.path.filename().u8string(), child.path, item.name, error))
             return false;
-        if (child.kind == Child::Kind::Link) {
+        if (child.kind == FolderChild::Kind::Link) {
             error = "Symbolic link: " + ShownPath(child.path);
             return false;
         }
-        if (child.kind == Child::Kind::Folder) {
+        if (child.kind == FolderChild::Kind::Folder) {
             if (level + 1 > ArchiveFormat::kMaxDepth) {
                 error = "Folders nested deeper than 10 levels: " + ShownPath(child.path);
                 return false;
@@ -248,7 +125,7 @@ bool ScanFolder(PackItem& folder, std::size_t level, std::string& error)
             item.isFolder = true;
             if (!ScanFolder(item, level + 1, error))
                 return false;
-        } else if (child.kind == Child::Kind::File) {
+        } else if (child.kind == FolderChild::Kind::File) {
             item.size = child.size;
             item.device = child.device;
             item.inode = child.inode;
@@ -279,7 +156,7 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
         absolute = absolute.parent_path();
     if (!CheckedArchiveName(absolute.filename().u8string(), root.source, root.name, error))
         return false;
-    root.source = LongForm(root.source);
+    root.source = ScanPath(root.source);
     return ScanFolder(root, 1, error);
 }
 

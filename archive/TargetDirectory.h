@@ -8,7 +8,10 @@
 // O_NOFOLLOW); names are single path components resolved in it, so nothing
 // can lead out of the target, and the process's current directory is never
 // used. Windows: a directory is its whole wide path below the target, and a
-// name is appended to it as one component.
+// name is appended to it as one component; the directory itself is held
+// open for as long as the Directory lives, opened without following a
+// junction or symbolic link and without letting anyone rename or delete it,
+// so that its path keeps leading to it.
 //
 // Every call returns 0 or an errno value (a Windows error is mapped to the
 // nearest one). Not copyable; a Directory is shared between the steps that
@@ -75,8 +78,9 @@ public:
 
 private:
 #ifdef _WIN32
-    explicit Directory(std::wstring path) : m_path(std::move(path)) {}
+    Directory(std::wstring path, void* handle) : m_path(std::move(path)), m_handle(handle) {}
     std::wstring m_path;  // whole path, with a trailing separator
+    void* m_handle;       // the directory, held
 #else
     explicit Directory(int fd) : m_fd(fd) {}
     int m_fd;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "LongPath.h"
 #include "PortableName.h"
 #include "WideText.h"
 
@@ -28,22 +29,37 @@ bool LongFullPath(const std::string& utf8Path, std::wstring& full)
     if (written == 0 || written >= length)
         return false;
     path.resize(written);
-    if (path.rfind(LR"(\\?\)", 0) == 0)
-        full = path;
-    else if (path.rfind(LR"(\\)", 0) == 0)
-        full = LR"(\\?\UNC\)" + path.substr(2);  // a share: \\server\share\...
-    else
-        full = LR"(\\?\)" + path;
+    full = LongPathForm(path);
     if (full.back() != L'\\')
         full += L'\\';
     return true;
 }
 
-bool IsPlainDirectory(const std::wstring& path)
+// The directory at `path`, held: others may read and write in it, but not
+// rename or delete it (no FILE_SHARE_DELETE), so that `path` leads to it for
+// as long as the handle is open. With `followLinks` false a junction or
+// symbolic link is opened as itself and refused (ENOTDIR), never followed.
+HANDLE HoldDirectory(const std::wstring& path, bool followLinks, int& error)
 {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = LastErrorAsErrno();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle, &information)) {
+        error = LastErrorAsErrno();
+    } else if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+               (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        error = ENOTDIR;
+    } else {
+        error = 0;
+        return handle;
+    }
+    ::CloseHandle(handle);
+    return nullptr;
 }
 
 }  // namespace
@@ -79,7 +95,10 @@ TargetCalls TargetCalls::System()
     return calls;
 }
 
-Directory::~Directory() = default;
+Directory::~Directory()
+{
+    ::CloseHandle(m_handle);
+}
 
 std::wstring Directory::PathOf(const std::string& name) const
 {
@@ -94,12 +113,11 @@ std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& e
         error = ENOENT;
         return nullptr;
     }
-    const DWORD attributes = ::GetFileAttributesW(whole.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error = attributes == INVALID_FILE_ATTRIBUTES ? LastErrorAsErrno() : ENOTDIR;
+    // The target is the user's choice: a junction there is followed.
+    HANDLE handle = HoldDirectory(whole, true, error);
+    if (!handle)
         return nullptr;
-    }
-    return std::shared_ptr<const Directory>(new Directory(std::move(whole)));
+    return std::shared_ptr<const Directory>(new Directory(std::move(whole), handle));
 }
 
 int Directory::MakeSubDirectory(const std::string& name) const
@@ -114,10 +132,13 @@ std::shared_ptr<const Directory> Directory::OpenSubDirectory(const std::string& 
 {
     error = 0;
     const std::wstring path = PathOf(name);
-    // A junction or a symbolic link is not followed: it could lead anywhere.
-    if (path.empty() || !IsPlainDirectory(path)) {
-        error = path.empty() ? EINVAL : ENOTDIR;
+    if (path.empty()) {
+        error = EINVAL;
         return nullptr;
     }
-    return std::shared_ptr<const Directory>(new Directory(path + L'\\'));
+    // A junction or a symbolic link is not followed: it could lead anywhere.
+    HANDLE handle = HoldDirectory(path, false, error);
+    if (!handle)
+        return nullptr;
+    return std::shared_ptr<const Directory>(new Directory(path + L'\\', handle));
 }

@@ -98,6 +98,14 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out)
     return true;
 }
 
+std::string Cp1252Lower(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        c = Cp1252Lower(c);
+    return folded;
+}
+
 std::string ArchiveNameToNative(std::string_view archiveName)
 {
     return Cp1252ToUtf8(archiveName);

@@ -15,6 +15,23 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // for invalid UTF-8 or a character that Windows-1252 cannot hold.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 
+// The byte `c` of Windows-1252 text in lower case, as Windows compares
+// names: the ASCII letters and the accented capitals of the code page
+// (À-Þ but ×, and Š Œ Ž Ÿ). Every other byte stays.
+constexpr char Cp1252Lower(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return static_cast<char>(byte + 0x20);
+    if (byte == 0x8A || byte == 0x8C || byte == 0x8E)
+        return static_cast<char>(byte + 0x10);
+    if (byte == 0x9F)
+        return static_cast<char>(0xFF);
+    return c;
+}
+// `text` with every byte in lower case (Cp1252Lower).
+std::string Cp1252Lower(std::string_view text);
+
 // An archive name as a path component (UTF-8, as every path in the core).
 std::string ArchiveNameToNative(std::string_view archiveName);
 

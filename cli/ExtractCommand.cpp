@@ -15,6 +15,7 @@
 #include "TerminalText.h"
 #include "TextEncoding.h"
 #include "Vpry.h"
+#include "WindowsErrors.h"
 
 namespace vpry {
 namespace {
@@ -137,7 +138,6 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     ExtractionSelection selection;
     selection.folders = request.folders;
     selection.files = request.files;
-    selection.creationFailureText = "Could not create directory ";
     if (selection.folders.empty() && selection.files.empty()) {
         if (const CArchiveFolder* root = archive.GetRootFolder())
             selection.folders.push_back(root->GetName());
@@ -169,11 +169,14 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     if (result.targetUnusable)
         err << "vpry: Could not create directory " << EscapeControls(NativeToUtf8(request.target)) << ": "
-            << std::generic_category().message(result.targetError) << '\n';
+            << ErrorText(result.targetError) << '\n';
     else if (result.notEnoughSpace)
         err << "vpry: " << NotEnoughSpaceText(result.bytesNeeded, result.bytesFree) << '\n';
     else if (result.notEnoughInodes)
         err << "vpry: " << NotEnoughInodesText(result.inodesNeeded, result.inodesFree) << '\n';
+    else if (!result.jobError.empty())
+        err << "vpry: " << JobErrorText(result.jobError) << '\n'
+            << "vpry: " << StoppedText(result.filesWritten) << '\n';
     else if (result.stopped)
         err << "vpry: " << StoppedText(result.filesWritten) << '\n';
     else if (result.cancelled)

@@ -7,15 +7,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "Console.h"
 #include "TerminalText.h"
-
-#ifdef _WIN32
-#include <io.h>
-#define VPRY_ISATTY(fd) _isatty(fd)
-#else
-#include <unistd.h>
-#define VPRY_ISATTY(fd) ::isatty(fd)
-#endif
 
 namespace {
 
@@ -35,7 +28,7 @@ bool IsTerminal(const std::ostream& stream)
 {
     // A dumb terminal (an editor's shell buffer) shows escape sequences as text.
     const char* term = std::getenv("TERM");
-    return &stream == &std::cerr && VPRY_ISATTY(2) && !(term && std::string_view(term) == "dumb");
+    return &stream == &std::cerr && vpry::DescriptorIsTerminal(2) && !(term && std::string_view(term) == "dumb");
 }
 
 void TerminalReport::ClearLine()
@@ -59,7 +52,7 @@ void TerminalReport::OnProgress(const ExtractionProgress& progress)
 void TerminalReport::OnFailure(const ExtractionFailure& failure)
 {
     ClearLine();
-    m_err << "vpry: " << EscapeControls(failure.Line()) << '\n' << std::flush;
+    m_err << "vpry: " << EscapeControls(FailureLine(failure, DirectoryWording::Create)) << '\n' << std::flush;
 }
 
 void TerminalReport::Done()

@@ -2,12 +2,7 @@
 
 #include <cerrno>
 
-#ifdef _WIN32
-#include <io.h>
-#define write _write
-#else
-#include <unistd.h>
-#endif
+#include "Console.h"
 
 namespace vpry {
 
@@ -15,7 +10,7 @@ std::streamsize FileDescriptorBuffer::xsputn(const char* text, std::streamsize s
 {
     std::streamsize written = 0;
     while (m_error == 0 && written < size) {
-        const auto result = write(m_fd, text + written, static_cast<unsigned>(size - written));
+        const long result = WriteToDescriptor(m_fd, text + written, static_cast<unsigned>(size - written));
         if (result > 0)
             written += result;
         else if (result < 0 && errno != EINTR)

@@ -9,7 +9,6 @@
 std::wstring Widen(const std::string& utf8);
 // The UTF-8 form of `wide`.
 std::string Narrow(const std::wstring& wide);
-// The errno value nearest to the thread's last Windows error (EIO for
-// those without one).
+// The errno value for the thread's last Windows error (WindowsErrorToErrno).
 int LastErrorAsErrno();
 #endif

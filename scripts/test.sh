@@ -2,7 +2,9 @@
 # Installs what is needed, builds, and runs the whole test suite: once as
 # built for users, then each of its test programs three times over in a
 # shuffled order (which finds tests that depend on each other), once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the tests that run
+# threads under ThreadSanitizer; builds every file on its own (without
+# batches); runs each fuzz target for
 # 30 seconds, and the core's and vpry's tests cross-built for Windows, under
 # Wine. Every build goes through ccache (scripts/ccache-launcher.sh), and the
 # builds after the first make only what their tests run.
@@ -34,6 +36,25 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
+
+phase "the job's and the runner's tests under ThreadSanitizer"
+# Only the programs whose tests run threads: the core's (the extraction job's
+# workers) and the browser's runner alone (runner_tests: the job's reports
+# handed to the window's thread). Line tables only, as above.
+BUILD_TARGETS="archive_tests runner_tests" bash "$root/scripts/build.sh" "$root/build-tsan" -DVAULTPRY_WERROR=ON \
+  -DVAULTPRY_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVAULTPRY_BENCH=OFF \
+  -DVAULTPRY_TESTS_BY_PROGRAM=ON
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
+  ctest --test-dir "$root/build-tsan" --output-on-failure -j "$(nproc)" -R '^(archive_tests|runner_tests)\.'
+
+phase "every file built on its own, without batches"
+# A batch compiles sixteen files as one, so a file that misses an include
+# builds there through the files before it. Here each file is compiled
+# alone: the libraries and programs, unoptimised and without debugger
+# information (the cheapest compile), no tests or benchmarks (the batched
+# build has compiled and run them), through ccache like every build.
+bash "$root/scripts/build.sh" "$root/build-single" -DVAULTPRY_WERROR=ON -DVAULTPRY_UNITY_BUILD=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DVAULTPRY_TESTS=OFF -DVAULTPRY_BENCH=OFF
 
 phase "each fuzz target for 30 seconds, built with clang, under ASan and UBSan"
 bash "$root/scripts/fuzz.sh" 30

@@ -13,7 +13,8 @@
 #include "framework/DialogUnits.h"
 #include "framework/MessageBoxQt.h"
 
-ExtractionFailureSummary::ExtractionFailureSummary(const ExtractionResult& result, QWidget* parent)
+ExtractionFailureSummary::ExtractionFailureSummary(const ExtractionResult& result, DirectoryWording wording,
+                                                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(MessageBoxCaption());
@@ -26,7 +27,7 @@ ExtractionFailureSummary::ExtractionFailureSummary(const ExtractionResult& resul
     m_lines->setReadOnly(true);
     m_lines->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Plain text: names may hold '<' and show as they are.
-    m_lines->setPlainText(QString::fromStdString(FailureSummaryLines(result)));
+    m_lines->setPlainText(QString::fromStdString(FailureSummaryLines(result, wording)));
     m_lines->setMinimumSize(480, 240);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

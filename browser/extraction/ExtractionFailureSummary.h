@@ -5,6 +5,8 @@
 // the clipboard, and Close. Modal; lives for one exec().
 #include <QDialog>
 
+#include "ExtractionTexts.h"
+
 struct ExtractionResult;
 class QLabel;
 class QPlainTextEdit;
@@ -13,7 +15,7 @@ class QPushButton;
 class ExtractionFailureSummary : public QDialog {
     Q_OBJECT
 public:
-    ExtractionFailureSummary(const ExtractionResult& result, QWidget* parent = nullptr);
+    ExtractionFailureSummary(const ExtractionResult& result, DirectoryWording wording, QWidget* parent = nullptr);
 
     QLabel* GetHeading() const { return m_heading; }
     QPlainTextEdit* GetLines() const { return m_lines; }

@@ -35,10 +35,8 @@ ReplaceableHandler<bool(QWidget*, const std::string&, const std::vector<std::str
         return false;
     });
 
-ReplaceableHandler<void(QWidget*, const ExtractionResult&)> g_failureSummary([](QWidget*,
-                                                                                const ExtractionResult& result) {
-    AfxMessageBox(FailureSummaryHeading(result));
-});
+ReplaceableHandler<void(QWidget*, const ExtractionResult&, DirectoryWording)> g_failureSummary(
+    [](QWidget*, const ExtractionResult& result, DirectoryWording) { AfxMessageBox(FailureSummaryHeading(result)); });
 
 QWidget* BoxParent(QWidget* parent)
 {
@@ -138,9 +136,9 @@ bool QuitBox(QWidget* parent)
     return box.exec() == QMessageBox::Yes;
 }
 
-void SummaryDialog(QWidget* parent, const ExtractionResult& result)
+void SummaryDialog(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)
 {
-    ExtractionFailureSummary dialog(result, BoxParent(parent));
+    ExtractionFailureSummary dialog(result, wording, BoxParent(parent));
     dialog.exec();
 }
 
@@ -156,9 +154,9 @@ bool AskToExtractRepeats(QWidget* parent, const std::string& text, const std::ve
     return g_repeatsQuestion(parent, text, names);
 }
 
-void ShowFailureSummary(QWidget* parent, const ExtractionResult& result)
+void ShowFailureSummary(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)
 {
-    g_failureSummary(parent, result);
+    g_failureSummary(parent, result, wording);
 }
 
 bool AskToStopAndQuit(QWidget* parent)
@@ -204,10 +202,10 @@ std::string FailureSummaryHeading(const ExtractionResult& result)
     return heading + ".";
 }
 
-std::string FailureSummaryLines(const ExtractionResult& result)
+std::string FailureSummaryLines(const ExtractionResult& result, DirectoryWording wording)
 {
     std::string lines;
     for (const ExtractionFailure& failure : result.failures)
-        lines += failure.Line() + "\n";
+        lines += FailureLine(failure, wording) + "\n";
     return lines;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ExtractionTexts.h"
+
 class QWidget;
 struct ExtractionResult;
 
@@ -20,10 +22,10 @@ enum class FailureChoice { Skip, SkipAll, Stop };
 using FailureQuestion = std::function<FailureChoice(QWidget* parent, const std::string& text)>;
 using RepeatsQuestion =
     std::function<bool(QWidget* parent, const std::string& text, const std::vector<std::string>& names)>;
-using FailureSummary = std::function<void(QWidget* parent, const ExtractionResult& result)>;
+using FailureSummary = std::function<void(QWidget* parent, const ExtractionResult& result, DirectoryWording wording)>;
 using QuitQuestion = std::function<bool(QWidget* parent)>;
 
-// A box with the failure's text (ExtractionFailure::BoxText) and Skip (the
+// A box with the failure's text (FailureBoxText) and Skip (the
 // default button), Skip All and Stop.
 FailureChoice AskOnFailure(QWidget* parent, const std::string& text);
 // A box with `text` and Yes / No (No the default); true for Yes. `names`
@@ -34,8 +36,9 @@ bool AskToExtractRepeats(QWidget* parent, const std::string& text, const std::ve
 // "An extraction is running. Stop it and quit?" with Yes / No (No the
 // default); true for Yes. By default (no box) true.
 bool AskToStopAndQuit(QWidget* parent);
-// The failures of `result` (those it keeps, and their count) with a Copy button.
-void ShowFailureSummary(QWidget* parent, const ExtractionResult& result);
+// The failures of `result` (those it keeps, and their count, in `wording`)
+// with a Copy button.
+void ShowFailureSummary(QWidget* parent, const ExtractionResult& result, DirectoryWording wording);
 
 // Each installs `handler` (empty: the default) and returns the one it replaces.
 FailureQuestion ReplaceFailureQuestion(FailureQuestion handler);
@@ -48,5 +51,5 @@ void InstallExtractionQuestionBoxes();
 
 // "1,234 files and folders could not be extracted; the first 1,000 are listed."
 std::string FailureSummaryHeading(const ExtractionResult& result);
-// One line per failure kept by `result` (ExtractionFailure::Line).
-std::string FailureSummaryLines(const ExtractionResult& result);
+// One line per failure kept by `result` (FailureLine).
+std::string FailureSummaryLines(const ExtractionResult& result, DirectoryWording wording);

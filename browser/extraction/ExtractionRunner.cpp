@@ -31,10 +31,11 @@
 // the job has ended.
 class ExtractionRunner::Observer : public ExtractionObserver {
 public:
-    Observer(QObject& runner, const std::function<void(const ExtractionProgress&)>& seam,
+    Observer(QObject& runner, DirectoryWording wording, const std::function<void(const ExtractionProgress&)>& seam,
              std::function<void()> progressChanged, std::function<FailureChoice(const std::string&)> ask,
              std::function<void()> stop, bool askOnFailure)
         : m_runner(runner),
+          m_wording(wording),
           m_seam(seam),
           m_progressChanged(std::move(progressChanged)),
           m_ask(std::move(ask)),
@@ -66,7 +67,7 @@ public:
     {
         if (!m_askOnFailure || failure.TargetWide() || m_skipAll || m_stopped)
             return;
-        const std::string text = failure.BoxText();
+        const std::string text = FailureBoxText(failure, m_wording);
         std::unique_lock<std::mutex> lock(m_mutex);
         m_answered = false;
         QMetaObject::invokeMethod(
@@ -107,6 +108,7 @@ public:
 
 private:
     QObject& m_runner;
+    const DirectoryWording m_wording;
     const std::function<void(const ExtractionProgress&)>& m_seam;
     std::function<void()> m_progressChanged;
     std::function<FailureChoice(const std::string&)> m_ask;
@@ -131,6 +133,7 @@ struct ExtractionRunner::Run {
     ExtractionJob job;
     QString target;
     std::string targetFailureText;
+    DirectoryWording wording = DirectoryWording::Create;
     FailureMode failures = FailureMode::Ask;
     Done done;
     std::unique_ptr<Observer> observer;
@@ -185,22 +188,25 @@ bool ExtractionRunner::Start(const CArchiveFile& archive, const ExtractionSelect
         allowed.allowRepeats = true;
         plan = PlanExtraction(archive, allowed);
     }
-    return Start(archive, std::move(plan), target, targetFailureText, FailureMode::Ask, std::move(done));
+    return Start(archive, std::move(plan), target, targetFailureText, FailureMode::Ask, std::move(done),
+                 selection.directoryWording);
 }
 
 bool ExtractionRunner::Start(const CArchiveFile& archive, ExtractionPlan plan, const QString& target,
-                             const std::string& targetFailureText, FailureMode failures, Done done)
+                             const std::string& targetFailureText, FailureMode failures, Done done,
+                             DirectoryWording wording)
 {
     if (m_run)
         return false;
     auto run = std::make_unique<Run>(archive, std::move(plan), target, calls);
     run->targetFailureText = targetFailureText;
+    run->wording = wording;
     run->failures = failures;
     run->done = std::move(done);
     run->job.SetWorkers(workers);
     Run* at = run.get();
     run->observer = std::make_unique<Observer>(
-        *this, jobProgress,
+        *this, wording, jobProgress,
         [at] {
             if (at->dialog)
                 at->dialog->SetProgress(at->observer->Latest());
@@ -284,14 +290,16 @@ void ExtractionRunner::Finish()
         AfxMessageBox(NotEnoughSpaceText(result.bytesNeeded, result.bytesFree));
     else if (result.notEnoughInodes)
         AfxMessageBox(NotEnoughInodesText(result.inodesNeeded, result.inodesFree));
+    else if (!result.jobError.empty())
+        AfxMessageBox(JobErrorText(result.jobError) + "\n\n" + StoppedText(result.filesWritten));
     else if (result.stopped)
-        AfxMessageBox(result.stoppedBy.BoxText() + "\n\n" + StoppedText(result.filesWritten));
+        AfxMessageBox(FailureBoxText(result.stoppedBy, run->wording) + "\n\n" + StoppedText(result.filesWritten));
     if (run->failures == FailureMode::Tell && !result.stopped) {
         for (const ExtractionFailure& failure : result.failures)
-            AfxMessageBox(failure.BoxText());
+            AfxMessageBox(FailureBoxText(failure, run->wording));
     }
     if (run->observer->SkippedAll())
-        ShowFailureSummary(m_parent, result);
+        ShowFailureSummary(m_parent, result, run->wording);
     if (run->done)
         run->done(result);
     // Told last, so that a window waiting to close hears it after the

@@ -78,9 +78,11 @@ public:
     // runs or when the repeats were refused (`done` is then told the refusal).
     bool Start(const CArchiveFile& archive, const ExtractionSelection& selection, const QString& target,
                const std::string& targetFailureText, Done done);
-    // Starts carrying out a plan made by the caller.
+    // Starts carrying out a plan made by the caller; `wording` names a
+    // folder that could not be made, in the command's words.
     bool Start(const CArchiveFile& archive, ExtractionPlan plan, const QString& target,
-               const std::string& targetFailureText, FailureMode failures, Done done);
+               const std::string& targetFailureText, FailureMode failures, Done done,
+               DirectoryWording wording = DirectoryWording::Create);
 
     bool IsRunning() const { return m_run != nullptr; }
     // Asks the running job to stop between files; its `done` follows.

@@ -127,7 +127,7 @@ SelectedItems FindAnywhereView::GetSelectedItems() const
 {
     SelectedItems items;
     items.targetFailureText = "Could not create directory ";
-    items.byName.creationFailureText = "Could not create directory ";
+    items.byName.directoryWording = DirectoryWording::Create;
     for (const int row : SelectedRows()) {
         const std::int64_t position = m_model->GetPosition(row);
         if (position >= 0)

@@ -3,22 +3,16 @@
 #include <array>
 
 #include "ArchiveFile.h"
+#include "TextEncoding.h"
 
 namespace {
 
+// Cp1252Lower of every byte, looked up once per byte of a search's names.
 std::array<char, 256> MakeFoldTable()
 {
     std::array<char, 256> table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        int folded = byte;
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
-            folded = byte + 0x20;
-        else if (byte == 0x8A || byte == 0x8C || byte == 0x8E)  // Š Œ Ž
-            folded = byte + 0x10;
-        else if (byte == 0x9F)  // Ÿ
-            folded = 0xFF;
-        table[static_cast<std::size_t>(byte)] = static_cast<char>(folded);
-    }
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = Cp1252Lower(static_cast<char>(byte));
     return table;
 }
 

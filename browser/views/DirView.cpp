@@ -234,7 +234,7 @@ SelectedItems CDirView::GetSelectedItems() const
 {
     SelectedItems items;
     items.targetFailureText = "Could not change to directory ";
-    items.byName.creationFailureText = "Could not make directory ";
+    items.byName.directoryWording = DirectoryWording::Make;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     items.byName.exact = m_ownFilesOnly;
     // The folder is found again by its name, in archive bytes. A label with

@@ -477,7 +477,7 @@ SelectedItems CFilesView::GetSelectedItems() const
 {
     SelectedItems items;
     items.targetFailureText = "Could not create directory ";
-    items.byName.creationFailureText = "Could not create directory ";
+    items.byName.directoryWording = DirectoryWording::Create;
     items.byName.exact = m_ownFilesOnly;
     for (const QModelIndex& index : SelectedRowsInOrder()) {
         std::string name = index.data(FileListModel::ArchiveNameRole).toByteArray().toStdString();

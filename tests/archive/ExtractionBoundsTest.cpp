@@ -52,7 +52,7 @@ protected:
     {
         ExtractionSelection selection;
         selection.folders = std::move(folders);
-        selection.creationFailureText = "Could not create directory ";
+        selection.directoryWording = DirectoryWording::Create;
         return selection;
     }
 

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -27,7 +29,7 @@ Strings Texts(const ExtractionResult& result)
 {
     Strings texts;
     for (const ExtractionFailure& failure : result.failures)
-        texts.push_back(failure.Text());
+        texts.push_back(FailureText(failure, DirectoryWording::Create));
     return texts;
 }
 
@@ -51,7 +53,6 @@ protected:
     {
         ExtractionSelection selection;
         selection.folders = std::move(folders);
-        selection.creationFailureText = "Could not create directory ";
         return selection;
     }
 
@@ -242,17 +243,15 @@ TEST_F(ExtractionJobTest, AFailureOfTheWholeTargetEndsTheRun)
                     failed = true;
                     return error;
                 };
-                ExtractionSelection selection = Folders({"R"});
-                selection.creationFailureText = "Could not create directory ";
-                ExtractionJob job(opened, PlanExtraction(opened, selection), target, calls);
+                ExtractionJob job(opened, PlanExtraction(opened, Folders({"R"})), target, calls);
                 job.SetWorkers(workers);
                 const ExtractionResult result = job.Run();
                 EXPECT_TRUE(result.stopped);
                 EXPECT_FALSE(result.cancelled);
                 EXPECT_EQ(result.failureCount, 1u);
                 EXPECT_EQ(Texts(result), Strings{at.text});
-                EXPECT_EQ(result.stoppedBy.Text(), at.text);
-                EXPECT_EQ(result.stoppedBy.Reason(), std::generic_category().message(error));
+                EXPECT_EQ(FailureText(result.stoppedBy, DirectoryWording::Create), at.text);
+                EXPECT_EQ(FailureReason(result.stoppedBy), std::generic_category().message(error));
                 if (workers == 1) {
                     EXPECT_EQ(callsAfter.load(), 0);
                     EXPECT_EQ(result.filesWritten, at.written);
@@ -286,19 +285,76 @@ TEST_F(ExtractionJobTest, FailuresGiveTheirPathAndReason)
     };
     ExtractionSelection selection = Folders({"R"});
     selection.files = {"NOPE"};
-    selection.creationFailureText = "Could not make directory ";
     Strings lines;
     for (int run = 0; run < 2; ++run) {  // the second finds R there
         ExtractionJob job(opened, PlanExtraction(opened, selection), target, calls);
         const ExtractionResult result = job.Run();
         for (const ExtractionFailure& failure : result.failures)
-            lines.push_back(failure.Line());
+            lines.push_back(FailureLine(failure, DirectoryWording::Make));
         if (run == 1) {
-            EXPECT_EQ(result.failures[0].BoxText(), "Could not make directory R\nFile exists");
+            EXPECT_EQ(FailureBoxText(result.failures[0], DirectoryWording::Make),
+                      "Could not make directory R\nFile exists");
+            EXPECT_EQ(FailureBoxText(result.failures[0], DirectoryWording::Create),
+                      "Could not create directory R\nFile exists");
         }
     }
     EXPECT_EQ(lines, (Strings{"Could not write file R/SUB/C: File too large", "Could not find file NOPE.",
                               "Could not make directory R: File exists", "Could not find file NOPE."}));
+}
+
+// An exception anywhere in the job (a worker's, the calling thread's, the
+// observer's) stops it and comes back in its result; every thread is joined
+// and only whole files are left.
+TEST_F(ExtractionJobTest, AnExceptionStopsTheJobAndComesBackInItsResult)
+{
+    const CArchiveFile& opened = Open(SmallTree());
+    using Call = TargetCalls::Call;
+    struct ThrowingObserver : ExtractionObserver {
+        void OnFailure(const ExtractionFailure&) override { throw std::runtime_error("observer"); }
+    };
+    const struct {
+        const char* where;
+        Call call;
+        const char* name;  // empty: the observer throws (on a failure to create C)
+    } cases[] = {
+        {"making a directory", Call::MakeDirectory, "SUB"},
+        {"creating a file", Call::CreateFile, "C"},
+        {"writing a file", Call::WriteFile, "B"},
+        {"telling a failure", Call::CreateFile, ""},
+    };
+    for (const auto& c : cases) {
+        for (const unsigned workers : {1u, 3u}) {
+            SCOPED_TRACE(std::string(c.where) + ", workers " + std::to_string(workers));
+            fs::remove_all(target);
+            fs::create_directory(target);
+            TargetCalls calls = TargetCalls::System();
+            const bool observerThrows = *c.name == '\0';
+            calls.injectedError = [&](Call call, const std::string& name) {
+                if (observerThrows)
+                    return call == Call::CreateFile && name == "C" ? EACCES : 0;
+                if (call == c.call && name == c.name)
+                    throw std::runtime_error("injected");
+                return 0;
+            };
+            ThrowingObserver observer;
+            ExtractionJob job(opened, PlanExtraction(opened, Folders({"R"})), target, calls);
+            job.SetWorkers(workers);
+            ExtractionResult result;
+            EXPECT_NO_THROW(result = job.Run(observerThrows ? &observer : nullptr));
+            EXPECT_TRUE(result.stopped);
+            EXPECT_FALSE(result.Complete());
+            EXPECT_EQ(result.jobError, observerThrows ? "observer" : "injected");
+            // Whole files, no temporaries.
+            const std::map<std::string, std::size_t> sizes = {{"A", 600}, {"B", 400}, {"E", 0}, {"C", 1}};
+            const DiskTree written = ReadDiskTree(target);
+            EXPECT_EQ(written.files.size(), result.filesWritten);
+            for (const auto& [path, bytes] : written.files) {
+                const auto size = sizes.find(fs::path(path).filename().string());
+                ASSERT_NE(size, sizes.end()) << path;
+                EXPECT_EQ(bytes.size(), size->second) << path;
+            }
+        }
+    }
 }
 
 // R holds `parents` folders P0, P1, ..., each with a folder X holding one

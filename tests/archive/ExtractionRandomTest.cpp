@@ -135,7 +135,7 @@ std::vector<std::string> RunJob(const CArchiveFile& archive, ExtractionSelection
     EXPECT_FALSE(result.targetUnusable || result.notEnoughSpace || result.cancelled);
     std::vector<std::string> texts;
     for (const ExtractionFailure& failure : result.failures)
-        texts.push_back(failure.Text());
+        texts.push_back(FailureText(failure, selection.directoryWording));
     return texts;
 }
 
@@ -170,7 +170,7 @@ TEST_P(ExtractionRandom, MatchesTheReferenceWalks)
         names.push_back("S");
         names.push_back("");
         ExtractionSelection folders;
-        folders.creationFailureText = "Could not make directory ";
+        folders.directoryWording = DirectoryWording::Make;
         for (const std::string& name : names) {
             folders.folders.push_back(name);
             reference.Tree(name, "Could not make directory ", "");

@@ -48,14 +48,14 @@ protected:
         const ExtractionResult result = job.Run();
         EXPECT_FALSE(result.targetUnusable);
         for (const ExtractionFailure& failure : result.failures)
-            texts.push_back(failure.Text());
+            texts.push_back(FailureText(failure, selection.directoryWording));
     }
     // The folder `name` and its tree, as the folder tree's Extract command asks.
-    void Tree(const std::string& name, const std::string& creationFailureText, const std::string& into = "")
+    void Tree(const std::string& name, DirectoryWording wording, const std::string& into = "")
     {
         ExtractionSelection selection;
         selection.folders = {name};
-        selection.creationFailureText = creationFailureText;
+        selection.directoryWording = wording;
         Run(selection, into.empty() ? target : into);
     }
     // The first file named `name`, ignoring ASCII case.
@@ -150,7 +150,7 @@ TEST_P(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
                                                               FolderNode("DEEP", {FileNode("C", "")})})}),
                      FileNode("README", "read me")})}));
 
-    Tree("DATA", "Could not make directory ");
+    Tree("DATA", DirectoryWording::Make);
     ExpectCurrentDirectoryUnchanged();
     EXPECT_TRUE(texts.empty());
     DiskTree expected;
@@ -162,14 +162,14 @@ TEST_P(ExtractionTest, TreeWithFilesSubFoldersAndSimilarNames)
 
     // An existing directory is never entered: nothing of it is written.
     fs::remove(target + "/DATA/RULES.INI");
-    Tree("DATA", "Could not make directory ");
+    Tree("DATA", DirectoryWording::Make);
     EXPECT_EQ(texts, std::vector<std::string>{"Could not make directory DATA"});
     EXPECT_FALSE(fs::exists(target + "/DATA/RULES.INI"));
     ExpectCurrentDirectoryUnchanged();
 
     // Files of the top-level listing belong to no folder.
     texts.clear();
-    Tree("ROOT", "Could not create directory ");
+    Tree("ROOT", DirectoryWording::Create);
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(Result().files.count("ROOT/README"), 1u);
     EXPECT_EQ(Result().files.count("ROOT/DATA/MAPS2/DEEP/C"), 1u);
@@ -183,7 +183,7 @@ TEST_P(ExtractionTest, RepeatedFolderNameTakesTheSubFoldersOfTheFirst)
         "ROOT",
         {FolderNode("A", {FolderNode("S", {FileNode("X.TXT", "x")})}),
          FolderNode("B", {FolderNode("S", {FileNode("Y.TXT", "y"), FolderNode("T", {FileNode("Z", "z")})})})})}));
-    Tree("B", "Could not create directory ");
+    Tree("B", DirectoryWording::Create);
     DiskTree expected;
     expected.directories = {"B", "B/S"};
     expected.files = {{"B/S/X.TXT", "x"}, {"B/S/Y.TXT", "y"}};
@@ -197,7 +197,7 @@ TEST_P(ExtractionTest, FolderNamedLikeItsAncestorEnds)
         "ROOT",
         {FolderNode("DATA", {FileNode("F1", "1"),
                              FolderNode("DATA", {FileNode("F2", "2"), FolderNode("SUB", {FileNode("F3")})})})})}));
-    Tree("ROOT", "Could not create directory ");
+    Tree("ROOT", DirectoryWording::Create);
     ExpectCurrentDirectoryUnchanged();
     EXPECT_TRUE(texts.empty());
     // The inner DATA is looked up by name and found as the outer one, which
@@ -217,7 +217,7 @@ TEST_P(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
     Open(BuildArchiveBytes({FolderNode(
         "ROOT", {FolderNode("A", {FolderNode("S", {FileNode("X", "x"), FolderNode("T", {FileNode("Z", "z")})})}),
                  FolderNode("B", {FolderNode("S", {FileNode("Y", "y")})})})}));
-    Tree("ROOT", "Could not create directory ");
+    Tree("ROOT", DirectoryWording::Create);
     EXPECT_TRUE(texts.empty());
     DiskTree expected;
     expected.directories = {"ROOT", "ROOT/A", "ROOT/A/S", "ROOT/A/S/T", "ROOT/B", "ROOT/B/S"};
@@ -226,7 +226,7 @@ TEST_P(ExtractionTest, SubFoldersOfAFolderFoundTwiceAreVisitedOnce)
     EXPECT_EQ(Result(), expected);
 
     // A later extraction is a new walk: S's sub-folders are visited again.
-    Tree("B", "Could not create directory ");
+    Tree("B", DirectoryWording::Create);
     EXPECT_EQ(Result().directories.count("B/S/T"), 1u);
     ExpectCurrentDirectoryUnchanged();
 }
@@ -261,7 +261,7 @@ TEST_P(ExtractionTest, NamesHoldingEachOtherMakeNoMoreDirectoriesThanFolderRecor
     }
     ASSERT_EQ(folderRecords, names * names + 2);
 
-    Tree("ROOT", "Could not create directory ");
+    Tree("ROOT", DirectoryWording::Create);
     EXPECT_TRUE(texts.empty());
     ExpectCurrentDirectoryUnchanged();
     const DiskTree result = Result();
@@ -319,8 +319,8 @@ TEST_P(ExtractionTest, NamesThatAreNoSinglePathComponentWriteNothing)
                              FileNode("a\\b"), FileNode("ok.txt", "ok"), FolderNode("..", {FileNode("P")}),
                              FolderNode(".", {}), FolderNode("a/b", {}), FolderNode("..\\..", {}),
                              FolderNode("C:x", {}), FolderNode("", {}), FolderNode("GOOD", {FileNode("g", "g")})})}));
-    Tree("ROOT", "Could not create directory ");
-    Tree("../escape", "Could not make directory ");
+    Tree("ROOT", DirectoryWording::Create);
+    Tree("../escape", DirectoryWording::Make);
     File("../evil");
     ExpectCurrentDirectoryUnchanged();
     EXPECT_EQ(texts,
@@ -351,7 +351,7 @@ TEST_P(ExtractionTest, TruncatedArchiveLeavesNoPartialFileAndKeepsTheOldOne)
              .bytes());
     WriteFileBytes(target + "/CUT", "precious");
     File("CUT");
-    Tree("R", "Could not create directory ");
+    Tree("R", DirectoryWording::Create);
     EXPECT_EQ(texts, (std::vector<std::string>{"Could not read file CUT", "Could not read file CUT",
                                                              "Could not read file LATE"}));
     DiskTree expected;
@@ -425,7 +425,7 @@ TEST_P(ExtractionTest, WritesBelowThePathLengthLimit)
     }
     // Too deep to compare paths: a mark left here tells the place again.
     WriteFileBytes("mark", "deep start");
-    Tree("ROOT", "Could not make directory ", ".");
+    Tree("ROOT", DirectoryWording::Make, ".");
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(ReadFileBytes("mark"), "deep start");
     EXPECT_EQ(ReadFileBytes("ROOT/SUB/F"), "f");
@@ -435,7 +435,7 @@ TEST_P(ExtractionTest, ClosedArchiveAndArchiveWithoutRoot)
 {
     Open(ArchiveBuilder().File(0, "LOOSE", 1, 88).End(44).Bytes(88, "x").bytes());
     EXPECT_EQ(archive->GetRootFolder(), nullptr);
-    Tree("ANY", "Could not create directory ");
+    Tree("ANY", DirectoryWording::Create);
     File("loose");
     DiskTree expected;
     expected.directories = {"ANY"};

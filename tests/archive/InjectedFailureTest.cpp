@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #ifndef _WIN32
@@ -69,7 +70,6 @@ protected:
     {
         ExtractionSelection selection;
         selection.folders = {name};
-        selection.creationFailureText = "Could not create directory ";
         Run(selection, observer);
     }
     void ExtractFile(const std::string& name)
@@ -86,7 +86,7 @@ protected:
         EXPECT_FALSE(result.targetUnusable);
         stopped = result.stopped;
         for (const ExtractionFailure& failure : result.failures)
-            texts.push_back(failure.Text());
+            texts.push_back(FailureText(failure, DirectoryWording::Create));
     }
 
     CArchiveFile& Open(const ArchiveBuilder& builder)
@@ -257,13 +257,23 @@ ArchiveBuilder TreeWithAFirstFailure()
 TEST_F(InjectedFailure, TopFolderRemovedWhileExtractingIntoItStopsTheRunWithOneMessage)
 {
     Open(TreeWithAFirstFailure());
-    ActAtFirstFailure hook([this] { fs::remove_all(target + "/R"); });
+    ActAtFirstFailure hook([this] {
+        std::error_code refused;  // Windows: the job holds the folder
+        fs::remove_all(target + "/R", refused);
+    });
     ExtractTree("R", &hook);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not change to directory R"}));
     EXPECT_EQ(fs::current_path(), startedIn);
-    EXPECT_TRUE(fs::is_empty(target));
     ExpectNothingOutsideTarget();
+#ifdef _WIN32
+    // The job holds the folder it works in, which is then not removed (or
+    // swapped for a junction) under it: the rest is written there.
+    EXPECT_EQ(texts, Strings{"Could not read file CUT"});
+#else
+    EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
+    EXPECT_TRUE(fs::is_empty(target));
+#endif
 }
 
 TEST_F(InjectedFailure, FolderMovedWhileExtractingIntoItIsFilledWhereItNowIs)

@@ -66,15 +66,15 @@ protected:
         ASSERT_TRUE(archive->IsOpen());
         std::filesystem::create_directory(dir / "out");
         target = QString::fromStdString(dir / "out");
-        selection.creationFailureText = "Could not create directory ";
         m_previousQuestion = ReplaceFailureQuestion([this](QWidget*, const std::string& text) {
             asked.push_back(text);
             EXPECT_EQ(QThread::currentThread(), qApp->thread());
             return asked.size() <= answers.size() ? answers[asked.size() - 1] : FailureChoice::Skip;
         });
-        m_previousSummary = ReplaceFailureSummary([this](QWidget*, const ExtractionResult& result) {
-            summaries.push_back(FailureSummaryHeading(result) + "\n" + FailureSummaryLines(result));
-        });
+        m_previousSummary =
+            ReplaceFailureSummary([this](QWidget*, const ExtractionResult& result, DirectoryWording wording) {
+                summaries.push_back(FailureSummaryHeading(result) + "\n" + FailureSummaryLines(result, wording));
+            });
     }
     void TearDown() override
     {

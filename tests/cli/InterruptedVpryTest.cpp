@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ArchiveBuilder.h"
+#include "ArchiveFile.h"
 #include "DiskTree.h"
 #include "TestSupport.h"
 
@@ -79,6 +80,22 @@ void WaitFor(const std::string& path)
 {
     for (int i = 0; i < 10000 && !fs::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Waits until process `pid` has a file open in `folder` (an archive being
+// written, named or not), at most 10 s.
+void WaitForFileOpenIn(pid_t pid, const std::string& folder)
+{
+    const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+    for (int i = 0; i < 10000; ++i) {
+        std::error_code error;
+        for (const auto& item : fs::directory_iterator(descriptors, error)) {
+            const std::string target = fs::read_symlink(item.path(), error).string();
+            if (!error && target.rfind(folder + "/", 0) == 0)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // R holds BIG (96 MiB, sparse, its offset written every 4 KiB) and SMALL.
@@ -170,17 +187,36 @@ TEST(InterruptedVpry, CtrlCCancelsWithWholeFilesAndSigkillLeavesNoPart)
     fs::create_directory(dir / "packed");
     // pack and delete: interrupted, they leave no file in the archive's folder.
     for (const int signal : {SIGINT, SIGKILL}) {
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"pack", dir / "src/R", "-o", dir / "packed/p.dat"},
-              std::vector<std::string>{"delete", dir / "a.dat", "-o", dir / "packed/p.dat", "R/SMALL"}}) {
-            const pid_t pid = StartVpry(args, dir / "err");
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            ::kill(pid, signal);
-            const int status = Wait(pid);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                fs::remove(dir / "packed/p.dat");  // it had finished: the archive was whole
-            EXPECT_TRUE(fs::is_empty(dir / "packed")) << signal << " " << args[0];
+        SCOPED_TRACE(signal);
+        const pid_t pid = StartVpry({"pack", dir / "src/R", "-o", dir / "packed/p.dat"}, dir / "err");
+        WaitForFileOpenIn(pid, dir / "packed");  // the archive is being written now, or was
+        ::kill(pid, signal);
+        const int status = Wait(pid);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            // It finished before the signal came: the archive is whole, and
+            // the only file there.
+            {
+                const CArchiveFile packed(dir / "packed/p.dat");
+                EXPECT_TRUE(packed.GetLoadReport().ReadWhole());
+                ASSERT_EQ(packed.GetEntries().size(), 1u);
+                EXPECT_EQ(packed.GetEntries()[0].GetName(), "a.dat");
+                EXPECT_EQ(packed.GetEntries()[0].GetSize(), fs::file_size(dir / "a.dat"));
+            }
+            fs::remove(dir / "packed/p.dat");
+        } else {
+            // Ended by the signal (or, for Ctrl+C, with its status).
+            EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
+                        (signal == SIGINT && WIFEXITED(status) && WEXITSTATUS(status) == 130));
         }
+        EXPECT_TRUE(fs::is_empty(dir / "packed"));
+        // A change set's save, cut short the same way, leaves nothing either.
+        const pid_t edit = StartVpry({"delete", dir / "a.dat", "-o", dir / "packed/p.dat", "R/SMALL"}, dir / "err");
+        WaitForFileOpenIn(edit, dir / "packed");
+        ::kill(edit, signal);
+        const int editStatus = Wait(edit);
+        if (WIFEXITED(editStatus) && WEXITSTATUS(editStatus) == 0)
+            fs::remove(dir / "packed/p.dat");  // it had finished: the archive was whole
+        EXPECT_TRUE(fs::is_empty(dir / "packed"));
     }
 }
 

@@ -38,15 +38,23 @@ std::map<std::string, std::string> ReadTree(const fs::path& folder)
     return tree;
 }
 
-std::vector<ExtractionFailure> Extract(const CArchiveFile& archive, const ExtractionSelection& selection,
-                                       const fs::path& target, unsigned workers)
+ExtractionResult Extract(const CArchiveFile& archive, const ExtractionSelection& selection, const fs::path& target,
+                         unsigned workers)
 {
     ExtractionJob job(archive, PlanExtraction(archive, selection), target.string());
     job.SetWorkers(workers);
     ExtractionResult result = job.Run();
     if (result.targetUnusable || result.cancelled)
         std::abort();
-    return std::move(result.failures);
+    return result;
+}
+
+// The same outcome: every failure with every field (kind, cause, errno,
+// name, folder), in the same order, and the same counts.
+bool SameOutcome(const ExtractionResult& a, const ExtractionResult& b)
+{
+    return a.failures == b.failures && a.failureCount == b.failureCount && a.stopped == b.stopped &&
+           a.stoppedBy == b.stoppedBy && a.filesWritten == b.filesWritten && a.bytesWritten == b.bytesWritten;
 }
 
 }  // namespace
@@ -63,18 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = WriteFuzzArchive(data, size);
     const CArchiveFile archive(path);
     ExtractionSelection selection;
-    selection.creationFailureText = "Could not create directory ";
     if (const CArchiveFolder* root = archive.GetRootFolder())
         selection.folders.push_back(root->GetName());
     for (const CArchiveEntry& entry : archive.GetEntries())
         selection.files.push_back(entry.GetName());
 
     const fs::path startedIn = fs::current_path();
-    const std::vector<ExtractionFailure> inOrder = Extract(archive, selection, one, 1);
-    const std::vector<ExtractionFailure> side = Extract(archive, selection, two, 2);
+    const ExtractionResult inOrder = Extract(archive, selection, one, 1);
+    const ExtractionResult side = Extract(archive, selection, two, 2);
     if (fs::current_path() != startedIn)
         std::abort();  // no extraction moves the current directory
-    if (inOrder != side || ReadTree(one) != ReadTree(two))
+    if (!SameOutcome(inOrder, side) || ReadTree(one) != ReadTree(two))
         std::abort();  // the workers change how fast, never what
     // Nothing may appear beside the two targets.
     for (const auto& item : fs::directory_iterator(base)) {
