@@ -907,7 +907,7 @@ ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
     const FileSystemRoom room = m_calls.room(*target);
     if (room.blockSize != 0) {
         const std::uint64_t blocks =
-            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize, m_archiveSize),
+            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize, m_archive.GetSource() ? m_archive.GetSource()->Size() : -1),
                           m_plan.directories);
         if (blocks > room.freeBlocks) {
             result.notEnoughSpace = true;
