@@ -97,7 +97,7 @@ TEST_F(ExtractionBounds, ManyFoldersExtractUnderASmallDescriptorLimitWithTwoWork
         job.SetWorkers(2);
         result = job.Run();
     }
-    EXPECT_TRUE(result.Complete()) << (result.failures.empty() ? "" : result.failures.front().Line());
+    EXPECT_TRUE(result.Complete()) << (result.failures.empty() ? "" : FailureLine(result.failures.front(), DirectoryWording::Create));
     EXPECT_EQ(result.filesWritten, 200u);
     EXPECT_TRUE(fs::exists(target + "/ROOT/F1199/S1199/FILE"));
 
@@ -112,7 +112,7 @@ TEST_F(ExtractionBounds, ManyFoldersExtractUnderASmallDescriptorLimitWithTwoWork
     }
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.failureCount, 1u);
-    EXPECT_EQ(result.stoppedBy.Reason(), std::generic_category().message(EMFILE));
+    EXPECT_EQ(FailureReason(result.stoppedBy), std::generic_category().message(EMFILE));
 #endif
 }
 
@@ -143,7 +143,7 @@ TEST_F(ExtractionBounds, AFolderRemovedUnderTheRunIsToldOnceAndTheRestIsWritten)
         const ExtractionResult result = job.Run();
         EXPECT_EQ(result.failureCount, 1u);
         ASSERT_FALSE(result.failures.empty());
-        EXPECT_EQ(result.failures[0].Text(), "Could not change to directory T3");
+        EXPECT_EQ(FailureText(result.failures[0], DirectoryWording::Create), "Could not change to directory T3");
         EXPECT_EQ(result.failures[0].folder, "ROOT");
         EXPECT_FALSE(result.stopped);
         EXPECT_GE(result.filesWritten, 100u);  // with two workers, some of T3's before it went
