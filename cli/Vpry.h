@@ -25,6 +25,8 @@ int Tree(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Diff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Grep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The usage text of all commands, for vpry --help and unknown commands.
 const char* UsageText();
