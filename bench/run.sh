@@ -54,6 +54,9 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --files 100000 --folders 5000 --size 64 --archive "$work/extract.dat" --tar "$work/extract.tar"
 "$make_archive" --files 900000 --folders 10000 --big-folder 100000 --size 1 --archive "$work/million.dat"
 "$make_archive" --deep-leaves 300000 --archive "$work/deep.dat"
+"$make_archive" --files 1000000 --folders 10000 --size 16 --archive "$work/diff-old.dat"
+"$make_archive" --files 1000000 --folders 10000 --size 16 --changed-every 100 --archive "$work/diff-new.dat"
+"$make_archive" --files 8192 --folders 64 --size 65536 --text --archive "$work/text.dat"
 "$make_archive" --overlapping 5570 --archive "$work/overlapping.dat"
 "$make_archive" --files 16000 --folders 16000 --siblings --size 1 --archive "$work/siblings.dat"
 "$make_archive" --files 40000 --folders 1 --size 1 --archive "$work/failing.dat"
@@ -61,6 +64,9 @@ echo "Generating archives in $work ..." >&2
 # with one empty file, so each takes the files of all of them (6,250,000).
 for ((i = 0; i < 2500; i++)); do mkdir -p "$work/repeats/R/P$i/XSUB" && : >"$work/repeats/R/P$i/XSUB/F$i"; done
 "$vpry" pack -o "$work/repeats.dat" "$work/repeats/R"
+
+# (time writes its figure to a file: vpry's messages go nowhere)
+peak_of() { /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true; tail -1 "$work/peak"; }
 
 vpry_list() { "$vpry" list "$work/list.dat"; }
 tar_list() { tar -tf "$work/list.tar"; }
@@ -82,6 +88,19 @@ read -r extract_ms tar_extract_ms extract_ratio < <(paired_ms vpry_extract tar_e
 siblings_ms=$(median_ms "$vpry" extract "$work/siblings.dat" -C "$work/out")
 prepare=true
 
+# vpry diff of two 1,000,000-entry archives, 10,000 files changed (status 1
+# means "differ"); vpry grep -l of a text in none of the files of a 512 MiB
+# archive (status 1: not found) reads and searches every byte.
+vpry_diff() { "$vpry" diff "$work/diff-old.dat" "$work/diff-new.dat" || true; }
+vpry_diff >/dev/null
+diff_ms=$(median_ms vpry_diff)
+diff_kb=$(peak_of "$vpry" diff "$work/diff-old.dat" "$work/diff-new.dat")
+models_kb=$(( $(peak_of "$vpry" tree "$work/diff-old.dat") ))
+vpry_grep() { "$vpry" grep -l -i Veridane "$work/text.dat" || true; }
+vpry_grep >/dev/null
+grep_ms=$(median_ms vpry_grep)
+text_mb=$(($(stat -c %s "$work/text.dat") / 1048576))
+
 # Peak memory (maximum resident set) of vpry tree, which builds the whole
 # model as Vaultpry does and prints little.
 peak_kb() { { /usr/bin/time -f '%M' "$vpry" tree "$1" >/dev/null; } 2>&1 | tail -1; }
@@ -97,8 +116,6 @@ overlapping_size_kb=$(($(stat -c %s "$work/overlapping.dat") / 1024))
 mkdir -p "$work/refused"
 vpry_repeats() { "$vpry" extract "$work/repeats.dat" -C "$work/refused" 2>/dev/null || true; }
 repeats_ms=$(median_ms vpry_repeats)
-# (time writes its figure to a file: vpry's messages go nowhere)
-peak_of() { /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true; tail -1 "$work/peak"; }
 repeats_kb=$(peak_of "$vpry" extract "$work/repeats.dat" -C "$work/refused")
 # 40,000 files, each asked for by name, each failing (a directory of its name
 # is in the way), against the same 40,000 written: the failures cost no memory.
@@ -124,6 +141,8 @@ echo "| peak memory opening 300,000 leaf folders below 9 levels, 32-byte names |
 echo "| open a ${overlapping_size_kb} KB archive of overlapping listings (vpry tree) | ${overlapping_ms} ms, $((overlapping_kb / 1024)) MB | | | under 1 s, under 64 MB |"
 echo "| refuse the 6,250,000-file plan of 2,500 folders that name each other | ${repeats_ms} ms, $((repeats_kb / 1024)) MB | | | well under 1 s, under 64 MB |"
 echo "| peak memory, vpry extract of 40,000 files that all fail | $((failing_kb / 1024)) MB | the same 40,000 written: $((written_kb / 1024)) MB | $(ratio "$failing_kb" "$written_kb") | bounded: about 1x |"
+echo "| vpry diff of two 1,000,000-entry archives differing in 1% of files | ${diff_ms} ms, $((diff_kb / 1024)) MB | one model (vpry tree): $((models_kb / 1024)) MB | $(ratio "$diff_kb" "$((2 * models_kb))") of two models | under 2 s, under 2x two models |"
+echo "| vpry grep -l -i over a ${text_mb} MiB archive of text, not found | ${grep_ms} ms: $(awk -v m="$text_mb" -v t="$grep_ms" 'BEGIN { printf "%.0f", (t > 0 ? m * 1048576 / 1e6 / (t / 1000) : 0) }') MB/s | | | at least 500 MB/s |"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
 fi

@@ -58,6 +58,11 @@ const std::map<std::string, Command>& Commands()
           "      --file=NAME         a file to extract\n"
           "      --allow-repeats     extract even when folder names that repeat each\n"
           "                          other would write the archive over 16 times\n"
+#ifdef VPRY_PNG
+          "      --png               PCX and TGA pictures as PNG files, named with .png\n"
+          "                          for the extension; one that cannot be decoded is\n"
+          "                          written as it is and named on standard error\n"
+#endif
           "  -h, --help              this text\n"}},
         {"grep",
          {Grep,
