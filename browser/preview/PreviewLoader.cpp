@@ -38,9 +38,9 @@ void DecodePicture(const QByteArray& bytes, const std::string& archiveName, Prev
     const std::size_t dot = archiveName.rfind('.');
     const QByteArray extension =
         dot == std::string::npos ? QByteArray() : QByteArray::fromStdString(archiveName.substr(dot + 1)).toLower();
-    // Qt's TGA reader ignores the origin (most pictures come out upside down)
-    // and reads no run-length encoding: the core's reader comes first, and
-    // Qt's only for a kind the core's does not know.
+    // Qt's TGA reader reads no run-length encoding (common in games), no
+    // grey or colour-mapped pictures and ignores the right-to-left bit: the
+    // core's reader comes first, and Qt's only for a kind it does not know.
     if (extension == "tga") {
         const TgaImage tga = DecodeTga(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size()), kMaxPreviewPixels);
