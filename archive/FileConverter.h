@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "AsciiCase.h"
+
 class FileConverter {
 public:
     // Files larger than this are not read whole to be converted: they are
@@ -24,3 +26,17 @@ public:
     virtual bool Convert(std::string_view archiveName, const unsigned char* bytes, std::size_t size,
                          std::string& out, std::string& reason) const = 0;
 };
+
+// The extension of `name` (after its last dot) in lower case ASCII; empty
+// when it has none.
+inline std::string LowerExtension(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : AsciiLower(name.substr(dot + 1));
+}
+
+// `name` with `extension` (".png") in place of its own.
+inline std::string WithExtension(std::string_view name, std::string_view extension)
+{
+    return std::string(name.substr(0, name.rfind('.'))).append(extension);
+}

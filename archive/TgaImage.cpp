@@ -39,7 +39,7 @@ std::uint32_t Colour(const unsigned char* at, int bytes, bool hasAlpha)
     }
 }
 
-struct Layout {
+struct TgaLayout {
     int kind = 0;  // 1 colour-mapped, 2 true colour, 3 grey
     bool encoded = false;
     int pixelBytes = 0;
@@ -47,7 +47,7 @@ struct Layout {
 };
 
 // The pixel at `at` (`layout.pixelBytes` bytes) as a colour.
-std::uint32_t Pixel(const unsigned char* at, const Layout& layout, const std::vector<std::uint32_t>& colourMap,
+std::uint32_t Pixel(const unsigned char* at, const TgaLayout& layout, const std::vector<std::uint32_t>& colourMap,
                     std::uint32_t firstIndex)
 {
     if (layout.kind == 1) {
@@ -98,7 +98,7 @@ TgaImage DecodeTga(const unsigned char* data, std::size_t size, std::int64_t max
     const std::size_t idLength = data[0];
     const int colourMapType = data[1];
     const int type = data[2];
-    Layout layout;
+    TgaLayout layout;
     layout.kind = type & 7;
     layout.encoded = (type & 8) != 0;
     if (colourMapType > 1 || (type & ~8) < 1 || (type & ~8) > 3)

@@ -4,20 +4,12 @@
 
 #include <png.h>
 
-#include "AsciiCase.h"
 #include "PcxImage.h"
 #include "TgaImage.h"
 
 namespace {
 
 constexpr std::int64_t kMaxExportPixels = 64LL * 1000 * 1000;
-
-// The extension of `name` in lower case ASCII, without the dot.
-std::string LowerExtension(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : AsciiLower(name.substr(dot + 1));
-}
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length)
 {
@@ -33,7 +25,7 @@ std::string PngExport::ConvertedName(std::string_view archiveName) const
     const std::string extension = LowerExtension(archiveName);
     if (extension != "pcx" && extension != "tga")
         return std::string();
-    return std::string(archiveName.substr(0, archiveName.rfind('.'))) + ".png";
+    return WithExtension(archiveName, ".png");
 }
 
 bool PngExport::Convert(std::string_view archiveName, const unsigned char* bytes, std::size_t size,

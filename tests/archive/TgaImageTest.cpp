@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "TestSupport.h"
 #include "TgaImage.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes ReadWhole(const std::string& path)
+Bytes ReadTgaFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TgaImage Decode(const Bytes& file, std::int64_t maxPixels = 36LL * 1000 * 1000)
+TgaImage DecodeTgaBytes(const Bytes& file, std::int64_t maxPixels = 36LL * 1000 * 1000)
 {
     return DecodeTga(file.data(), file.size(), maxPixels);
 }
@@ -43,7 +43,7 @@ std::uint32_t SourcePixel(int x, int y)
 std::vector<std::uint32_t> ReadWithImageMagick(const std::string& path, const std::string& rawPath)
 {
     EXPECT_EQ(std::system(("convert '" + path + "' -auto-orient -depth 8 'rgba:" + rawPath + "'").c_str()), 0);
-    const Bytes raw = ReadWhole(rawPath);
+    const Bytes raw = ReadTgaFile(rawPath);
     std::vector<std::uint32_t> pixels;
     for (std::size_t i = 0; i + 3 < raw.size(); i += 4)
         pixels.push_back((std::uint32_t{raw[i + 3]} << 24) | (std::uint32_t{raw[i]} << 16) |
@@ -59,9 +59,7 @@ std::vector<std::uint32_t> ReadWithImageMagick(const std::string& path, const st
 // is stored bottom row first, as other writers store it.
 TEST(TgaImage, FilesMadeByImageMagick)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "ImageMagick makes the files on Linux";
-#else
+    SKIP_ON_WINDOWS("ImageMagick makes the files on Linux");
     if (std::system("command -v convert >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "convert (ImageMagick) is not installed";
     TempDir dir;
@@ -85,26 +83,26 @@ TEST(TgaImage, FilesMadeByImageMagick)
     };
     // clang-format off
     const Case cases[] = {
-        {"24-bit, bottom up",         "-flip -alpha off -type TrueColor",                  2,  0x00},
-        {"24-bit, run-length",        "-flip -alpha off -type TrueColor -compress RLE",       10, 0x00},
-        {"24-bit, top down",          "-alpha off -type TrueColor -orient TopLeft",     2,  0x20},
-        {"32-bit with alpha",         "-flip -type TrueColorAlpha",                           2,  0x08},
-        {"32-bit, run-length",        "-flip -type TrueColorAlpha -compress RLE",             10, 0x08},
-        {"8-bit grey",                "-flip -alpha off -type Grayscale",                     3,  0x00},
-        {"8-bit grey, run-length",    "-flip -alpha off -type Grayscale -compress RLE",       11, 0x00},
-        {"colour-mapped",             "-flip -alpha off -type Palette",                       1,  0x00},
-        {"colour-mapped, run-length", "-flip -alpha off -type Palette -compress RLE",         9,  0x00},
+        {"24-bit, bottom up",         "-flip -alpha off -type TrueColor",                    2,  0x00},
+        {"24-bit, run-length",        "-flip -alpha off -type TrueColor -compress RLE",      10, 0x00},
+        {"24-bit, top down",          "-alpha off -type TrueColor -orient TopLeft",          2,  0x20},
+        {"32-bit with alpha",         "-flip -type TrueColorAlpha",                          2,  0x08},
+        {"32-bit, run-length",        "-flip -type TrueColorAlpha -compress RLE",            10, 0x08},
+        {"8-bit grey",                "-flip -alpha off -type Grayscale",                    3,  0x00},
+        {"8-bit grey, run-length",    "-flip -alpha off -type Grayscale -compress RLE",      11, 0x00},
+        {"colour-mapped",             "-flip -alpha off -type Palette",                      1,  0x00},
+        {"colour-mapped, run-length", "-flip -alpha off -type Palette -compress RLE",        9,  0x00},
     };
     // clang-format on
     for (const Case& c : cases) {
         const std::string tga = dir / "picture.tga";
         ASSERT_EQ(std::system(("convert '" + (dir / "source.pam") + "' " + c.options + " '" + tga + "'").c_str()), 0)
             << c.name;
-        const Bytes file = ReadWhole(tga);
+        const Bytes file = ReadTgaFile(tga);
         ASSERT_GT(file.size(), 18u) << c.name;
         EXPECT_EQ(file[2], c.type) << c.name;
         EXPECT_EQ(file[17], c.descriptor) << c.name;
-        const TgaImage image = Decode(file);
+        const TgaImage image = DecodeTgaBytes(file);
         ASSERT_TRUE(image.Decoded()) << c.name << ": " << TgaStatusText(image.status);
         EXPECT_EQ(image.width, kWidth) << c.name;
         EXPECT_EQ(image.height, kHeight) << c.name;
@@ -114,7 +112,6 @@ TEST(TgaImage, FilesMadeByImageMagick)
             EXPECT_EQ(image.pixels[0] & 0xFFu, 255u) << c.name;
         }
     }
-#endif
 }
 
 // Layouts ImageMagick does not write: 16-bit pixels, right to left, runs
@@ -126,7 +123,7 @@ TEST(TgaImage, SixteenBitRightToLeftAndRunsAcrossLines)
     const Bytes file = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 16, 0x31,
                         0x82, 0x1F, 0x80,  // a run of 3: opaque pure blue
                         0x00, 0x00, 0x7C}; // one raw pixel: transparent pure red
-    const TgaImage image = Decode(file);
+    const TgaImage image = DecodeTgaBytes(file);
     ASSERT_TRUE(image.Decoded()) << TgaStatusText(image.status);
     EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0xFF0000FFu, 0xFF0000FFu, 0x00FF0000u, 0xFF0000FFu}));
 }
@@ -135,7 +132,7 @@ TEST(TgaImage, DamagedAndHostileHeaders)
 {
     // 2 x 1, 24 bits, bottom up.
     const Bytes valid = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 1, 2, 3, 4, 5, 6};
-    ASSERT_TRUE(Decode(valid).Decoded());
+    ASSERT_TRUE(DecodeTgaBytes(valid).Decoded());
     auto with = [&](std::size_t at, std::initializer_list<unsigned char> bytes) {
         Bytes file = valid;
         std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
@@ -160,11 +157,11 @@ TEST(TgaImage, DamagedAndHostileHeaders)
         {"run-length data cut short", with(2, {10}), TgaImage::Status::Truncated},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Decode(c.file).status, c.expected) << c.name;
+        EXPECT_EQ(DecodeTgaBytes(c.file).status, c.expected) << c.name;
     // A large picture from a few bytes of run-length data is refused before
     // its pixels are allocated.
-    EXPECT_EQ(Decode(with(2, {10}), 1LL << 40).status, TgaImage::Status::Truncated);
+    EXPECT_EQ(DecodeTgaBytes(with(2, {10}), 1LL << 40).status, TgaImage::Status::Truncated);
     Bytes huge = with(12, {0xFF, 0xFF, 0xFF, 0xFF});
     huge[2] = 10;
-    EXPECT_EQ(Decode(huge, 1LL << 40).status, TgaImage::Status::Truncated);
+    EXPECT_EQ(DecodeTgaBytes(huge, 1LL << 40).status, TgaImage::Status::Truncated);
 }

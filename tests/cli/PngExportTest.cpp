@@ -10,13 +10,14 @@
 #include "ArchiveBuilder.h"
 #include "ArchiveTree.h"
 #include "PcxImage.h"
+#include "PictureBytes.h"
 #include "TestSupport.h"
 #include "TgaImage.h"
 #include "VpryRun.h"
 
 namespace {
 
-std::string ReadWhole(const std::string& path)
+std::string ReadExtracted(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -46,19 +47,12 @@ std::vector<std::uint32_t> Pixels(const std::string& bytes, bool pcx)
 
 TEST(VpryExtractPng, EachKindOfPictureAsThePreviewDecodesIt)
 {
-    // PCX: 2 x 2, 8 bits, a run, the palette after the pixels.
-    std::string pcx(128, '\0');
-    pcx[0] = 10, pcx[1] = 5, pcx[2] = 1, pcx[3] = 8, pcx[8] = 1, pcx[10] = 1, pcx[65] = 1, pcx[66] = 2;
-    pcx += std::string("\xC2\x01\x02\x03", 4) + '\x0C';
-    for (int i = 0; i < 256; ++i)
-        pcx += std::string{static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i / 2)};
+    const std::string pcx = SmallPcxBytes();
     // TGA: 2 x 2, 24 bits bottom up; 32 bits run-length top down with alpha.
     const std::string tga("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\2\0\x18\0"
                           "\1\2\3\4\5\6\7\x08\x09\x0A\x0B\x0C",
                           30);
-    const std::string tgaRle("\0\0\x0A\0\0\0\0\0\0\0\0\0\2\0\2\0\x20\x28"
-                             "\x81\1\2\3\x80\x01\x10\x20\x30\x40\x11\x21\x31\x41",
-                             32);
+    const std::string tgaRle = SmallTgaRleBytes();
     TempDir dir;
     WriteFileBytes(dir / "a.dat",
                    BuildArchiveBytes({FolderNode("ART", {FileNode("TITLE.PCX", pcx), FileNode("SKY.TGA", tga),
@@ -82,8 +76,8 @@ TEST(VpryExtractPng, EachKindOfPictureAsThePreviewDecodesIt)
         EXPECT_EQ(height, 2) << c.png;
         EXPECT_EQ(pixels, Pixels(c.source, c.pcx)) << c.png;
     }
-    EXPECT_EQ(ReadWhole(dir / "out/ART/BROKEN.TGA"), "xy");
-    EXPECT_EQ(ReadWhole(dir / "out/ART/README.TXT"), "text");
+    EXPECT_EQ(ReadExtracted(dir / "out/ART/BROKEN.TGA"), "xy");
+    EXPECT_EQ(ReadExtracted(dir / "out/ART/README.TXT"), "text");
     EXPECT_FALSE(std::filesystem::exists(dir / "out/ART/SKY.TGA"));
 }
 
