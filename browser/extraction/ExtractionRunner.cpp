@@ -15,7 +15,9 @@
 #include "ArchiveFile.h"
 #include "ExtractionProgressDialog.h"
 #include "ExtractionQuestions.h"
+#include "PictureExport.h"
 #include "SizeText.h"
+#include "TextEncoding.h"
 #include "framework/Message.h"
 
 namespace {
@@ -171,6 +173,8 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
     }
     ExtractionJob job(archive, std::move(plan), QFile::encodeName(target).toStdString(), calls);
     job.SetWorkers(workers);
+    if (SavePicturesAsPng())
+        job.SetConverter(std::make_shared<PictureExport>());
 
     // Everything below lives on this thread; the job's thread reaches it
     // only through calls queued to `context`, which are dropped with it.
@@ -270,7 +274,20 @@ ExtractionResult ExtractionRunner::Run(QWidget* parent, const CArchiveFile& arch
         AfxMessageBox(result.stoppedBy.BoxText() + "\n\n" + StoppedText(result.filesWritten));
     if (observer->SkippedAll())
         ShowFailureSummary(parent, result);
+    if (!result.notConverted.empty())
+        AfxMessageBox(NotConvertedText(result));
     return result;
+}
+
+std::string NotConvertedText(const ExtractionResult& result)
+{
+    constexpr std::size_t kNamed = 20;
+    std::string text = "These pictures were written as they are, not as PNG:";
+    for (std::size_t i = 0; i < result.notConverted.size() && i < kNamed; ++i)
+        text += "\n" + Cp1252ToUtf8(result.notConverted[i].name) + ": " + result.notConverted[i].reason;
+    if (result.notConverted.size() > kNamed)
+        text += "\n... and " + GroupedNumber(result.notConverted.size() - kNamed) + " more";
+    return text;
 }
 
 QString AbsoluteFolder(const QString& target)

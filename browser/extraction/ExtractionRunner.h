@@ -21,6 +21,9 @@
 //    target that cannot be opened is `targetFailureText` + target; a plan
 //    that does not fit is the one not-enough-space message
 //    (AfxMessageBox).
+//  - With "Save pictures as PNG" on (PictureExport.h), pictures are written
+//    as PNG; those that could not be decoded, written as they are, are named
+//    in one message at the end (NotConvertedText).
 //
 // One Run() at a time: a Run() called while another runs (from an event
 // handled meanwhile) does nothing and returns a cancelled result. Runs only
@@ -67,6 +70,10 @@ public:
     ExtractionResult Run(QWidget* parent, const CArchiveFile& archive, const ExtractionSelection& selection,
                          const QString& target, const std::string& targetFailureText);
 };
+
+// "These pictures were written as they are, not as PNG:" and a line per
+// picture with its reason (the first 20, then how many more).
+std::string NotConvertedText(const ExtractionResult& result);
 
 // The folder `target` names as a full, clean path; a relative one is taken
 // from the current directory (read, never changed).

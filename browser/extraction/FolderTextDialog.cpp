@@ -1,5 +1,6 @@
 #include "FolderTextDialog.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,13 @@ void FolderTextDialog::AddStaticText(const QString& text, const QRect& units)
 {
     auto* label = new QLabel(text, this);
     label->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
+}
+
+QCheckBox* FolderTextDialog::AddCheckBox(const QString& text, const QRect& units)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
+    return box;
 }
 
 void FolderTextDialog::AddGroupBox(const QString& text, const QRect& units)

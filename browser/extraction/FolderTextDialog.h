@@ -15,6 +15,7 @@
 
 #include "framework/DialogUnits.h"
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -46,6 +47,7 @@ protected:
     void AddBrowseButton(const QRect& units);
     void AddOkButton(const QRect& units);
     void AddCancelButton(const QRect& units);
+    QCheckBox* AddCheckBox(const QString& text, const QRect& units);
 
     void showEvent(QShowEvent* event) override;
 
