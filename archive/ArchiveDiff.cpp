@@ -104,8 +104,8 @@ ArchiveDiff CompareArchives(const CArchiveFile& oldArchive, const CArchiveFile& 
         const CArchiveEntry& newEntry = *newPaths[n].entry;
         ContentComparison comparison = ContentComparison::Different;
         if (oldEntry.GetSize() == newEntry.GetSize())
-            comparison = CompareContents(oldReader, oldEntry.GetOffset(), newReader, newEntry.GetOffset(),
-                                         oldEntry.GetSize());
+            comparison =
+                CompareContents(oldReader, oldEntry.GetOffset(), newReader, newEntry.GetOffset(), oldEntry.GetSize());
         if (comparison == ContentComparison::OldReadFailed || comparison == ContentComparison::NewReadFailed) {
             diff.readFailed = true;
             diff.failedInNew = comparison == ContentComparison::NewReadFailed;

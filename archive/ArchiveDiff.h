@@ -26,7 +26,7 @@ class CArchiveFile;
 struct ArchiveDifference {
     enum class Kind : std::uint8_t { Added, Removed, Changed };
     Kind kind = Kind::Changed;
-    std::string path;                          // Windows-1252, folders and name joined by '/'
+    std::string path;                         // Windows-1252, folders and name joined by '/'
     const CArchiveEntry* oldEntry = nullptr;  // null when added
     const CArchiveEntry* newEntry = nullptr;  // null when removed
 };

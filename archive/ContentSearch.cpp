@@ -61,8 +61,8 @@ ContentPattern::ContentPattern(std::string_view utf8, bool ignoreCase)
             const std::string form = Cp1252ToUtf8(std::string_view(&c, 1));
             const unsigned char other = ignoreCase ? OtherCase(byte) : byte;
             const std::string otherForm = Cp1252ToUtf8(std::string(1, static_cast<char>(other)));
-            const bool lastByteDiffers = otherForm.size() == form.size() &&
-                                         otherForm.compare(0, form.size() - 1, form, 0, form.size() - 1) == 0;
+            const bool lastByteDiffers =
+                otherForm.size() == form.size() && otherForm.compare(0, form.size() - 1, form, 0, form.size() - 1) == 0;
             for (std::size_t i = 0; i < form.size(); ++i) {
                 const auto here = static_cast<unsigned char>(form[i]);
                 const bool folds = lastByteDiffers && i + 1 == form.size();
@@ -142,8 +142,7 @@ ContentFound FindInArchiveBytes(const ArchiveReader& reader, std::uint64_t offse
         buffer.resize(2 * pattern.MaxLength());
     std::size_t kept = 0;
     for (std::uint64_t done = 0; done < size;) {
-        const std::size_t count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size() - kept, size - done));
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size() - kept, size - done));
         if (!reader.ReadAt(buffer.data() + kept, count, offset + done))
             return ContentFound::ReadFailed;
         done += count;

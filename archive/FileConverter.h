@@ -23,8 +23,8 @@ public:
     virtual std::string ConvertedName(std::string_view archiveName) const = 0;
     // The `size` bytes at `bytes` of the file `archiveName` converted into
     // `out`; false, with `reason` (a sentence), when they cannot be.
-    virtual bool Convert(std::string_view archiveName, const unsigned char* bytes, std::size_t size,
-                         std::string& out, std::string& reason) const = 0;
+    virtual bool Convert(std::string_view archiveName, const unsigned char* bytes, std::size_t size, std::string& out,
+                         std::string& reason) const = 0;
 };
 
 // The extension of `name` (after its last dot) in lower case ASCII; empty

@@ -116,10 +116,10 @@ TgaImage DecodeTga(const unsigned char* data, std::size_t size, std::int64_t max
 
     if (layout.kind == 1 && (colourMapType != 1 || mapLength == 0))
         return fail(TgaImage::Status::BadColourMap);
-    const bool pixelsKnown = (layout.kind == 1 && (pixelBits == 8 || pixelBits == 16)) ||
-                             (layout.kind == 2 && (pixelBits == 15 || pixelBits == 16 || pixelBits == 24 ||
-                                                   pixelBits == 32)) ||
-                             (layout.kind == 3 && (pixelBits == 8 || pixelBits == 16));
+    const bool pixelsKnown =
+        (layout.kind == 1 && (pixelBits == 8 || pixelBits == 16)) ||
+        (layout.kind == 2 && (pixelBits == 15 || pixelBits == 16 || pixelBits == 24 || pixelBits == 32)) ||
+        (layout.kind == 3 && (pixelBits == 8 || pixelBits == 16));
     const int mapEntryBytes = (mapEntryBits + 7) / 8;
     const bool mapKnown =
         colourMapType == 0 || mapEntryBits == 15 || mapEntryBits == 16 || mapEntryBits == 24 || mapEntryBits == 32;

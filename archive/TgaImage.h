@@ -27,12 +27,12 @@
 struct TgaImage {
     enum class Status : std::uint8_t {
         Decoded,
-        NotTga,       // too short for the header, or a header no TGA has
-        Unsupported,  // a kind of TGA this reader does not know (pixel size, colour map entry size)
-        BadBounds,    // no pixels: a width or height of 0
-        BadColourMap, // colour-mapped without a colour map
-        TooLarge,     // more pixels than the caller allows
-        Truncated,    // the file ends before the last pixel
+        NotTga,        // too short for the header, or a header no TGA has
+        Unsupported,   // a kind of TGA this reader does not know (pixel size, colour map entry size)
+        BadBounds,     // no pixels: a width or height of 0
+        BadColourMap,  // colour-mapped without a colour map
+        TooLarge,      // more pixels than the caller allows
+        Truncated,     // the file ends before the last pixel
     };
     Status status = Status::NotTga;
     int width = 0;

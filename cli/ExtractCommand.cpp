@@ -120,7 +120,7 @@ bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::o
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     static const std::vector<OptionSpec> specs = {
-        {"directory", 'C', true}, {"folder", 0, true},      {"file", 0, true}, {"allow-repeats", 0, false},
+        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}, {"allow-repeats", 0, false},
 #ifdef VPRY_PNG
         {"png", 0, false},
 #endif
@@ -182,8 +182,8 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     else if (result.cancelled)
         err << "vpry: Extraction cancelled: the files written are whole, the rest was not extracted.\n";
     for (const ExtractionResult::NotConverted& picture : result.notConverted)
-        err << "vpry: " << EscapeControls(Cp1252ToUtf8(picture.name)) << ": written as it is, not as PNG: "
-            << picture.reason << '\n';
+        err << "vpry: " << EscapeControls(Cp1252ToUtf8(picture.name))
+            << ": written as it is, not as PNG: " << picture.reason << '\n';
     err << std::flush;
     if (result.cancelled)
         return kExitInterrupted;

@@ -99,8 +99,7 @@ private:
             while (scanned < filled) {
                 const char* found = m_pattern.Find(buffer + scanned, buffer + filled);
                 if (!found) {
-                    const char* lastLineEnd =
-                        LastNewline(buffer + scanned, buffer + filled);
+                    const char* lastLineEnd = LastNewline(buffer + scanned, buffer + filled);
                     carryFrom = lastLineEnd ? static_cast<std::size_t>(lastLineEnd - buffer) + 1 : scanned;
                     break;
                 }
@@ -128,7 +127,8 @@ private:
             lineNumber += static_cast<std::uint64_t>(std::count(buffer + scanned, buffer + keepFrom, '\n'));
             const std::size_t kept = filled - keepFrom;
             std::memmove(m_buffer.data(), buffer + keepFrom, kept);
-            const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kGrepPiece, entry.GetSize() - done));
+            const std::size_t count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kGrepPiece, entry.GetSize() - done));
             if (!m_reader.ReadAt(m_buffer.data() + kept, count, entry.GetOffset() + done))
                 return FileMatch::ReadFailed;
             done += count;

@@ -28,8 +28,8 @@ std::string PngExport::ConvertedName(std::string_view archiveName) const
     return WithExtension(archiveName, ".png");
 }
 
-bool PngExport::Convert(std::string_view archiveName, const unsigned char* bytes, std::size_t size,
-                        std::string& out, std::string& reason) const
+bool PngExport::Convert(std::string_view archiveName, const unsigned char* bytes, std::size_t size, std::string& out,
+                        std::string& reason) const
 {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;

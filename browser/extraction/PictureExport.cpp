@@ -55,7 +55,8 @@ bool PictureExport::Convert(std::string_view archiveName, const unsigned char* b
         image = ImageOf(tga.pixels, tga.width, tga.height);
     } else {
         QBuffer buffer;
-        buffer.setData(reinterpret_cast<const char*>(bytes), static_cast<int>(size));  // at most FileConverter::kMaxInput
+        buffer.setData(reinterpret_cast<const char*>(bytes),
+                       static_cast<int>(size));  // at most FileConverter::kMaxInput
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, QByteArray::fromStdString(extension));
         const QSize pictureSize = reader.size();

@@ -120,9 +120,9 @@ TEST(TgaImage, SixteenBitRightToLeftAndRunsAcrossLines)
 {
     // 2 x 2, 16 bits (A1R5G5B5) with one alpha bit, top down, right to left,
     // one run of 3 pixels crossing the first line, then one raw pixel.
-    const Bytes file = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 16, 0x31,
-                        0x82, 0x1F, 0x80,  // a run of 3: opaque pure blue
-                        0x00, 0x00, 0x7C}; // one raw pixel: transparent pure red
+    const Bytes file = {0,    0,    10,  0, 0, 0,  0,    0,    0,    0,    0,
+                        0,    2,    0,   2, 0, 16, 0x31, 0x82, 0x1F, 0x80,  // a run of 3: opaque pure blue
+                        0x00, 0x00, 0x7C};                                  // one raw pixel: transparent pure red
     const TgaImage image = DecodeTgaBytes(file);
     ASSERT_TRUE(image.Decoded()) << TgaStatusText(image.status);
     EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0xFF0000FFu, 0xFF0000FFu, 0x00FF0000u, 0xFF0000FFu}));

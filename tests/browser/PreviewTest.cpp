@@ -118,10 +118,11 @@ TEST(PreviewLoader, HexViewShowsOffsetsBytesAndPrintableCharacters)
 // 1 x 2, 24 bits, stored bottom row first: blue below red.
 std::string TgaBottomUp()
 {
-    return std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\2\0\x18\0"
-                       "\xFF\0\0"
-                       "\0\0\xFF",
-                       24);
+    return std::string(
+        "\0\0\2\0\0\0\0\0\0\0\0\0\1\0\2\0\x18\0"
+        "\xFF\0\0"
+        "\0\0\xFF",
+        24);
 }
 
 class PreviewPaneTest : public testing::Test {
@@ -210,7 +211,8 @@ TEST_F(PreviewPaneTest, EachKindOfFileIsShownItsOwnWay)
     EXPECT_EQ(pane.GetImage().pixel(0, 1), 0xFF0000FFu);
 
     Show("big.bin");
-    EXPECT_TRUE(pane.GetTextView()->toPlainText().endsWith(QStringLiteral("|bbbbbbbbbbbbbbbb|\n[first 64 KB of 70 KB shown]")));
+    EXPECT_TRUE(
+        pane.GetTextView()->toPlainText().endsWith(QStringLiteral("|bbbbbbbbbbbbbbbb|\n[first 64 KB of 70 KB shown]")));
 
     pane.ShowEntry(nullptr);
     EXPECT_EQ(pane.GetPage(), PreviewPane::Page::Empty);

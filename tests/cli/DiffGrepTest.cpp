@@ -81,13 +81,14 @@ TEST(VpryGrep, LinesFilesAndStatus)
     TempDir dir;
     // A line longer than grep's piece, and a match on its far end.
     const std::string longLine = std::string(1500 * 1024, 'l') + "Vault\n";
-    WriteFileBytes(dir / "a.dat",
-                   BuildArchiveBytes({FolderNode(
-                       "R", {FileNode("README.TXT", "one\r\nthe Vault opens\r\nthree vault\r\n"),
-                             FolderNode("TXT", {FileNode("CAF\xC9.TXT", "caf\xC9 au lait\n"),  // Windows-1252
-                                                FileNode("UTF.TXT", "x\ny\ncaf\xC3\xA9 noir"),  // UTF-8, no last line feed
-                                                FileNode("LONG.TXT", "a\n" + longLine)}),
-                             FileNode("DATA.BIN", std::string("\0\1vault", 7))})}));
+    WriteFileBytes(
+        dir / "a.dat",
+        BuildArchiveBytes({FolderNode(
+            "R", {FileNode("README.TXT", "one\r\nthe Vault opens\r\nthree vault\r\n"),
+                  FolderNode("TXT", {FileNode("CAF\xC9.TXT", "caf\xC9 au lait\n"),   // Windows-1252
+                                     FileNode("UTF.TXT", "x\ny\ncaf\xC3\xA9 noir"),  // UTF-8, no last line feed
+                                     FileNode("LONG.TXT", "a\n" + longLine)}),
+                  FileNode("DATA.BIN", std::string("\0\1vault", 7))})}));
     const std::string archive = dir / "a.dat";
     struct Case {
         const char* name;

@@ -49,15 +49,16 @@ TEST(VpryExtractPng, EachKindOfPictureAsThePreviewDecodesIt)
 {
     const std::string pcx = SmallPcxBytes();
     // TGA: 2 x 2, 24 bits bottom up; 32 bits run-length top down with alpha.
-    const std::string tga("\0\0\2\0\0\0\0\0\0\0\0\0\2\0\2\0\x18\0"
-                          "\1\2\3\4\5\6\7\x08\x09\x0A\x0B\x0C",
-                          30);
+    const std::string tga(
+        "\0\0\2\0\0\0\0\0\0\0\0\0\2\0\2\0\x18\0"
+        "\1\2\3\4\5\6\7\x08\x09\x0A\x0B\x0C",
+        30);
     const std::string tgaRle = SmallTgaRleBytes();
     TempDir dir;
     WriteFileBytes(dir / "a.dat",
-                   BuildArchiveBytes({FolderNode("ART", {FileNode("TITLE.PCX", pcx), FileNode("SKY.TGA", tga),
-                                                         FileNode("rle.tga", tgaRle), FileNode("BROKEN.TGA", "xy"),
-                                                         FileNode("README.TXT", "text")})}));
+                   BuildArchiveBytes({FolderNode(
+                       "ART", {FileNode("TITLE.PCX", pcx), FileNode("SKY.TGA", tga), FileNode("rle.tga", tgaRle),
+                               FileNode("BROKEN.TGA", "xy"), FileNode("README.TXT", "text")})}));
     std::filesystem::create_directory(dir / "out");
     const VpryResult result = RunVpry({"extract", "--png", "-C", dir / "out", dir / "a.dat"});
     EXPECT_EQ(result.status, 1);

@@ -18,7 +18,8 @@ inline std::string SmallPcxBytes()
 // A 2 x 2 TGA: 32 bits with alpha, run-length encoded, top down.
 inline std::string SmallTgaRleBytes()
 {
-    return std::string("\0\0\x0A\0\0\0\0\0\0\0\0\0\2\0\2\0\x20\x28"
-                       "\x81\1\2\3\x80\x01\x10\x20\x30\x40\x11\x21\x31\x41",
-                       32);
+    return std::string(
+        "\0\0\x0A\0\0\0\0\0\0\0\0\0\2\0\2\0\x20\x28"
+        "\x81\1\2\3\x80\x01\x10\x20\x30\x40\x11\x21\x31\x41",
+        32);
 }
