@@ -136,8 +136,9 @@ std::string WhatOf(const std::exception_ptr& error)
 class JobRun {
 public:
     JobRun(const CArchiveFile& archive, const ExtractionPlan& plan, const TargetCalls& calls,
-           const std::atomic<bool>& cancel)
-        : m_archive(archive),
+           const std::atomic<bool>& cancel, const FileConverter* converter)
+        : m_converter(converter),
+          m_archive(archive),
           m_plan(plan),
           m_calls(calls),
           m_cancel(cancel),
@@ -183,6 +184,10 @@ public:
             result.stopped = true;
             result.jobError = WhatOf(error);
         }
+        std::sort(m_notConverted.begin(), m_notConverted.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& notConverted : m_notConverted)
+            result.notConverted.push_back(std::move(notConverted.second));
     }
 
 private:
@@ -292,6 +297,9 @@ private:
     void Tell(Failure& failure, ExtractionObserver* observer, ExtractionResult& result);
     void ReportProgress(ExtractionObserver* observer, Clock::time_point& last, bool force);
 
+    const FileConverter* m_converter;
+    std::mutex m_notConvertedMutex;
+    std::vector<std::pair<std::uint32_t, ExtractionResult::NotConverted>> m_notConverted;  // by entry position
     const CArchiveFile& m_archive;
     const ExtractionPlan& m_plan;
     const TargetCalls& m_calls;
@@ -493,7 +501,36 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
     // before anything is created; a shorter read later finds the rest.
     if (m_archiveSize >= 0 && offset + size > static_cast<std::uint64_t>(m_archiveSize))
         return fail(Failure::Kind::FileNotRead, 0, Failure::Cause::ArchiveEndsEarly);
-    const std::string nativeName = ArchiveNameToNative(name);
+    // A file the converter takes is read whole first: its bytes, converted
+    // or (when they cannot be) as they are, are then written under the name
+    // they go by.
+    std::string nativeName = ArchiveNameToNative(name);
+    std::string whole;
+    bool haveWhole = false;
+    if (m_converter) {
+        const std::string convertedName = m_converter->ConvertedName(name);
+        if (!convertedName.empty()) {
+            std::string reason;
+            if (size > FileConverter::kMaxInput) {
+                reason = "The file is too large to convert.";
+            } else {
+                whole.resize(size);
+                if (!m_reader.ReadAt(whole.data(), size, offset))
+                    return fail(Failure::Kind::FileNotRead, 0, Failure::Cause::ArchiveEndsEarly);
+                haveWhole = true;
+                std::string converted;
+                if (m_converter->Convert(name, reinterpret_cast<const unsigned char*>(whole.data()), size, converted,
+                                         reason)) {
+                    whole = std::move(converted);
+                    nativeName = ArchiveNameToNative(convertedName);
+                }
+            }
+            if (!reason.empty()) {
+                const std::lock_guard<std::mutex> lock(m_notConvertedMutex);
+                m_notConverted.push_back({position, {name, reason}});
+            }
+        }
+    }
     // In a directory of its own making, the job knows which names are new.
     const bool surelyNew = place.madeByJob && place.taken.insert(nativeName).second;
     NewFile file;
@@ -504,7 +541,12 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
     if (const int error = Injected(TargetCalls::Call::WriteFile, name))
         return fail(Failure::Kind::FileNotWritten, error);
 
-    if (size <= kReadAheadFile && (scratch.Holds(offset, size) || ReadAhead(entries, at, scratch))) {
+    if (haveWhole) {
+        if (const int error = file.Write(whole.data(), whole.size()))
+            return fail(Failure::Kind::FileNotWritten, error);
+        counted = size;
+        m_bytesDone += size;
+    } else if (size <= kReadAheadFile && (scratch.Holds(offset, size) || ReadAhead(entries, at, scratch))) {
         if (const int error = file.Write(scratch.buffer.data() + (offset - scratch.start), size))
             return fail(Failure::Kind::FileNotWritten, error);
         counted = size;
@@ -534,7 +576,7 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
         return fail(error == ENOENT ? Failure::Kind::FileNotCreated : Failure::Kind::FileNotWritten, error);
     ++m_filesDone;
     ++m_filesWritten;
-    m_bytesWritten += size;
+    m_bytesWritten += haveWhole ? whole.size() : size;
 }
 
 void JobRun::Execute(std::size_t index, Place& place, Scratch& scratch)
@@ -906,9 +948,9 @@ ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
     // of one byte need 20,000 blocks, not 20,000 bytes.
     const FileSystemRoom room = m_calls.room(*target);
     if (room.blockSize != 0) {
+        const std::int64_t archiveSize = m_archive.GetSource() ? m_archive.GetSource()->Size() : -1;
         const std::uint64_t blocks =
-            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize, m_archive.GetSource() ? m_archive.GetSource()->Size() : -1),
-                          m_plan.directories);
+            SaturatingAdd(BlocksOfFiles(m_archive, m_plan, room.blockSize, archiveSize), m_plan.directories);
         if (blocks > room.freeBlocks) {
             result.notEnoughSpace = true;
             result.bytesNeeded = SaturatingMultiply(blocks, room.blockSize);
@@ -926,7 +968,7 @@ ExtractionResult ExtractionJob::Run(ExtractionObserver* observer)
 
     const unsigned workers = m_workers != 0 ? m_workers : std::max(1u, std::thread::hardware_concurrency());
     try {
-        JobRun run(m_archive, m_plan, m_calls, m_cancel);
+        JobRun run(m_archive, m_plan, m_calls, m_cancel, m_converter.get());
         run.Run(target, workers, observer, result);
     } catch (...) {  // no memory for the run's state: nothing was written
         result.stopped = true;

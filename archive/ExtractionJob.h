@@ -55,6 +55,7 @@
 #include "ExtractionFailure.h"
 #include "ExtractionPlan.h"
 #include "ExtractionTexts.h"
+#include "FileConverter.h"
 #include "TargetDirectory.h"
 
 class CArchiveFile;
@@ -90,6 +91,13 @@ struct ExtractionResult {
     std::uint64_t failureCount = 0;
     std::uint64_t filesWritten = 0;
     std::uint64_t bytesWritten = 0;
+    // Files the converter (SetConverter) could not convert, written as they
+    // are: their names (Windows-1252) and why, in the archive's order.
+    struct NotConverted {
+        std::string name;
+        std::string reason;
+    };
+    std::vector<NotConverted> notConverted;
 
     static constexpr std::size_t kKeptFailures = 1000;
 
@@ -129,6 +137,9 @@ public:
     // on the calling thread, one after the other, and each failure is told
     // to the observer before the next step starts.
     void SetWorkers(unsigned workers) { m_workers = workers; }
+    // Converts the files `converter` takes as they are written (pictures
+    // into PNG); none by default. Set before Run().
+    void SetConverter(std::shared_ptr<const FileConverter> converter) { m_converter = std::move(converter); }
 
     // Carries the plan out once and returns what happened.
     ExtractionResult Run(ExtractionObserver* observer = nullptr);
@@ -145,5 +156,6 @@ private:
     std::string m_target;
     TargetCalls m_calls;
     unsigned m_workers = 0;
+    std::shared_ptr<const FileConverter> m_converter;
     std::atomic<bool> m_cancel{false};
 };

@@ -10,7 +10,10 @@
 // --big-folder, one more folder BIG under the root holds K files of its own.
 // With --siblings, the F leaf folders lie directly under the root, named with
 // 32 bytes that share a 27-byte prefix (the case a pairwise folder test
-// takes minutes for).
+// takes minutes for). With --changed-every M, every M-th file's first byte
+// is 'x' (a second archive that differs from the first in 1/M of its files);
+// with --text, the files hold lines of English text instead of a number and
+// zeros.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -248,10 +251,22 @@ int main(int argc, char** argv)
             Put(out, {sub.name, ArchiveFormat::kFolder, 0, static_cast<std::uint32_t>(sub.listing)});
         Put(out, {"", ArchiveFormat::kEnd, 0, 0});
     }
+    const std::uint64_t changedEvery = Arg(argc, argv, "--changed-every", 0);
+    bool text = false;
+    for (int i = 1; i < argc; ++i)
+        text = text || std::strcmp(argv[i], "--text") == 0;
+    static const char kLine[] = "The quick brown fox jumps over the lazy dog, 0123456789 times.\r\n";
     std::string data(size, '\0');
     for (std::uint64_t n = 0; n < fileNumber; ++n) {
-        std::fill(data.begin(), data.end(), '\0');
-        std::snprintf(data.data(), data.size(), "%llu", static_cast<unsigned long long>(n));
+        if (text) {
+            for (std::size_t i = 0; i < data.size(); ++i)
+                data[i] = kLine[(i + n) % (sizeof kLine - 1)];
+        } else {
+            std::fill(data.begin(), data.end(), '\0');
+            std::snprintf(data.data(), data.size(), "%llu", static_cast<unsigned long long>(n));
+        }
+        if (changedEvery && n % changedEvery == 0 && !data.empty())
+            data[0] = 'x';
         std::fwrite(data.data(), 1, data.size(), out);
     }
     if (std::fclose(out) != 0)

@@ -55,6 +55,9 @@ echo "Generating archives in $work ..." >&2
 "$make_archive" --files 100000 --folders 5000 --size 64 --archive "$work/extract.dat" --tar "$work/extract.tar"
 "$make_archive" --files 900000 --folders 10000 --big-folder 100000 --size 1 --archive "$work/million.dat"
 "$make_archive" --deep-leaves 300000 --archive "$work/deep.dat"
+"$make_archive" --files 1000000 --folders 10000 --size 16 --archive "$work/diff-old.dat"
+"$make_archive" --files 1000000 --folders 10000 --size 16 --changed-every 100 --archive "$work/diff-new.dat"
+"$make_archive" --files 8192 --folders 64 --size 65536 --text --archive "$work/text.dat"
 "$make_archive" --overlapping 5570 --archive "$work/overlapping.dat"
 "$make_archive" --files 16000 --folders 16000 --siblings --size 1 --archive "$work/siblings.dat"
 "$make_archive" --files 40000 --folders 1 --size 1 --archive "$work/failing.dat"
@@ -80,6 +83,9 @@ done
 # 100,000 folders, each with one file.
 "$make_archive" --files 100000 --folders 100000 --size 1 --archive "$work/folders.dat"
 
+# (time writes its figure to a file: vpry's messages go nowhere)
+peak_of() { /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true; tail -1 "$work/peak"; }
+
 vpry_list() { "$vpry" list "$work/list.dat"; }
 tar_list() { tar -tf "$work/list.tar"; }
 read -r list_ms tar_list_ms list_ratio < <(paired_ms vpry_list tar_list)
@@ -100,6 +106,19 @@ read -r extract_ms tar_extract_ms extract_ratio < <(paired_ms vpry_extract tar_e
 siblings_ms=$(median_ms "$vpry" extract "$work/siblings.dat" -C "$work/out")
 prepare=true
 
+# vpry diff of two 1,000,000-entry archives, 10,000 files changed (status 1
+# means "differ"); vpry grep -l of a text in none of the files of a 512 MiB
+# archive (status 1: not found) reads and searches every byte.
+vpry_diff() { "$vpry" diff "$work/diff-old.dat" "$work/diff-new.dat" || true; }
+vpry_diff >/dev/null
+diff_ms=$(median_ms vpry_diff)
+diff_kb=$(peak_of "$vpry" diff "$work/diff-old.dat" "$work/diff-new.dat")
+models_kb=$(( $(peak_of "$vpry" tree "$work/diff-old.dat") ))
+vpry_grep() { "$vpry" grep -l -i Veridane "$work/text.dat" || true; }
+vpry_grep >/dev/null
+grep_ms=$(median_ms vpry_grep)
+text_mb=$(($(stat -c %s "$work/text.dat") / 1048576))
+
 # Peak memory (maximum resident set) of vpry tree, which builds the whole
 # model as Vaultpry does and prints little.
 peak_kb() { { /usr/bin/time -f '%M' "$vpry" tree "$1" >/dev/null; } 2>&1 | tail -1; }
@@ -115,8 +134,6 @@ overlapping_size_kb=$(($(stat -c %s "$work/overlapping.dat") / 1024))
 mkdir -p "$work/refused"
 vpry_repeats() { "$vpry" extract "$work/repeats.dat" -C "$work/refused" 2>/dev/null || true; }
 repeats_ms=$(median_ms vpry_repeats)
-# (time writes its figure to a file: vpry's messages go nowhere)
-peak_of() { /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true; tail -1 "$work/peak"; }
 repeats_kb=$(peak_of "$vpry" extract "$work/repeats.dat" -C "$work/refused")
 # 40,000 files, each asked for by name, each failing (a directory of its name
 # is in the way), against the same 40,000 written: the failures cost no memory.
@@ -186,6 +203,8 @@ echo "| peak memory, vpry extract of 40,000 files that all fail | $((failing_kb 
 echo "| save a 768 MiB archive with one file deleted (vpry delete) | ${delete_ms} ms, $((delete_kb / 1024)) MB | cp: ${delete_copy_ms} ms | $(times_x "$delete_ratio") | at most 1.5x, under 64 MB |"
 echo "| save a 768 MiB archive with one file replaced (vpry add) | ${replace_ms} ms, $((replace_kb / 1024)) MB | cp: ${replace_copy_ms} ms | $(times_x "$replace_ratio") | at most 1.5x, under 64 MB |"
 "$changes_bench" "$work/list.dat"
+echo "| vpry diff of two 1,000,000-entry archives differing in 1% of files | ${diff_ms} ms, $((diff_kb / 1024)) MB | one model (vpry tree): $((models_kb / 1024)) MB | $(ratio "$diff_kb" "$((2 * models_kb))") of two models | under 2 s, under 2x two models |"
+echo "| vpry grep -l -i over a ${text_mb} MiB archive of text, not found | ${grep_ms} ms: $(awk -v m="$text_mb" -v t="$grep_ms" 'BEGIN { printf "%.0f", (t > 0 ? m * 1048576 / 1e6 / (t / 1000) : 0) }') MB/s | | | at least 500 MB/s |"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
 fi

@@ -2,6 +2,7 @@
 // files as its selection.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -12,6 +13,9 @@
 #include "ExtractionReport.h"
 #include "LoadLines.h"
 #include "NativeFile.h"
+#ifdef VPRY_PNG
+#include "PngExport.h"
+#endif
 #include "TerminalText.h"
 #include "TextEncoding.h"
 #include "Vpry.h"
@@ -27,6 +31,7 @@ struct ExtractRequest {
     std::vector<std::string> files;
     bool allowRepeats = false;
     bool exact = false;
+    bool png = false;
 };
 
 // Fills `request` from the parsed command line; on a usage error returns
@@ -46,6 +51,10 @@ bool TakeArguments(const CommandLine& line, ExtractRequest& request, std::string
         }
         if (option.longName == "allow-repeats" || option.longName == "exact") {
             (option.longName == "exact" ? request.exact : request.allowRepeats) = true;
+            continue;
+        }
+        if (option.longName == "png") {
+            request.png = true;
             continue;
         }
         std::string name;
@@ -114,11 +123,13 @@ bool AllFound(const CArchiveFile& archive, const ExtractRequest& request, std::o
 
 int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    static const std::vector<OptionSpec> specs = {{"directory", 'C', true},
-                                                  {"folder", 0, true},
-                                                  {"file", 0, true},
-                                                  {"allow-repeats", 0, false},
-                                                  {"exact", 0, false}};
+    static const std::vector<OptionSpec> specs = {
+        {"directory", 'C', true}, {"folder", 0, true}, {"file", 0, true}, {"allow-repeats", 0, false},
+        {"exact", 0, false},
+#ifdef VPRY_PNG
+        {"png", 0, false},
+#endif
+    };
     CommandLine line;
     int status;
     if (!ParseCommand("extract", args, specs, line, out, err, status))
@@ -159,6 +170,10 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitFailed;
     }
     ExtractionJob job(archive, std::move(plan), request.target);
+#ifdef VPRY_PNG
+    if (request.png)
+        job.SetConverter(std::make_shared<PngExport>());
+#endif
     TerminalReport report(err, IsTerminal(err));
     ExtractionResult result;
     {
@@ -181,10 +196,13 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "vpry: " << StoppedText(result.filesWritten) << '\n';
     else if (result.cancelled)
         err << "vpry: Extraction cancelled: the files written are whole, the rest was not extracted.\n";
+    for (const ExtractionResult::NotConverted& picture : result.notConverted)
+        err << "vpry: " << EscapeControls(Cp1252ToUtf8(picture.name))
+            << ": written as it is, not as PNG: " << picture.reason << '\n';
     err << std::flush;
     if (result.cancelled)
         return kExitInterrupted;
-    return result.Complete() ? verdict.status : kExitFailed;
+    return result.Complete() && result.notConverted.empty() ? verdict.status : kExitFailed;
 }
 
 }  // namespace vpry

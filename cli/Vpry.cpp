@@ -60,6 +60,18 @@ const std::map<std::string, Command>& Commands()
           "Usage: vpry delete ARCHIVE -o NEW PATH...\n"
           "Deletes the files and folders PATH (a folder with all it holds).\n" +
               kEditNote + "  -h, --help        this text\n"}},
+        {"diff",
+         {Diff,
+          "Usage: vpry diff [--json] OLD NEW\n"
+          "One line per file the two archives hold differently, sorted by path:\n"
+          "A PATH (only in NEW), D PATH (only in OLD), M PATH (in both, other\n"
+          "bytes). PATH is as vpry cat takes it, names quoted as in vpry list;\n"
+          "names that differ only in case are two files. Exit status: 0 the same\n"
+          "files with the same bytes, 1 differences, 2 trouble.\n"
+          "\n"
+          "      --json   one JSON object per line instead:\n"
+          "               {\"change\":\"M\",\"path\":\"DATA/A.TXT\"}\n"
+          "  -h, --help   this text\n"}},
         {"extract",
          {Extract,
           "Usage: vpry extract [OPTION]... ARCHIVE\n"
@@ -78,7 +90,24 @@ const std::map<std::string, Command>& Commands()
           "      --allow-repeats     extract even when folder names that repeat each\n"
           "                          other would write the archive over 16 times or\n"
           "                          nest folders over 10 levels deep\n"
+#ifdef VPRY_PNG
+          "      --png               PCX and TGA pictures as PNG files, named with .png\n"
+          "                          for the extension; one that cannot be decoded is\n"
+          "                          written as it is and named on standard error\n"
+#endif
           "  -h, --help              this text\n"}},
+        {"grep",
+         {Grep,
+          "Usage: vpry grep [-i] [-l] PATTERN ARCHIVE [PATH]...\n"
+          "Searches the files of ARCHIVE (or those named, a PATH being a file or a\n"
+          "folder as vpry cat takes it) for the text PATTERN, as Windows-1252 and\n"
+          "as UTF-8, and prints PATH:LINE:text for each line holding it, as grep\n"
+          "-n does; for a file with a zero byte, Binary file PATH matches.\n"
+          "Exit status: 0 found, 1 not found, 2 trouble.\n"
+          "\n"
+          "  -i, --ignore-case          letters match in either case\n"
+          "  -l, --files-with-matches   only the paths of the files that match\n"
+          "  -h, --help                 this text\n"}},
         {"list",
          {List,
           "Usage: vpry list [--json] ARCHIVE\n"
@@ -144,6 +173,9 @@ const char* UsageText()
            "Commands:\n"
            "  cat ARCHIVE PATH...\n"
            "                 writes the named files' bytes to standard output\n"
+           "  diff OLD NEW   the files two archives hold differently: A, D or M PATH\n"
+           "  grep [-i] [-l] PATTERN ARCHIVE [PATH...]\n"
+           "                 the lines of the archive's files that hold PATTERN\n"
            "  list ARCHIVE   one line per file, in reading order:\n"
            "                 size, offset, folder path and name, separated by tabs\n"
            "  tree ARCHIVE   one line per folder, depth first: the folder's path\n"
@@ -173,7 +205,8 @@ const char* UsageText()
            "extract showed a message, pack, add, delete or rename wrote nothing (a\n"
            "change could not be made, NEW exists), or standard output could not be\n"
            "written; 2 usage error; 130 extract was interrupted with Ctrl+C\n"
-           "(the files written are whole).\n";
+           "(the files written are whole). diff and grep, as diff and grep do: 0 the\n"
+           "same / found, 1 differences / not found, 2 trouble.\n";
 }
 
 bool ParseCommand(const char* command, const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,

@@ -28,6 +28,8 @@ int Cat(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Delete(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int Rename(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Diff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Grep(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The usage text of all commands, for vpry --help and unknown commands.
 const char* UsageText();

@@ -28,7 +28,7 @@ package)
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev libgl-dev
     qt6-multimedia-dev qt6-image-formats-plugins
-    libjpeg62-turbo-dev
+    libjpeg62-turbo-dev libpng-dev
     libgtest-dev googletest
     clang libclang-rt-14-dev
     xvfb xauth x11-utils imagemagick

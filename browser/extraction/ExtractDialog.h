@@ -7,6 +7,8 @@
 
 #include "FolderTextDialog.h"
 
+class QCheckBox;
+
 class CExtractDialog : public FolderTextDialog {
     Q_OBJECT
 public:
@@ -15,5 +17,8 @@ public:
     // Runs the dialog modally over `parent`; the folder text after OK,
     // nothing after Cancel. The default "ask for the extract folder" step of
     // the panes.
+    // "Save pictures as PNG" is kept in the settings when OK is pressed.
     static std::optional<QString> Ask(const QString& initialFolder, QWidget* parent);
+
+    QCheckBox* m_savePng = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "ExtractionProgressDialog.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionTexts.h"
+#include "PictureExport.h"
 #include "SizeText.h"
 #include "TextEncoding.h"
 #include "framework/Message.h"
@@ -204,6 +205,10 @@ bool ExtractionRunner::Start(const CArchiveFile& archive, ExtractionPlan plan, c
     run->failures = failures;
     run->done = std::move(done);
     run->job.SetWorkers(workers);
+    // Extract and dragging out write pictures as PNG when the user asked
+    // for it; a file opened in its program is written as it is.
+    if (failures == FailureMode::Ask && SavePicturesAsPng())
+        run->job.SetConverter(std::make_shared<PictureExport>());
     Run* at = run.get();
     run->observer = std::make_unique<Observer>(
         *this, wording, jobProgress,
@@ -300,6 +305,8 @@ void ExtractionRunner::Finish()
     }
     if (run->observer->SkippedAll())
         ShowFailureSummary(m_parent, result, run->wording);
+    if (!result.notConverted.empty())
+        AfxMessageBox(NotConvertedText(result));
     if (run->done)
         run->done(result);
     // Told last, so that a window waiting to close hears it after the
@@ -332,6 +339,17 @@ ExtractionPlan PlanEntries(const CArchiveFile& archive, std::vector<std::uint32_
     write.entries = std::make_shared<const std::vector<std::uint32_t>>(std::move(positions));
     plan.steps.push_back(std::move(write));
     return plan;
+}
+
+std::string NotConvertedText(const ExtractionResult& result)
+{
+    constexpr std::size_t kNamed = 20;
+    std::string text = "These pictures were written as they are, not as PNG:";
+    for (std::size_t i = 0; i < result.notConverted.size() && i < kNamed; ++i)
+        text += "\n" + Cp1252ToUtf8(result.notConverted[i].name) + ": " + result.notConverted[i].reason;
+    if (result.notConverted.size() > kNamed)
+        text += "\n... and " + GroupedNumber(result.notConverted.size() - kNamed) + " more";
+    return text;
 }
 
 QString AbsoluteFolder(const QString& target)

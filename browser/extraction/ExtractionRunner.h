@@ -24,6 +24,9 @@
 //    plan that does not fit is the one not-enough-space (or not-enough-
 //    files) message; a failure of the whole target is one message with the
 //    stop (AfxMessageBox).
+//  - With "Save pictures as PNG" on (PictureExport.h), Extract and dragging
+//    out write pictures as PNG; those that could not be decoded, written as
+//    they are, are named in one message at the end (NotConvertedText).
 //
 // Destroying the runner while a job runs cancels the job and waits until it
 // has ended: files are written whole or not at all. The archive given to
@@ -105,6 +108,9 @@ private:
 // The plan that writes exactly the entries at `positions` (in the archive's
 // entries, any order) into the target under their own names.
 ExtractionPlan PlanEntries(const CArchiveFile& archive, std::vector<std::uint32_t> positions);
+// "These pictures were written as they are, not as PNG:" and a line per
+// picture with its reason (the first 20, then how many more).
+std::string NotConvertedText(const ExtractionResult& result);
 
 // The folder `target` names as a full, clean path; a relative one is taken
 // from the current directory (read, never changed).

@@ -34,6 +34,13 @@ void FolderTextDialog::AddStaticText(const QString& text, const QRect& units)
     label->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
 }
 
+QCheckBox* FolderTextDialog::AddCheckBox(const QString& text, const QRect& units)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
+    return box;
+}
+
 void FolderTextDialog::AddGroupBox(const QString& text, const QRect& units)
 {
     auto* box = new QGroupBox(text, this);

@@ -7,6 +7,8 @@
 
 #include "PcxImage.h"
 #include "PreviewText.h"
+#include "SizeText.h"
+#include "TgaImage.h"
 
 namespace {
 
@@ -16,6 +18,17 @@ QString SizeLimitProblem(PreviewKind kind)
                                       : QStringLiteral("The picture is too large to preview.");
 }
 
+// 0xAARRGGBB rows top down, as the core's decoders give them, as an image.
+QImage ImageOfPixels(const std::uint32_t* pixels, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width,
+                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+    return image;
+}
+
 void DecodePicture(const QByteArray& bytes, const std::string& archiveName, PreviewContent& content)
 {
     // TGA has no signature to be recognised by: the name's extension says
@@ -23,6 +36,21 @@ void DecodePicture(const QByteArray& bytes, const std::string& archiveName, Prev
     const std::size_t dot = archiveName.rfind('.');
     const QByteArray extension =
         dot == std::string::npos ? QByteArray() : QByteArray::fromStdString(archiveName.substr(dot + 1)).toLower();
+    // Qt's TGA reader reads no run-length encoding (common in games), no
+    // grey or colour-mapped pictures and ignores the right-to-left bit: the
+    // core's reader comes first, and Qt's only for a kind it does not know.
+    if (extension == "tga") {
+        const TgaImage tga = DecodeTga(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                       static_cast<std::size_t>(bytes.size()), kMaxPreviewPixels);
+        if (tga.Decoded()) {
+            content.image = ImageOfPixels(tga.pixels.data(), tga.width, tga.height);
+            return;
+        }
+        if (tga.status != TgaImage::Status::Unsupported) {
+            content.problem = QString::fromStdString(TgaStatusText(tga.status));
+            return;
+        }
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     // Qt's TGA reader takes only files with the footer of the format's
@@ -54,12 +82,7 @@ void DecodePcxPicture(const QByteArray& bytes, PreviewContent& content)
         content.problem = QString::fromStdString(PcxStatusText(pcx.status));
         return;
     }
-    QImage image(pcx.width, pcx.height, QImage::Format_ARGB32);
-    for (int y = 0; y < pcx.height; ++y) {
-        std::copy_n(pcx.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pcx.width), pcx.width,
-                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-    }
-    content.image = std::move(image);
+    content.image = ImageOfPixels(pcx.pixels.data(), pcx.width, pcx.height);
 }
 
 void ReadSound(const QByteArray& bytes, PreviewContent& content)
@@ -156,6 +179,13 @@ PreviewContent LoadPreview(const PreviewRequest& request)
     case PreviewKind::Sound:
         ReadSound(bytes, content);
         break;
+    }
+    if (content.cutShort) {
+        if (!content.text.endsWith(QLatin1Char('\n')))
+            content.text += QLatin1Char('\n');
+        content.text += QStringLiteral("[first %1 of %2 shown]")
+                            .arg(QString::fromStdString(SizeText(static_cast<std::uint64_t>(wanted))),
+                                 QString::fromStdString(SizeText(request.size)));
     }
     return content;
 }

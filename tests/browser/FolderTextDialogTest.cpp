@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "ExtractDialog.h"
 #include "OptionsDialog.h"
 #include "PaneTestSupport.h"
+#include "PictureExport.h"
 #include "WidgetLayout.h"
 
 namespace {
@@ -50,6 +52,7 @@ std::vector<DialogCase> DialogCases()
          {{"QLabel", "Extract to..."},
           {"QLineEdit", ""},
           {"QPushButton", "Browse..."},
+          {"QCheckBox", "Save pictures as PNG"},
           {"QPushButton", "OK"},
           {"QPushButton", "Cancel"}}},
         {"Options",
@@ -191,9 +194,22 @@ TEST(FolderTextDialogAsk, ReturnsTheFolderAfterOkAndNothingAfterCancel)
         auto* dialog = qobject_cast<CExtractDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->m_editFolder->setText(QStringLiteral("/typed"));
+        EXPECT_FALSE(dialog->m_savePng->isChecked());
+        dialog->m_savePng->setChecked(true);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     });
     EXPECT_EQ(CExtractDialog::Ask(QStringLiteral("/start"), nullptr), std::optional<QString>("/typed"));
+    // "Save pictures as PNG" is kept for the next time.
+    EXPECT_TRUE(SavePicturesAsPng());
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CExtractDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->m_savePng->isChecked());
+        dialog->m_savePng->setChecked(false);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    CExtractDialog::Ask(QStringLiteral("/start"), nullptr);
+    EXPECT_FALSE(SavePicturesAsPng());
 
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<COptionsDialog*>(QApplication::activeModalWidget());

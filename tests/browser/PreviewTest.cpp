@@ -116,6 +116,16 @@ TEST(PreviewLoader, HexViewShowsOffsetsBytesAndPrintableCharacters)
                                    "00000010  63 64 65 66 67 68                                 |cdefgh|\n"));
 }
 
+// 1 x 2, 24 bits, stored bottom row first: blue below red.
+std::string TgaBottomUp()
+{
+    return std::string(
+        "\0\0\2\0\0\0\0\0\0\0\0\0\1\0\2\0\x18\0"
+        "\xFF\0\0"
+        "\0\0\xFF",
+        24);
+}
+
 class PreviewPaneTest : public testing::Test {
 protected:
     void SetUp() override
@@ -128,6 +138,8 @@ protected:
                                                                  FileNode("broken.pcx", "not a picture"),
                                                                  FileNode("boom.wav", WavBytes()),
                                                                  FileNode("units.bin", "\x01\x02xyz"),
+                                                                 FileNode("sky.tga", TgaBottomUp()),
+                                                                 FileNode("big.bin", std::string(70 * 1024, 'b')),
                                                              })}));
         archive = std::make_unique<CArchiveFile>(dir / "Preview.dat");
         ASSERT_TRUE(archive->IsOpen());
@@ -200,6 +212,16 @@ TEST_F(PreviewPaneTest, EachKindOfFileIsShownItsOwnWay)
     Show("units.bin");
     EXPECT_EQ(pane.GetPage(), PreviewPane::Page::Text);
     EXPECT_TRUE(pane.GetTextView()->toPlainText().startsWith(QStringLiteral("00000000  01 02 78 79 7a")));
+
+    Show("sky.tga");
+    EXPECT_EQ(pane.GetPage(), PreviewPane::Page::Picture);
+    ASSERT_EQ(pane.GetImage().size(), QSize(1, 2));
+    EXPECT_EQ(pane.GetImage().pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pane.GetImage().pixel(0, 1), 0xFF0000FFu);
+
+    Show("big.bin");
+    EXPECT_TRUE(
+        pane.GetTextView()->toPlainText().endsWith(QStringLiteral("|bbbbbbbbbbbbbbbb|\n[first 64 KB of 70 KB shown]")));
 
     pane.ShowEntry(nullptr);
     EXPECT_EQ(pane.GetPage(), PreviewPane::Page::Empty);
