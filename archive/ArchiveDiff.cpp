@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 
 namespace {
 
@@ -31,23 +31,24 @@ struct SortedPaths {
 // cost a few hundred reads instead of a million.
 class WindowReader {
 public:
-    explicit WindowReader(const ArchiveReader& reader) : m_reader(reader) {}
+    // `reader` may be null (a closed archive, which holds no file to read).
+    explicit WindowReader(const ArchiveSource* reader) : m_reader(reader) {}
 
     // The `size` bytes at `offset`, or null when they cannot be read.
     const char* Read(std::uint64_t offset, std::size_t size)
     {
         if (size > kWindow / 4) {
             m_piece.resize(size);
-            return m_reader.ReadAt(m_piece.data(), size, offset) ? m_piece.data() : nullptr;
+            return m_reader && m_reader->ReadAt(m_piece.data(), size, offset) ? m_piece.data() : nullptr;
         }
         if (offset < m_start || offset + size > m_start + m_filled) {
             m_window.resize(kWindow);
             // The window ends at the archive's end; a file past it is a short read.
-            const std::int64_t archiveSize = m_reader.Size();
+            const std::int64_t archiveSize = m_reader ? m_reader->Size() : 0;
             std::uint64_t wanted = kWindow;
             if (archiveSize >= 0 && offset < static_cast<std::uint64_t>(archiveSize))
                 wanted = std::min<std::uint64_t>(wanted, static_cast<std::uint64_t>(archiveSize) - offset);
-            if (wanted < size || !m_reader.ReadAt(m_window.data(), static_cast<std::size_t>(wanted), offset)) {
+            if (wanted < size || !m_reader || !m_reader->ReadAt(m_window.data(), static_cast<std::size_t>(wanted), offset)) {
                 m_filled = 0;
                 return nullptr;
             }
@@ -59,7 +60,7 @@ public:
 
 private:
     static constexpr std::size_t kWindow = 1024 * 1024;
-    const ArchiveReader& m_reader;
+    const ArchiveSource* m_reader;
     std::vector<char> m_window, m_piece;
     std::uint64_t m_start = 0;
     std::size_t m_filled = 0;
@@ -110,8 +111,8 @@ std::string EntryPath(const CArchiveEntry& entry)
     return path.append(entry.NameBytes());
 }
 
-ContentComparison CompareContents(const ArchiveReader& oldReader, std::uint64_t oldOffset,
-                                  const ArchiveReader& newReader, std::uint64_t newOffset, std::uint64_t size)
+ContentComparison CompareContents(const ArchiveSource& oldReader, std::uint64_t oldOffset,
+                                  const ArchiveSource& newReader, std::uint64_t newOffset, std::uint64_t size)
 {
     if (size == 0)
         return ContentComparison::Same;
@@ -136,8 +137,8 @@ ArchiveDiff CompareArchives(const CArchiveFile& oldArchive, const CArchiveFile& 
     ArchiveDiff diff;
     const SortedPaths oldPaths = SortPaths(oldArchive);
     const SortedPaths newPaths = SortPaths(newArchive);
-    const ArchiveReader oldReader(oldArchive.GetStream());
-    const ArchiveReader newReader(newArchive.GetStream());
+    const ArchiveSource* oldReader = oldArchive.GetSource().get();
+    const ArchiveSource* newReader = newArchive.GetSource().get();
     WindowReader oldWindow(oldReader), newWindow(newReader);
     std::size_t o = 0, n = 0;
     const std::size_t oldCount = oldPaths.refs.size(), newCount = newPaths.refs.size();
@@ -168,7 +169,7 @@ ArchiveDiff CompareArchives(const CArchiveFile& oldArchive, const CArchiveFile& 
                                                                                     : ContentComparison::Different;
         } else if (oldEntry.GetSize() == newEntry.GetSize()) {
             comparison =
-                CompareContents(oldReader, oldEntry.GetOffset(), newReader, newEntry.GetOffset(), oldEntry.GetSize());
+                CompareContents(*oldReader, oldEntry.GetOffset(), *newReader, newEntry.GetOffset(), oldEntry.GetSize());
         }
         if (comparison == ContentComparison::OldReadFailed || comparison == ContentComparison::NewReadFailed) {
             diff.readFailed = true;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class ArchiveReader;
+class ArchiveSource;
 class CArchiveEntry;
 class CArchiveFile;
 
@@ -51,5 +51,5 @@ enum class ContentComparison : std::uint8_t { Same, Different, OldReadFailed, Ne
 
 // Compares `size` bytes at `oldOffset` of `oldReader` with those at
 // `newOffset` of `newReader`, 64 KiB at a time.
-ContentComparison CompareContents(const ArchiveReader& oldReader, std::uint64_t oldOffset,
-                                  const ArchiveReader& newReader, std::uint64_t newOffset, std::uint64_t size);
+ContentComparison CompareContents(const ArchiveSource& oldReader, std::uint64_t oldOffset,
+                                  const ArchiveSource& newReader, std::uint64_t newOffset, std::uint64_t size);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "TextEncoding.h"
 
 namespace {
@@ -134,7 +134,7 @@ const char* ContentPattern::Find(const char* begin, const char* end) const
     return first;
 }
 
-ContentFound FindInArchiveBytes(const ArchiveReader& reader, std::uint64_t offset, std::uint64_t size,
+ContentFound FindInArchiveBytes(const ArchiveSource& reader, std::uint64_t offset, std::uint64_t size,
                                 const ContentPattern& pattern, std::vector<char>& buffer)
 {
     const std::size_t overlap = pattern.MaxLength() - 1;

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-class ArchiveReader;
+class ArchiveSource;
 
 class ContentPattern {
 public:
@@ -46,7 +46,7 @@ enum class ContentFound : std::uint8_t { Found, NotFound, ReadFailed };
 // Whether the `size` bytes at `offset` of the archive hold `pattern`, read a
 // piece of `buffer.size()` bytes at a time (at least the pattern's length;
 // pieces overlap by the pattern's length less one).
-ContentFound FindInArchiveBytes(const ArchiveReader& reader, std::uint64_t offset, std::uint64_t size,
+ContentFound FindInArchiveBytes(const ArchiveSource& reader, std::uint64_t offset, std::uint64_t size,
                                 const ContentPattern& pattern, std::vector<char>& buffer);
 
 // Whether `bytes` are valid UTF-8.

@@ -9,7 +9,7 @@
 
 #include "ArchiveDiff.h"
 #include "ArchiveFile.h"
-#include "ArchiveReader.h"
+#include "ArchiveSource.h"
 #include "AsciiCase.h"
 #include "ContentSearch.h"
 #include "LoadLines.h"
@@ -56,7 +56,7 @@ bool PathSelects(const std::string& wanted, const std::string& entryPath)
 
 class FileGrep {
 public:
-    FileGrep(const ArchiveReader& reader, const ContentPattern& pattern, bool namesOnly, std::string& text)
+    FileGrep(const ArchiveSource& reader, const ContentPattern& pattern, bool namesOnly, std::string& text)
         : m_reader(reader), m_pattern(pattern), m_namesOnly(namesOnly), m_text(text)
     {
         m_buffer.resize(2 * kGrepPiece);
@@ -146,7 +146,7 @@ private:
         m_text.append(EscapeControls(utf8)).append("\n");
     }
 
-    const ArchiveReader& m_reader;
+    const ArchiveSource& m_reader;
     const ContentPattern& m_pattern;
     bool m_namesOnly;
     std::string& m_text;
@@ -208,7 +208,7 @@ int Grep(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
     }
 
-    const ArchiveReader reader(archive.GetStream());
+    const ArchiveSource& reader = *archive.GetSource();  // a usable load left it open
     std::string text;
     FileGrep grep(reader, pattern, namesOnly, text);
     bool anyMatch = false, trouble = verdict.status != kExitOk;

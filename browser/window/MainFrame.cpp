@@ -301,7 +301,7 @@ bool CMainFrame::OfferReload()
 {
     // A job reads the archive now, or a question or dialog is up: a new
     // archive must wait for the next activation.
-    if (ExtractionRunner::IsRunning() || QApplication::activeModalWidget() || !m_document.ArchiveChangedOnDisk())
+    if (m_viewCommands->IsRunning() || QApplication::activeModalWidget() || !m_document.ArchiveChangedOnDisk())
         return false;
     const std::string path = m_document.GetPathName();
     FileIdentity now;
