@@ -515,7 +515,7 @@ void JobRun::WriteEntry(const Positions& entries, std::size_t at, Place& place, 
                 reason = "The file is too large to convert.";
             } else {
                 whole.resize(size);
-                if (!m_reader.ReadAt(whole.data(), size, offset))
+                if (!m_reader || !m_reader->ReadAt(whole.data(), size, offset))
                     return fail(Failure::Kind::FileNotRead, 0, Failure::Cause::ArchiveEndsEarly);
                 haveWhole = true;
                 std::string converted;

@@ -47,13 +47,6 @@ void FolderTextDialog::AddGroupBox(const QString& text, const QRect& units)
     box->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
 }
 
-QCheckBox* FolderTextDialog::AddCheckBox(const QString& text, const QRect& units)
-{
-    auto* check = new QCheckBox(text, this);
-    check->setGeometry(DialogUnitsToPixels(units, m_baseUnits));
-    return check;
-}
-
 void FolderTextDialog::AddFolderEdit(const QRect& units)
 {
     m_editFolder = new QLineEdit(this);

@@ -48,7 +48,6 @@ protected:
     void AddBrowseButton(const QRect& units);
     void AddOkButton(const QRect& units);
     void AddCancelButton(const QRect& units);
-    QCheckBox* AddCheckBox(const QString& text, const QRect& units);
 
     void showEvent(QShowEvent* event) override;
 

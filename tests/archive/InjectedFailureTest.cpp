@@ -262,8 +262,6 @@ TEST_F(InjectedFailure, TopFolderRemovedWhileExtractingIntoItStopsTheRunWithOneM
         fs::remove_all(target + "/R", refused);
     });
     ExtractTree("R", &hook);
-    EXPECT_TRUE(stopped);
-    EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not change to directory R"}));
     EXPECT_EQ(fs::current_path(), startedIn);
     ExpectNothingOutsideTarget();
 #ifdef _WIN32
@@ -271,7 +269,8 @@ TEST_F(InjectedFailure, TopFolderRemovedWhileExtractingIntoItStopsTheRunWithOneM
     // swapped for a junction) under it: the rest is written there.
     EXPECT_EQ(texts, Strings{"Could not read file CUT"});
 #else
-    EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not create file X", "Could not create directory SUB"}));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(texts, (Strings{"Could not read file CUT", "Could not change to directory R"}));
     EXPECT_TRUE(fs::is_empty(target));
 #endif
 }

@@ -182,11 +182,13 @@ TEST_F(PaneExtractionTest, AnExtractionTellsWhatItWroteWhere)
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(0).toString().toStdString(), "Extracted 1 file (1.0 KB) to " + out.toStdString());
 
-    // A target that cannot be opened has its message, and no summary: the
-    // status line drops the last one.
+    // A target that cannot be opened has its message, and an empty summary:
+    // the status line drops the last one.
     answer = QString::fromStdString(dir / "missing");
     Extract(*filesView);
-    EXPECT_EQ(spy.count(), 2);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(2).at(0).toString(), QString());
+    EXPECT_EQ(spy.at(2).at(1).toString(), QString());
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not create directory " + (dir / "missing")});
 }
 
