@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-#ifdef _WIN32
-
-// Moves `from` to `to` (whole wide paths). MoveFileEx without the replace
-// flag never replaces: EEXIST when `to` exists.
+// Windows (NoReplaceRenameWindows.cpp): moves `from` to `to` (whole wide
+// paths). MoveFileEx without the replace flag never replaces: EEXIST when
+// `to` exists.
 int RenameNoReplace(const std::wstring& from, const std::wstring& to);
 
-#else
+// The rest is POSIX (NoReplaceRenamePosix.cpp); on Windows a call fails to
+// link.
 
 // The system calls a rename is made of, each relative to the directory
 // `dirFd` (AT_FDCWD: names are paths) and returning 0 or the errno of its
@@ -57,5 +57,3 @@ int RenameNoReplace(int dirFd, const char* from, const char* to, const RenameCal
 // a file it opened (Linux 6.10 on), else through /proc; which one works is
 // found out once per process.
 int LinkUnnamed(int fd, int dirFd, const char* name);
-
-#endif

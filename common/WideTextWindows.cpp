@@ -1,6 +1,5 @@
 #include "WideText.h"
 
-#ifdef _WIN32
 #include <cerrno>
 
 #include <windows.h>
@@ -32,4 +31,3 @@ int LastErrorAsErrno()
 {
     return WindowsErrorToErrno(GetLastError());
 }
-#endif

@@ -3,27 +3,12 @@
 #include <atomic>
 #include <cerrno>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "WideText.h"
-#else
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "LastErrno.h"
-#endif
-
-#ifdef _WIN32
-
-int RenameNoReplace(const std::wstring& from, const std::wstring& to)
-{
-    return ::MoveFileExW(from.c_str(), to.c_str(), 0) ? 0 : LastErrorAsErrno();
-}
-
-#else
 
 namespace {
 
@@ -103,5 +88,3 @@ int LinkUnnamed(int fd, int dirFd, const char* name)
     }
     return LastErrno();
 }
-
-#endif
