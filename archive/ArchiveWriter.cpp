@@ -10,15 +10,10 @@
 #include <vector>
 
 #include "ArchiveFormat.h"
+#include "ArchivePlacement.h"
 #include "NativeFile.h"
-#include "NoReplaceRename.h"
 #include "PackTree.h"
 #include "TemporaryName.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 using ArchiveFormat::kRecordSize;
@@ -222,42 +217,6 @@ std::FILE* CreateTemporary(const fs::path& destination, std::string& temporary)
     return file;
 }
 
-// Linux: a file without a name in the folder of `destination`, or null where
-// the file system cannot make one. An interrupted or killed pack then
-// leaves nothing behind, and a size limit needs no cleaning up either.
-std::FILE* CreateUnnamed(const std::string& destination)
-{
-#ifdef __linux__
-    const fs::path path = NativePath(destination);
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file)
-        ::close(fd);
-    return file;
-#else
-    (void)destination;
-    return nullptr;
-#endif
-}
-
-// Names the unnamed `file` `destination`, which must be free.
-bool NameUnnamed(std::FILE* file, const std::string& destination, const std::string& shown, std::string& error)
-{
-#ifdef __linux__
-    const int failure = LinkUnnamed(::fileno(file), AT_FDCWD, destination.c_str());
-    if (failure == 0)
-        return true;
-    error = failure == EEXIST ? "Archive exists already: " + shown
-                              : "Could not write archive " + shown + ": " + std::strerror(failure);
-#else
-    (void)file, (void)destination, (void)shown, (void)error;
-#endif
-    return false;
-}
-
 // Moves `temporary` to `destination` unless something is there already.
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& destination, const std::string& shown,
                            const PlacementCalls& calls, std::string& error)
@@ -271,37 +230,6 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& dest
 }
 
 }  // namespace
-
-#ifdef _WIN32
-
-PlacementCalls PlacementCalls::System()
-{
-    return {CreateUnnamed,
-            [](const std::string& from, const std::string& to) { return RenameNoReplace(Widen(from), Widen(to)); },
-            nullptr};
-}
-
-#else
-
-PlacementCalls PlacementCalls::System()
-{
-    return On(RenameCalls::System());
-}
-
-PlacementCalls PlacementCalls::On(RenameCalls renameCalls)
-{
-    // The temporary lies beside the archive, so both names are in one folder.
-    // A file system without hard links (FAT, exFAT, some network shares)
-    // is worth the narrow window of a look before the rename: the archive is
-    // new, and a pack that cannot finish there would leave the user nothing.
-    return {CreateUnnamed,
-            [calls = std::move(renameCalls)](const std::string& from, const std::string& to) {
-                return RenameNoReplace(AT_FDCWD, from.c_str(), to.c_str(), calls, WithoutLinks::LookThenRename);
-            },
-            nullptr};
-}
-
-#endif
 
 bool NewArchivePathFree(const std::string& archivePath, std::string& error)
 {

@@ -31,10 +31,9 @@ struct PlacementCalls {
     std::function<void()> scanned;
 
     static PlacementCalls System();
-#ifndef _WIN32
-    // The system's calls, with `renameCalls` under the move.
+    // The system's calls, with `renameCalls` under the move (POSIX only: on
+    // Windows a call fails to link).
     static PlacementCalls On(RenameCalls renameCalls);
-#endif
 };
 
 // Packs the folder `sourceDir` into the new file `archivePath` (UTF-8

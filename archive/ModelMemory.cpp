@@ -3,10 +3,6 @@
 #include <cstdint>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 constexpr std::size_t kBlock = 2 * 1024 * 1024;
@@ -38,9 +34,7 @@ void* ModelMemory::do_allocate(std::size_t bytes, std::size_t alignment)
         return ::operator new(bytes, std::align_val_t(alignment));
     if (!m_next || static_cast<std::size_t>(m_end - aligned(m_next)) < bytes) {
         void* block = ::operator new(kBlock, std::align_val_t(kBlock));
-#ifdef MADV_HUGEPAGE
-        ::madvise(block, kBlock, MADV_HUGEPAGE);
-#endif
+        AdviseHugePages(block, kBlock);
         m_blocks.push_back(block);
         m_next = static_cast<char*>(block);
         m_end = m_next + kBlock;

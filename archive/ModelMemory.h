@@ -19,6 +19,9 @@ private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    // Asks for transparent huge pages for the new `block` where the system
+    // has them (ModelMemoryPosix.cpp); nothing elsewhere.
+    static void AdviseHugePages(void* block, std::size_t size);
 
     std::vector<void*> m_blocks;
     char* m_next = nullptr;      // the first byte not handed out

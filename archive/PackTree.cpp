@@ -5,16 +5,6 @@
 #include <system_error>
 #include <unordered_map>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "ArchiveFormat.h"
 #include "FolderListing.h"
 #include "NativeFile.h"
@@ -159,86 +149,3 @@ bool ScanPackTree(const std::string& sourceDir, PackItem& root, std::string& err
     root.source = ScanPath(root.source);
     return ScanFolder(root, 1, error);
 }
-
-namespace {
-
-std::string Refusal(const PackItem& file, const std::string& what)
-{
-    return what + ": " + ShownPath(file.source);
-}
-
-}  // namespace
-
-#ifdef _WIN32
-
-std::FILE* OpenScannedFile(const PackItem& file, std::string& error)
-{
-    // The reparse point itself, never what it points to.
-    HANDLE handle = ::CreateFileW(file.source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        error = "Could not read file " + ShownPath(file.source) + ": " +
-                std::generic_category().message(LastErrorAsErrno());
-        return nullptr;
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    std::string refused;
-    if (!::GetFileInformationByHandle(handle, &info))
-        refused = "Could not read file";
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        refused = "Symbolic link";
-    else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || ::GetFileType(handle) != FILE_TYPE_DISK)
-        refused = "Not a regular file or folder";
-    else if (((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) != file.size)
-        refused = "File changed while packing";
-    if (!refused.empty()) {
-        ::CloseHandle(handle);
-        error = Refusal(file, refused);
-        return nullptr;
-    }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(handle);
-        error = Refusal(file, "Could not read file");
-        return nullptr;
-    }
-    std::FILE* stream = _fdopen(fd, "rb");
-    if (!stream) {
-        _close(fd);
-        error = Refusal(file, "Could not read file");
-    }
-    return stream;
-}
-
-#else
-
-std::FILE* OpenScannedFile(const PackItem& file, std::string& error)
-{
-    // Not following a link, and not waiting for a writer to a FIFO.
-    const int fd = ::open(file.source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int cause = errno;
-        error = cause == ELOOP
-                    ? Refusal(file, "Symbolic link")
-                    : "Could not read file " + ShownPath(file.source) + ": " + std::generic_category().message(cause);
-        return nullptr;
-    }
-    struct stat status {};
-    std::string refused;
-    if (::fstat(fd, &status) != 0)
-        refused = "Could not read file";
-    else if (!S_ISREG(status.st_mode))
-        refused = "Not a regular file or folder";
-    else if (static_cast<std::uint64_t>(status.st_dev) != file.device ||
-             static_cast<std::uint64_t>(status.st_ino) != file.inode ||
-             static_cast<std::uint64_t>(status.st_size) != file.size)
-        refused = "File changed while packing";
-    std::FILE* stream = refused.empty() ? ::fdopen(fd, "rb") : nullptr;
-    if (!stream) {
-        ::close(fd);
-        error = Refusal(file, refused.empty() ? "Could not read file" : refused);
-    }
-    return stream;
-}
-
-#endif

@@ -1,0 +1,3 @@
+#include "ModelMemory.h"
+
+void ModelMemory::AdviseHugePages(void*, std::size_t) {}
