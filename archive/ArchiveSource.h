@@ -75,10 +75,8 @@ public:
 private:
     ArchiveSource() = default;
 
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
+    // The open file: its descriptor (ArchiveSourcePosix.cpp) or its HANDLE
+    // (ArchiveSourceWindows.cpp).
+    std::intptr_t m_handle = -1;
     FileIdentity m_identity;
 };

@@ -47,7 +47,7 @@ ArchiveSource::Opened ArchiveSource::Open(const std::string& utf8Path)
         return {nullptr, error};
     }
     std::shared_ptr<ArchiveSource> source(new ArchiveSource);
-    source->m_fd = fd;
+    source->m_handle = fd;
     source->m_identity = IdentityFrom(info);
     return {std::move(source), std::string()};
 }
@@ -63,13 +63,13 @@ bool ArchiveSource::IdentityOf(const std::string& utf8Path, FileIdentity* identi
 
 ArchiveSource::~ArchiveSource()
 {
-    ::close(m_fd);
+    ::close(static_cast<int>(m_handle));
 }
 
 std::int64_t ArchiveSource::Size() const
 {
     struct stat info {};
-    if (::fstat(m_fd, &info) != 0)
+    if (::fstat(static_cast<int>(m_handle), &info) != 0)
         return -1;
     return static_cast<std::int64_t>(info.st_size);
 }
@@ -78,7 +78,8 @@ std::size_t ArchiveSource::ReadUpTo(char* buffer, std::size_t size, std::uint64_
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(m_fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(static_cast<int>(m_handle), buffer + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -92,7 +93,7 @@ std::int64_t ArchiveSource::CopyRangeTo(int outFd, std::uint64_t offset, std::si
 {
 #ifdef __linux__
     auto in = static_cast<loff_t>(offset);
-    return ::copy_file_range(m_fd, &in, outFd, nullptr, size, 0);
+    return ::copy_file_range(static_cast<int>(m_handle), &in, outFd, nullptr, size, 0);
 #else
     (void)outFd, (void)offset, (void)size;
     errno = ENOSYS;

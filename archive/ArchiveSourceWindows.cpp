@@ -62,7 +62,7 @@ ArchiveSource::Opened ArchiveSource::Open(const std::string& utf8Path)
         return {nullptr, error};
     }
     std::shared_ptr<ArchiveSource> source(new ArchiveSource);
-    source->m_handle = handle;
+    source->m_handle = reinterpret_cast<std::intptr_t>(handle);
     source->m_identity = identity;
     return {std::move(source), std::string()};
 }
@@ -80,13 +80,13 @@ bool ArchiveSource::IdentityOf(const std::string& utf8Path, FileIdentity* identi
 
 ArchiveSource::~ArchiveSource()
 {
-    ::CloseHandle(static_cast<HANDLE>(m_handle));
+    ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 
 std::int64_t ArchiveSource::Size() const
 {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(static_cast<HANDLE>(m_handle), &size))
+    if (!::GetFileSizeEx(reinterpret_cast<HANDLE>(m_handle), &size))
         return -1;
     return size.QuadPart;
 }
@@ -103,7 +103,7 @@ std::size_t ArchiveSource::ReadUpTo(char* buffer, std::size_t size, std::uint64_
         const std::size_t left = size - done;
         const DWORD chunk = static_cast<DWORD>(left > (1u << 30) ? (1u << 30) : left);
         DWORD got = 0;
-        if (!::ReadFile(static_cast<HANDLE>(m_handle), buffer + done, chunk, &got, &where) || got == 0)
+        if (!::ReadFile(reinterpret_cast<HANDLE>(m_handle), buffer + done, chunk, &got, &where) || got == 0)
             break;
         done += got;
     }

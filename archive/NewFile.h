@@ -3,6 +3,7 @@
 // when whole. Every call returns 0 or an errno value (a Windows error is
 // mapped to the nearest one). One source file per platform.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,9 +43,7 @@ private:
     const TargetCalls* m_calls = nullptr;
     std::string m_name;
     std::string m_temporary;  // hidden name while written; empty when unnamed
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
+    // The file being written: its descriptor (NewFilePosix.cpp) or its
+    // HANDLE (NewFileWindows.cpp); -1 when none is open.
+    std::intptr_t m_handle = -1;
 };

@@ -30,8 +30,8 @@ int NewFile::MayReplace(bool& existing) const
         if (const int refused = m_calls->mayOverwrite(*m_directory, m_name))
             return refused;
         // The replacement looks like what it replaces to its owner and group.
-        ::fchmod(m_fd, there.st_mode & 0777);
-        if (::fchown(m_fd, static_cast<uid_t>(-1), there.st_gid) != 0) {
+        ::fchmod(static_cast<int>(m_handle), there.st_mode & 0777);
+        if (::fchown(static_cast<int>(m_handle), static_cast<uid_t>(-1), there.st_gid) != 0) {
             // another group than one's own is not the caller's to give
         }
     }
@@ -47,13 +47,13 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
     m_calls = &calls;
     const int dirFd = m_directory->Descriptor();
 
-    m_fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (m_fd < 0) {
+    m_handle = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_handle < 0) {
         // No unnamed files here (an older kernel, some network and FUSE file
         // systems): a hidden temporary beside the file takes their place.
         const int error = CreateUnderTemporaryName(name, m_temporary, [&](const std::string& temporary) {
-            m_fd = ::openat(dirFd, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-            return m_fd < 0 ? LastErrno() : 0;
+            m_handle = ::openat(dirFd, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+            return m_handle < 0 ? LastErrno() : 0;
         });
         if (error != 0)
             return error;
@@ -72,7 +72,7 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
 int NewFile::Write(const char* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, size);
+        const ssize_t written = ::write(static_cast<int>(m_handle), data, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -88,7 +88,7 @@ int NewFile::Commit()
     const int dirFd = m_directory->Descriptor();
     int error = 0;
     if (m_temporary.empty()) {
-        error = LinkUnnamed(m_fd, dirFd, m_name.c_str());
+        error = LinkUnnamed(static_cast<int>(m_handle), dirFd, m_name.c_str());
         bool existing = false;
         if (error == EEXIST)
             error = MayReplace(existing);  // looked at already, unless the caller knew better
@@ -96,12 +96,12 @@ int NewFile::Commit()
             // Replacing a file or link: named under a hidden name first, then
             // renamed over the old one in one step.
             error = CreateUnderTemporaryName(m_name, m_temporary, [&](const std::string& temporary) {
-                return LinkUnnamed(m_fd, dirFd, temporary.c_str());
+                return LinkUnnamed(static_cast<int>(m_handle), dirFd, temporary.c_str());
             });
         }
     }
-    const bool closed = ::close(m_fd) == 0;
-    m_fd = -1;
+    const bool closed = ::close(static_cast<int>(m_handle)) == 0;
+    m_handle = -1;
     if (error == 0 && !closed)
         error = LastErrno();
     if (error == 0 && !m_temporary.empty() && ::renameat(dirFd, m_temporary.c_str(), dirFd, m_name.c_str()) != 0)
@@ -114,10 +114,10 @@ int NewFile::Commit()
 
 void NewFile::Discard()
 {
-    if (m_fd < 0)
+    if (m_handle < 0)
         return;
-    ::close(m_fd);
-    m_fd = -1;
+    ::close(static_cast<int>(m_handle));
+    m_handle = -1;
     if (!m_temporary.empty())
         ::unlinkat(m_directory->Descriptor(), m_temporary.c_str(), 0);
     m_temporary.clear();

@@ -36,7 +36,7 @@ int NewFile::Create(std::shared_ptr<const Directory> directory, const std::strin
                                       CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
             return LastErrorAsErrno();
-        m_handle = handle;
+        m_handle = reinterpret_cast<std::intptr_t>(handle);
         return 0;
     });
 }
@@ -46,7 +46,7 @@ int NewFile::Write(const char* data, std::size_t size)
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(size > (1u << 30) ? (1u << 30) : size);
         DWORD written = 0;
-        if (!::WriteFile(static_cast<HANDLE>(m_handle), data, chunk, &written, nullptr))
+        if (!::WriteFile(reinterpret_cast<HANDLE>(m_handle), data, chunk, &written, nullptr))
             return LastErrorAsErrno();
         if (written == 0)
             return ENOSPC;
@@ -60,8 +60,8 @@ int NewFile::Commit()
 {
     const std::wstring temporary = m_directory->Path() + Widen(m_temporary);
     const std::wstring named = m_directory->Path() + Widen(m_name);
-    const bool closed = ::CloseHandle(static_cast<HANDLE>(m_handle)) != 0;
-    m_handle = nullptr;
+    const bool closed = ::CloseHandle(reinterpret_cast<HANDLE>(m_handle)) != 0;
+    m_handle = -1;
     int error = closed ? 0 : LastErrorAsErrno();
     if (error == 0) {
         ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -80,10 +80,10 @@ int NewFile::Commit()
 
 void NewFile::Discard()
 {
-    if (!m_handle)
+    if (m_handle == -1)
         return;
-    ::CloseHandle(static_cast<HANDLE>(m_handle));
-    m_handle = nullptr;
+    ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = -1;
     ::DeleteFileW((m_directory->Path() + Widen(m_temporary)).c_str());
     m_temporary.clear();
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class Directory;
 
@@ -67,22 +68,16 @@ public:
     // The directory `name` inside this one; a symbolic link is not followed.
     std::shared_ptr<const Directory> OpenSubDirectory(const std::string& name, int& error) const;
 
-#ifdef _WIN32
+    // Windows (TargetDirectoryWindows.cpp; elsewhere PathOf fails to link):
+    // the directory's whole path, and the whole path of `name` in it, empty
+    // when `name` is no portable single path component.
     const std::wstring& Path() const { return m_path; }
-    // The whole path of `name` in this directory; empty when `name` is no
-    // portable single path component.
     std::wstring PathOf(const std::string& name) const;
-#else
-    int Descriptor() const { return m_fd; }
-#endif
+    // POSIX (TargetDirectoryPosix.cpp): the directory's descriptor.
+    int Descriptor() const { return static_cast<int>(m_handle); }
 
 private:
-#ifdef _WIN32
-    Directory(std::wstring path, void* handle) : m_path(std::move(path)), m_handle(handle) {}
-    std::wstring m_path;  // whole path, with a trailing separator
-    void* m_handle;       // the directory, held
-#else
-    explicit Directory(int fd) : m_fd(fd) {}
-    int m_fd;
-#endif
+    Directory(std::wstring path, std::intptr_t handle) : m_path(std::move(path)), m_handle(handle) {}
+    std::wstring m_path;     // Windows: whole path, with a trailing separator
+    std::intptr_t m_handle;  // the directory, held: its descriptor or its HANDLE
 };

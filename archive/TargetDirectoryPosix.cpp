@@ -36,8 +36,8 @@ TargetCalls TargetCalls::System()
 
 Directory::~Directory()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_handle >= 0)
+        ::close(static_cast<int>(m_handle));
 }
 
 std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& error)
@@ -52,21 +52,21 @@ std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& e
         error = LastErrno();
         return nullptr;
     }
-    return std::shared_ptr<const Directory>(new Directory(fd));
+    return std::shared_ptr<const Directory>(new Directory(std::wstring(), fd));
 }
 
 int Directory::MakeSubDirectory(const std::string& name) const
 {
-    return ::mkdirat(m_fd, name.c_str(), 0777) == 0 ? 0 : LastErrno();
+    return ::mkdirat(static_cast<int>(m_handle), name.c_str(), 0777) == 0 ? 0 : LastErrno();
 }
 
 std::shared_ptr<const Directory> Directory::OpenSubDirectory(const std::string& name, int& error) const
 {
     error = 0;
-    const int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(static_cast<int>(m_handle), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         error = LastErrno();
         return nullptr;
     }
-    return std::shared_ptr<const Directory>(new Directory(fd));
+    return std::shared_ptr<const Directory>(new Directory(std::wstring(), fd));
 }

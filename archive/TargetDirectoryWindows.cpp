@@ -97,7 +97,7 @@ TargetCalls TargetCalls::System()
 
 Directory::~Directory()
 {
-    ::CloseHandle(m_handle);
+    ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 
 std::wstring Directory::PathOf(const std::string& name) const
@@ -117,7 +117,7 @@ std::shared_ptr<const Directory> Directory::Open(const std::string& path, int& e
     HANDLE handle = HoldDirectory(whole, true, error);
     if (!handle)
         return nullptr;
-    return std::shared_ptr<const Directory>(new Directory(std::move(whole), handle));
+    return std::shared_ptr<const Directory>(new Directory(std::move(whole), reinterpret_cast<std::intptr_t>(handle)));
 }
 
 int Directory::MakeSubDirectory(const std::string& name) const
@@ -140,5 +140,5 @@ std::shared_ptr<const Directory> Directory::OpenSubDirectory(const std::string& 
     HANDLE handle = HoldDirectory(path, false, error);
     if (!handle)
         return nullptr;
-    return std::shared_ptr<const Directory>(new Directory(path + L'\\', handle));
+    return std::shared_ptr<const Directory>(new Directory(path + L'\\', reinterpret_cast<std::intptr_t>(handle)));
 }
