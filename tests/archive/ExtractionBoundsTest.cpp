@@ -130,17 +130,28 @@ TEST_F(ExtractionBounds, AFolderRemovedUnderTheRunIsToldOnceAndTheRestIsWritten)
         fs::remove_all(target);
         fs::create_directory(target);
         std::atomic<bool> removed{false};
+        std::atomic<bool> moved{false};
         TargetCalls calls = TargetCalls::System();
         calls.injectedError = [&](TargetCalls::Call call, const std::string& name) {
             if (call == TargetCalls::Call::CreateFile && name == "K3" && !removed.exchange(true)) {
-                fs::rename(target + "/ROOT/T3", dir / "away");
-                fs::remove_all(dir / "away");
+                std::error_code held;
+                fs::rename(target + "/ROOT/T3", dir / "away", held);
+                moved = !held;
+                if (moved)
+                    fs::remove_all(dir / "away");
             }
             return 0;
         };
         ExtractionJob job(opened, PlanExtraction(opened, Folders({"ROOT"})), target, calls);
         job.SetWorkers(workers);
         const ExtractionResult result = job.Run();
+        if (!moved) {
+            // Windows: the job holds the folder it works in, which is then not
+            // moved under it: everything is written.
+            EXPECT_EQ(result.failureCount, 0u);
+            EXPECT_EQ(ReadDiskTree(target + "/ROOT").files.size(), 120u);
+            continue;
+        }
         EXPECT_EQ(result.failureCount, 1u);
         ASSERT_FALSE(result.failures.empty());
         EXPECT_EQ(FailureText(result.failures[0], DirectoryWording::Create), "Could not change to directory T3");
