@@ -145,13 +145,15 @@ TEST_F(ExtractionBounds, AFolderRemovedUnderTheRunIsToldOnceAndTheRestIsWritten)
         ExtractionJob job(opened, PlanExtraction(opened, Folders({"ROOT"})), target, calls);
         job.SetWorkers(workers);
         const ExtractionResult result = job.Run();
-        if (!moved) {
-            // Windows: the job holds the folder it works in, which is then not
-            // moved under it: everything is written.
-            EXPECT_EQ(result.failureCount, 0u);
-            EXPECT_EQ(ReadDiskTree(target + "/ROOT").files.size(), 120u);
-            continue;
-        }
+#ifdef _WIN32
+        // The job holds the folders it works in: T3 is not moved under it, or
+        // is moved with the job still writing into it where it now is, or
+        // (when no worker was in it) is gone as on Linux: one message at most.
+        EXPECT_LE(result.failureCount, 1u);
+        EXPECT_FALSE(result.stopped);
+        continue;
+#endif
+        ASSERT_TRUE(moved);
         EXPECT_EQ(result.failureCount, 1u);
         ASSERT_FALSE(result.failures.empty());
         EXPECT_EQ(FailureText(result.failures[0], DirectoryWording::Create), "Could not change to directory T3");
