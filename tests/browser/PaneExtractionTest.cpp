@@ -326,6 +326,32 @@ TEST_F(PaneExtractionTest, OpenWritesTheFileWithTheRunnerAndSaysEveryRefusalAndF
 // The status bar of the whole window.
 class ExtractionStatusTest : public MainWindowFixture {};
 
+// Holds the runner's job at its first report until Open() is called or the
+// gate goes, also when an assertion ends the test early (the window then
+// waits for the job, which outlives the test's scope).
+struct JobGate {
+    std::shared_ptr<std::atomic<bool>> go = std::make_shared<std::atomic<bool>>(false);
+    explicit JobGate(ExtractionRunner& runner)
+    {
+        runner.jobProgress = [go = go](const ExtractionProgress&) {
+            while (!go->load())
+                std::this_thread::yield();
+        };
+    }
+    ~JobGate() { Open(); }
+    void Open() { *go = true; }
+};
+
+// Whatever an interrupted extraction of the demo archive wrote is whole.
+void ExpectOnlyWholeDemoFiles(const TempDir& target)
+{
+    for (const auto& [name, bytes] : ReadFolder(target.path().string())) {
+        if (name.back() != '/') {
+            EXPECT_TRUE(bytes == "AAA" || bytes == "hello") << name;
+        }
+    }
+}
+
 // Records the file URLs the desktop is asked to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -416,18 +442,7 @@ TEST_F(ExtractionStatusTest, QuittingDuringAnExtractionAsksCancelsWaitsForWholeF
     ExtractionRunner& runner = frame()->GetViewCommands()->GetRunner();
     runner.workers = 1;
     runner.progressDelay = std::chrono::hours(1);
-    // The job waits at its first report until the test lets it go, also
-    // when an assertion ends the test early (the window then waits for the
-    // job, which outlives this scope).
-    auto go = std::make_shared<std::atomic<bool>>(false);
-    struct Release {
-        std::shared_ptr<std::atomic<bool>> go;
-        ~Release() { *go = true; }
-    } release{go};
-    runner.jobProgress = [go](const ExtractionProgress&) {
-        while (!go->load())
-            std::this_thread::yield();
-    };
+    JobGate gate(runner);
     ClickVaultInTree();
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
     ASSERT_TRUE(frame()->GetViewCommands()->IsRunning());
@@ -446,15 +461,10 @@ TEST_F(ExtractionStatusTest, QuittingDuringAnExtractionAsksCancelsWaitsForWholeF
     frame()->GetMenuAction(cmd::ID_APP_EXIT)->trigger();
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(frame()->isVisible());
-    *go = true;
+    gate.Open();
     ASSERT_TRUE(WaitUntil([&] { return !frame()->isVisible(); }));
     EXPECT_FALSE(frame()->GetViewCommands()->IsRunning());
-    // Whatever was written is whole.
-    for (const auto& [name, bytes] : ReadFolder(target.path().string())) {
-        if (name.back() != '/') {
-            EXPECT_TRUE(bytes == "AAA" || bytes == "hello") << name;
-        }
-    }
+    ExpectOnlyWholeDemoFiles(target);
     EXPECT_EQ(static_cast<ElidedLabel*>(frame()->GetExtractionNote())->GetFullText().left(22),
               QStringLiteral("Extraction cancelled: "));
     EXPECT_TRUE(messages.messages().empty());
@@ -469,17 +479,9 @@ TEST_F(ExtractionStatusTest, TheApplicationEndingDuringAnExtractionCancelsAndWai
     runner.workers = 1;
     runner.progressDelay = std::chrono::milliseconds(0);
     // The job waits at its first report until the window is going (its
-    // panes go before its commands), or the test ends early.
-    auto go = std::make_shared<std::atomic<bool>>(false);
-    struct Release {
-        std::shared_ptr<std::atomic<bool>> go;
-        ~Release() { *go = true; }
-    } release{go};
-    runner.jobProgress = [go](const ExtractionProgress&) {
-        while (!go->load())
-            std::this_thread::yield();
-    };
-    QObject::connect(filesView(), &QObject::destroyed, [go] { *go = true; });
+    // panes go before its commands).
+    JobGate gate(runner);
+    QObject::connect(filesView(), &QObject::destroyed, [go = gate.go] { *go = true; });
     bool shown = false;
     runner.progressShown = [&shown](ExtractionProgressDialog&) { shown = true; };
     ClickVaultInTree();
@@ -488,11 +490,7 @@ TEST_F(ExtractionStatusTest, TheApplicationEndingDuringAnExtractionCancelsAndWai
 
     app.reset();  // the window, its dialog and its runner go; the document after them
 
-    for (const auto& [name, bytes] : ReadFolder(target.path().string())) {
-        if (name.back() != '/') {
-            EXPECT_TRUE(bytes == "AAA" || bytes == "hello") << name;
-        }
-    }
+    ExpectOnlyWholeDemoFiles(target);
     EXPECT_TRUE(messages.messages().empty());
 }
 
