@@ -2,7 +2,8 @@
 // How the document tells its views of the archive it holds: a view
 // implements IArchiveObserver and holds an ArchiveSubscription; the document
 // calls every subscribed observer when it holds another archive (a new file
-// opened, or the same file read again because it changed). Views read the
+// opened, or the same file read again because it changed), and when the
+// changes made to it move on. Views read the
 // document; none writes into it. Qt-free: the document tests without a
 // window system. All on the thread that opens documents.
 class CArchiveFile;
@@ -20,6 +21,11 @@ public:
     virtual void ArchiveReplaced(CArchiveFile* archive) = 0;
     // Second round: every observer holds the new archive; show it.
     virtual void ArchiveShown() {}
+    // The changes to the archive moved on (a change made, undone, redone or
+    // all discarded): show the archive as they leave it
+    // (CVaultpryDoc::GetChanges; null: as it was read). Not told for a new
+    // archive, which starts without changes.
+    virtual void ChangesMade() {}
 };
 
 // An observer's subscription to a document: subscribed from construction (or

@@ -9,6 +9,7 @@
 
 #include "ArchiveFile.h"
 #include "ArchiveObserver.h"
+#include "ChangeSet.h"
 #include "Document.h"
 
 class CVaultpryDoc : public CDocument {
@@ -45,6 +46,27 @@ public:
     void Subscribe(IArchiveObserver* observer);
     void Unsubscribe(IArchiveObserver* observer);
 
+    // The changes made to the open archive since it was read, for a new
+    // archive saved beside it (the archive itself is never written): null
+    // until the first change, which builds the change set (a pass over the
+    // model), and again after DiscardChanges or another archive.
+    const ChangeSet* GetChanges() const { return m_changes.get(); }
+    // Whether a change is in effect: there is something to save.
+    bool HasChanges() const { return m_changes && m_changes->Count() > 0; }
+    // Makes `change` (ChangeSet::Apply) and tells the observers
+    // (ChangesMade). False with `error` naming the cause when it cannot be
+    // made, or no archive is open; then nothing changed and nobody is told.
+    bool ApplyChange(const ArchiveChange& change, std::string& error);
+    bool CanUndoChange() const { return m_changes && m_changes->CanUndo(); }
+    bool CanRedoChange() const { return m_changes && m_changes->CanRedo(); }
+    // Takes back the last change, or makes the last one undone again; each
+    // tells the observers. Nothing happens when there is none.
+    void UndoChange();
+    void RedoChange();
+    // Forgets every change (the archive is shown as it was read) and tells
+    // the observers; nothing happens without a change set.
+    void DiscardChanges();
+
     std::unique_ptr<CArchiveFile> m_pArchive;
 
 protected:
@@ -53,5 +75,11 @@ protected:
     virtual std::unique_ptr<CArchiveFile> LoadArchive(std::shared_ptr<ArchiveSource> source, const std::string& path);
 
 private:
+    // Tells every observer still subscribed, in order, through `tell`.
+    template <typename Tell>
+    void TellObservers(Tell tell);
+
     std::vector<IArchiveObserver*> m_observers;
+    // Holds references into m_pArchive: reset before the archive goes.
+    std::unique_ptr<ChangeSet> m_changes;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QPalette>
+
 namespace {
 
 const char* const kHeaders[FileListModel::ColumnCount] = {"Name", "Size", "Type"};
@@ -59,6 +61,23 @@ void FileListModel::SetItemData(int row, RowKind kind, std::string archiveName, 
     existing.archiveName = std::move(archiveName);
     existing.size = size;
     existing.entry = entry;
+}
+
+void FileListModel::SetItemNode(int row, const ChangeNode* node)
+{
+    Q_ASSERT(m_filling);
+    if (row >= 0 && row < static_cast<int>(m_rows.size()))
+        m_rows[static_cast<size_t>(row)].node = node;
+}
+
+void FileListModel::SetItemMark(int row, RowMark mark, const QString& note)
+{
+    Q_ASSERT(m_filling);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return;
+    Row& existing = m_rows[static_cast<size_t>(row)];
+    existing.mark = mark;
+    existing.note = note;
 }
 
 void FileListModel::EndFill()
@@ -243,6 +262,18 @@ int FileListModel::RowOfEntry(const CArchiveEntry* entry) const
     return -1;
 }
 
+const ChangeNode* FileListModel::GetNode(int row) const
+{
+    const Row* shown = ShownRow(row);
+    return shown ? shown->node : nullptr;
+}
+
+RowMark FileListModel::GetMark(int row) const
+{
+    const Row* shown = ShownRow(row);
+    return shown ? shown->mark : RowMark::None;
+}
+
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
@@ -275,6 +306,18 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return static_cast<quint32>(row->size);
     case EntryRole:
         return QVariant::fromValue(reinterpret_cast<quintptr>(row->entry));
+    case NodeRole:
+        return QVariant::fromValue(reinterpret_cast<quintptr>(row->node));
+    case MarkRole:
+        return static_cast<int>(row->mark);
+    case Qt::FontRole:
+        return row_mark::Font(row->mark);
+    case Qt::ForegroundRole:
+        if (row->mark == RowMark::Removed)
+            return QPalette().brush(QPalette::Disabled, QPalette::Text);
+        return QVariant();
+    case Qt::ToolTipRole:
+        return row->note.isEmpty() ? QVariant() : QVariant(row->note);
     default:
         return QVariant();
     }

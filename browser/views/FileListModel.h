@@ -3,7 +3,10 @@
 // picture, and what the program needs of a row later, kept as data beside
 // the texts: the row's kind, its name as the archive holds it, a file's
 // size and its entry in the open archive (KindRole, ArchiveNameRole,
-// SizeRole, EntryRole). Nothing is ever read back from the displayed texts.
+// SizeRole, EntryRole), and while the archive has changes its item in them
+// (NodeRole). A row may be marked (RowMark: MarkRole, a font or grey text,
+// and the note as its tooltip). Nothing is ever read back from the
+// displayed texts.
 //
 // Filled whole between BeginFill and EndFill, which views see as one reset;
 // a row costs about 130 bytes plus its texts. The rows keep their fill order
@@ -17,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "RowMark.h"
 #include "framework/ImageList.h"
 
 class CArchiveEntry;
+struct ChangeNode;
 
 class FileListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -30,6 +35,8 @@ public:
         ArchiveNameRole,          // QByteArray: the name's Windows-1252 bytes
         SizeRole,                 // quint32: a file's size in bytes (0 for a folder)
         EntryRole,                // quintptr: a file's const CArchiveEntry* (0 for a folder), valid until the next fill
+        NodeRole,                 // quintptr: the row's const ChangeNode* while the archive has changes, else 0
+        MarkRole,                 // int: a RowMark
     };
     enum RowKind { FolderRow = 0, FileRow = 1 };
 
@@ -52,6 +59,12 @@ public:
     // the file's entry (not owned), null for a folder.
     void SetItemData(int row, RowKind kind, std::string archiveName, std::uint32_t size,
                      const CArchiveEntry* entry = nullptr);
+    // The item of row `row` (fill order) of the fill under way in the
+    // archive's changes (not owned; valid until the next fill).
+    void SetItemNode(int row, const ChangeNode* node);
+    // Marks row `row` (fill order) of the fill under way; `note` says what
+    // changed (the tooltip).
+    void SetItemMark(int row, RowMark mark, const QString& note);
     // Ends the fill and shows the rows in the current order and filter.
     void EndFill();
     // Room for `rows` rows in the fill under way.
@@ -92,6 +105,9 @@ public:
     const CArchiveEntry* GetEntry(int row) const;
     // The shown row of `entry`; -1 when it is not shown.
     int RowOfEntry(const CArchiveEntry* entry) const;
+    // The row's item in the archive's changes; null without changes or out of range.
+    const ChangeNode* GetNode(int row) const;
+    RowMark GetMark(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -106,7 +122,10 @@ private:
         std::string archiveName;
         std::uint32_t size = 0;
         const CArchiveEntry* entry = nullptr;
+        const ChangeNode* node = nullptr;
+        QString note;
         RowKind kind = FileRow;
+        RowMark mark = RowMark::None;
         int image = -1;
     };
 

@@ -1,5 +1,7 @@
 #include "FolderTreeModel.h"
 
+#include <QPalette>
+
 FolderTreeModel::FolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void FolderTreeModel::SetImageList(const CImageList& images)
@@ -25,7 +27,7 @@ QModelIndex FolderTreeModel::AppendItem(const QModelIndex& parent, const QString
     std::vector<quintptr>& siblings = parentId == kNoParent ? m_topItems : m_items[parentId].children;
     const int row = static_cast<int>(siblings.size());
     siblings.push_back(id);
-    m_items.push_back(Item{text, parentId, row, image, {}});
+    m_items.push_back(Item{text, parentId, row, image, {}, nullptr, RowMark::None, {}});
     return createIndex(row, 0, id);
 }
 
@@ -33,6 +35,33 @@ void FolderTreeModel::EndRebuild()
 {
     m_rebuilding = false;
     endResetModel();
+}
+
+void FolderTreeModel::SetItemNode(const QModelIndex& index, const ChangeNode* node)
+{
+    Q_ASSERT(m_rebuilding);
+    if (index.isValid() && index.model() == this)
+        m_items[index.internalId()].node = node;
+}
+
+void FolderTreeModel::SetItemMark(const QModelIndex& index, RowMark mark, const QString& note)
+{
+    Q_ASSERT(m_rebuilding);
+    if (!index.isValid() || index.model() != this)
+        return;
+    Item& item = m_items[index.internalId()];
+    item.mark = mark;
+    item.note = note;
+}
+
+const ChangeNode* FolderTreeModel::GetItemNode(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this ? m_items[index.internalId()].node : nullptr;
+}
+
+RowMark FolderTreeModel::GetItemMark(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this ? m_items[index.internalId()].mark : RowMark::None;
 }
 
 QString FolderTreeModel::GetItemText(const QModelIndex& index) const
@@ -91,8 +120,19 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     const Item& item = m_items[index.internalId()];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return item.text;
+    case Qt::ToolTipRole:
+        return item.note.isEmpty() ? item.text : item.text + QStringLiteral("\n") + item.note;
+    case NodeRole:
+        return QVariant::fromValue(reinterpret_cast<quintptr>(item.node));
+    case MarkRole:
+        return static_cast<int>(item.mark);
+    case Qt::FontRole:
+        return row_mark::Font(item.mark);
+    case Qt::ForegroundRole:
+        if (item.mark == RowMark::Removed)
+            return QPalette().brush(QPalette::Disabled, QPalette::Text);
+        return QVariant();
     case Qt::DecorationRole:
         if (item.image >= 0 && item.image < static_cast<int>(m_icons.size()))
             return m_icons[static_cast<size_t>(item.image)];

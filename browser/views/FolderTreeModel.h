@@ -1,6 +1,8 @@
 #pragma once
-// The items of the folder tree: one text and one picture per item, nothing
-// else (the folder behind an item is found again by its name). Built whole
+// The items of the folder tree: one text and one picture per item; while
+// the archive has changes, the item's folder in them (NodeRole); and a mark
+// (RowMark: MarkRole, a font or grey text, the note as the tooltip). Without
+// changes the folder behind an item is found again by its name. Built whole
 // in one pass between BeginRebuild and EndRebuild, which the views see as a
 // single reset; appending costs amortised O(1) per item and the model keeps
 // about 40 bytes plus the text per item.
@@ -12,11 +14,19 @@
 #include <QString>
 #include <vector>
 
+#include "RowMark.h"
 #include "framework/ImageList.h"
+
+struct ChangeNode;
 
 class FolderTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
+    enum Role {
+        NodeRole = Qt::UserRole,  // quintptr: the item's const ChangeNode* while the archive has changes, else 0
+        MarkRole,                 // int: a RowMark
+    };
+
     explicit FolderTreeModel(QObject* parent = nullptr);
 
     // The pictures the items refer to by index; copied.
@@ -30,8 +40,16 @@ public:
     // EndRebuild.
     QModelIndex AppendItem(const QModelIndex& parent, const QString& text, int image);
     void EndRebuild();
+    // The item's folder in the archive's changes (not owned; valid until the
+    // next rebuild), and its mark with the note saying what changed. Only
+    // between BeginRebuild and EndRebuild.
+    void SetItemNode(const QModelIndex& index, const ChangeNode* node);
+    void SetItemMark(const QModelIndex& index, RowMark mark, const QString& note);
 
     QString GetItemText(const QModelIndex& index) const;
+    // Null without changes or for an invalid index.
+    const ChangeNode* GetItemNode(const QModelIndex& index) const;
+    RowMark GetItemMark(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -49,6 +67,9 @@ private:
         int row;          // position among its parent's children
         int image;
         std::vector<quintptr> children;
+        const ChangeNode* node = nullptr;
+        RowMark mark = RowMark::None;
+        QString note;
     };
 
     const std::vector<quintptr>& ChildrenOf(const QModelIndex& parent) const;

@@ -25,7 +25,13 @@ struct FakeView : IArchiveObserver {
         EXPECT_EQ(shown, document.m_pArchive.get());
     }
     void ArchiveShown() override { calls.push_back(name + ":shown"); }
+    void ChangesMade() override
+    {
+        calls.push_back(name + ":changes");
+        changes = document.GetChanges();
+    }
     std::string name;
+    const ChangeSet* changes = nullptr;
     std::vector<std::string>& calls;
     CVaultpryDoc& document;
     CArchiveFile* archive = nullptr;
@@ -198,6 +204,38 @@ TEST_F(VaultpryDocTest, SavingLeavesTheOpenedArchiveUntouched)
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_TRUE(doc.OnSaveDocument(path));
     EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(VaultpryDocTest, ChangesAreTheDocumentsAndEachStepIsTold)
+{
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "first.dat"));
+    calls.clear();
+    std::string error;
+    // A change that cannot be made tells nobody and leaves no change set.
+    EXPECT_FALSE(doc.ApplyChange({ArchiveChange::Kind::Delete, "\\NOPE", "", {}}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(doc.GetChanges(), nullptr);
+    EXPECT_TRUE(calls.empty());
+
+    ASSERT_TRUE(doc.ApplyChange({ArchiveChange::Kind::NewFolder, "\\FIRST\\MAPS", "", {}}, error)) << error;
+    EXPECT_TRUE(doc.HasChanges());
+    EXPECT_EQ(dirView.changes, doc.GetChanges());
+    doc.UndoChange();
+    EXPECT_FALSE(doc.HasChanges());
+    EXPECT_TRUE(doc.CanRedoChange());
+    doc.RedoChange();
+    EXPECT_TRUE(doc.HasChanges());
+    doc.DiscardChanges();
+    EXPECT_EQ(doc.GetChanges(), nullptr);
+    EXPECT_EQ(filesView.changes, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"dir:changes", "files:changes", "dir:changes", "files:changes",
+                                               "dir:changes", "files:changes", "dir:changes", "files:changes"}));
+
+    // Another archive starts without changes.
+    ASSERT_TRUE(doc.ApplyChange({ArchiveChange::Kind::NewFolder, "\\FIRST\\MAPS", "", {}}, error)) << error;
+    ASSERT_TRUE(doc.OnOpenDocument(dir / "second.dat"));
+    EXPECT_EQ(doc.GetChanges(), nullptr);
+    EXPECT_FALSE(doc.HasChanges());
 }
 
 }  // namespace
