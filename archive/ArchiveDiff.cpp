@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "ArchiveFile.h"
 #include "ArchiveSource.h"
@@ -12,18 +13,57 @@ namespace {
 
 constexpr std::size_t kComparePiece = 64 * 1024;
 
-// Every file's path, side by side in one buffer (no allocation per file),
-// and the files sorted by it.
+// Every file in path order without writing its path out: each folder's
+// path once, and per file a key of 8 bytes (its place in the entries and
+// its folder's path), compared as the folder path followed by the name.
+// A million files cost 8 MB here instead of a string each.
 struct SortedPaths {
     struct Ref {
-        std::uint32_t start;
-        std::uint32_t length;
-        const CArchiveEntry* entry;
+        std::uint32_t entry;   // position in the archive's entries
+        std::uint32_t folder;  // index into folderPaths
     };
-    std::string bytes;
+    const std::pmr::deque<CArchiveEntry>* entries = nullptr;
+    std::vector<std::string> folderPaths;  // "VAULT/ART/", "" for the top-level listing
     std::vector<Ref> refs;
 
-    std::string_view Path(const Ref& ref) const { return std::string_view(bytes.data() + ref.start, ref.length); }
+    const CArchiveEntry& Entry(const Ref& ref) const { return (*entries)[ref.entry]; }
+    std::string FullPath(const Ref& ref) const
+    {
+        return std::string(folderPaths[ref.folder]).append(Entry(ref).NameBytes());
+    }
+    // The byte order of the two full paths.
+    int Compare(const Ref& a, const Ref& b) const { return ComparePaths(*this, a, *this, b); }
+
+    static int ComparePaths(const SortedPaths& left, const Ref& a, const SortedPaths& right, const Ref& b)
+    {
+        const std::string_view folderA = left.folderPaths[a.folder], folderB = right.folderPaths[b.folder];
+        const std::string_view nameA = left.Entry(a).NameBytes(), nameB = right.Entry(b).NameBytes();
+        if (&left == &right && a.folder == b.folder)
+            return nameA.compare(nameB);
+        return CompareJoined(folderA, nameA, folderB, nameB);
+    }
+
+    // Compares a1 + a2 with b1 + b2 byte by byte, as std::string_view does.
+    static int CompareJoined(std::string_view a1, std::string_view a2, std::string_view b1, std::string_view b2)
+    {
+        while (true) {
+            if (a1.empty()) {
+                a1 = a2;
+                a2 = std::string_view();
+            }
+            if (b1.empty()) {
+                b1 = b2;
+                b2 = std::string_view();
+            }
+            if (a1.empty() || b1.empty())
+                return a1.empty() ? (b1.empty() ? 0 : -1) : 1;
+            const std::size_t common = std::min(a1.size(), b1.size());
+            if (const int byBytes = a1.substr(0, common).compare(b1.substr(0, common)); byBytes != 0)
+                return byBytes;
+            a1.remove_prefix(common);
+            b1.remove_prefix(common);
+        }
+    }
 };
 
 // Reads small files through a window of the archive read ahead: files
@@ -76,29 +116,36 @@ void AppendFolderPath(std::string& out, const CArchiveFolder* folder)
 }
 
 // A folder's path is built once for the files of one listing, which follow
-// each other.
+// each other; a folder met again keeps its first index.
 SortedPaths SortPaths(const CArchiveFile& archive)
 {
     SortedPaths paths;
+    paths.entries = &archive.GetEntries();
     paths.refs.reserve(archive.GetEntries().size());
+    std::unordered_map<const CArchiveFolder*, std::uint32_t> folderIndex;
     const CArchiveFolder* lastFolder = nullptr;
-    std::string folderPath;
-    bool first = true;
+    std::uint32_t lastIndex = 0;
+    std::uint32_t position = 0;
     for (const CArchiveEntry& entry : archive.GetEntries()) {
-        if (entry.GetFolder() != lastFolder || first) {
+        if (entry.GetFolder() != lastFolder || paths.folderPaths.empty()) {
             lastFolder = entry.GetFolder();
-            folderPath.clear();
-            AppendFolderPath(folderPath, lastFolder);
-            first = false;
+            const auto [place, added] =
+                folderIndex.emplace(lastFolder, static_cast<std::uint32_t>(paths.folderPaths.size()));
+            if (added) {
+                std::string folderPath;
+                AppendFolderPath(folderPath, lastFolder);
+                paths.folderPaths.push_back(std::move(folderPath));
+            }
+            lastIndex = place->second;
         }
-        const auto start = static_cast<std::uint32_t>(paths.bytes.size());
-        paths.bytes.append(folderPath).append(entry.NameBytes());
-        paths.refs.push_back({start, static_cast<std::uint32_t>(paths.bytes.size() - start), &entry});
+        paths.refs.push_back({position++, lastIndex});
     }
-    std::stable_sort(paths.refs.begin(), paths.refs.end(),
-                     [&paths](const SortedPaths::Ref& a, const SortedPaths::Ref& b) {
-                         return paths.Path(a) < paths.Path(b);
-                     });
+    // Files of one path keep their reading order: the first of the old
+    // archive pairs with the first of the new one.
+    std::sort(paths.refs.begin(), paths.refs.end(), [&paths](const SortedPaths::Ref& a, const SortedPaths::Ref& b) {
+        const int byPath = paths.Compare(a, b);
+        return byPath != 0 ? byPath < 0 : a.entry < b.entry;
+    });
     return paths;
 }
 
@@ -143,22 +190,24 @@ ArchiveDiff CompareArchives(const CArchiveFile& oldArchive, const CArchiveFile& 
     std::size_t o = 0, n = 0;
     const std::size_t oldCount = oldPaths.refs.size(), newCount = newPaths.refs.size();
     while (o < oldCount || n < newCount) {
-        const std::string_view oldPath = o < oldCount ? oldPaths.Path(oldPaths.refs[o]) : std::string_view();
-        const std::string_view newPath = n < newCount ? newPaths.Path(newPaths.refs[n]) : std::string_view();
-        if (n == newCount || (o < oldCount && oldPath < newPath)) {
-            diff.differences.push_back(
-                {ArchiveDifference::Kind::Removed, std::string(oldPath), oldPaths.refs[o].entry, nullptr});
+        const int order = o == oldCount ? 1
+                          : n == newCount
+                              ? -1
+                              : SortedPaths::ComparePaths(oldPaths, oldPaths.refs[o], newPaths, newPaths.refs[n]);
+        if (order < 0) {
+            diff.differences.push_back({ArchiveDifference::Kind::Removed, oldPaths.FullPath(oldPaths.refs[o]),
+                                        &oldPaths.Entry(oldPaths.refs[o]), nullptr});
             ++o;
             continue;
         }
-        if (o == oldCount || newPath < oldPath) {
-            diff.differences.push_back(
-                {ArchiveDifference::Kind::Added, std::string(newPath), nullptr, newPaths.refs[n].entry});
+        if (order > 0) {
+            diff.differences.push_back({ArchiveDifference::Kind::Added, newPaths.FullPath(newPaths.refs[n]), nullptr,
+                                        &newPaths.Entry(newPaths.refs[n])});
             ++n;
             continue;
         }
-        const CArchiveEntry& oldEntry = *oldPaths.refs[o].entry;
-        const CArchiveEntry& newEntry = *newPaths.refs[n].entry;
+        const CArchiveEntry& oldEntry = oldPaths.Entry(oldPaths.refs[o]);
+        const CArchiveEntry& newEntry = newPaths.Entry(newPaths.refs[n]);
         ContentComparison comparison = ContentComparison::Different;
         if (oldEntry.GetSize() == newEntry.GetSize() && oldEntry.GetSize() <= kComparePiece) {
             const char* oldBytes = oldWindow.Read(oldEntry.GetOffset(), oldEntry.GetSize());
@@ -174,11 +223,12 @@ ArchiveDiff CompareArchives(const CArchiveFile& oldArchive, const CArchiveFile& 
         if (comparison == ContentComparison::OldReadFailed || comparison == ContentComparison::NewReadFailed) {
             diff.readFailed = true;
             diff.failedInNew = comparison == ContentComparison::NewReadFailed;
-            diff.failedPath = std::string(oldPath);
+            diff.failedPath = oldPaths.FullPath(oldPaths.refs[o]);
             return diff;
         }
         if (comparison == ContentComparison::Different)
-            diff.differences.push_back({ArchiveDifference::Kind::Changed, std::string(newPath), &oldEntry, &newEntry});
+            diff.differences.push_back(
+                {ArchiveDifference::Kind::Changed, newPaths.FullPath(newPaths.refs[n]), &oldEntry, &newEntry});
         ++o;
         ++n;
     }

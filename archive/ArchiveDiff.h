@@ -11,7 +11,8 @@
 // two bounded buffers (CompareContents): where a file lies in its archive
 // does not matter.
 //
-// Costs: one sort of each archive's paths (a string per file), plus reading
+// Costs: one sort of each archive's files by path (8 bytes per file, and
+// each folder's path once; a path is written out only for a difference), plus reading
 // both copies of each file of the same size, up to the first difference.
 // Reads the archives' streams by position only, so other readers may read
 // them at the same time. Shows nothing.

@@ -40,6 +40,10 @@ TEST(VpryDiff, TableOfCases)
          {FolderNode("R", {FileNode("D", "1"), FileNode("D", "2")})},
          {FolderNode("R", {FileNode("D", "1"), FileNode("D", "3"), FileNode("D", "4")})},
          "M R/D\nA R/D\n"},
+        {"a folder's files and its sub-folders' files interleave in byte order",
+         {FolderNode("R", {FileNode("T", "t"), FileNode("0", "z"), FolderNode("S", {FileNode("A", "1")})})},
+         {FolderNode("R", {})},
+         "D R/0\nD R/S/A\nD R/T\n"},
         {"empty archives", {}, {}, ""},
         {"everything added to an empty archive", {}, {FolderNode("R", {FileNode("\x80.TXT", "e")})}, "A R/\xE2\x82\xAC.TXT\n"},
     };
