@@ -97,10 +97,10 @@ bool ArchiveSaveRunner::Start(const ChangeSet& changes, const QString& path, boo
             SaveControl control;
             control.cancel = &at->cancel;
             control.progress = [this, at](std::uint64_t written, std::uint64_t total) {
-                if (saveProgress)
-                    saveProgress(written, total);
                 at->written = written;
                 at->total = total;
+                if (saveProgress)
+                    saveProgress(written, total);
                 // At most one update waits in the interface thread's queue.
                 if (!at->updateQueued.exchange(true))
                     QMetaObject::invokeMethod(this, &ArchiveSaveRunner::UpdateProgress, Qt::QueuedConnection);

@@ -56,8 +56,11 @@ SaveProgressDialog::SaveProgressDialog(const QString& path, QWidget* parent)
 
 void SaveProgressDialog::SetProgress(std::uint64_t written, std::uint64_t total)
 {
-    m_size->setText(QStringLiteral("%1 of %2")
-                        .arg(QString::fromStdString(SizeText(written)), QString::fromStdString(SizeText(total))));
+    // Nothing is known of the size before the first report.
+    m_size->setText(total == 0
+                        ? QString()
+                        : QStringLiteral("%1 of %2")
+                              .arg(QString::fromStdString(SizeText(written)), QString::fromStdString(SizeText(total))));
     m_bar->setValue(total == 0 ? 0 : static_cast<int>(std::min(written, total) * kSaveBarSteps / total));
 }
 
