@@ -516,7 +516,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     // Rows dragged out of the list carry files too, but are no archive to open.
-    if (event->source() || m_viewCommands->IsRunning())
+    if (event->source() || m_viewCommands->IsRunning() || IsSaving())
         return;
     if (!DraggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();

@@ -14,6 +14,7 @@
 
 #include "ArchiveRewriter.h"
 #include "ArchiveSaveRunner.h"
+#include "ArchiveSaver.h"
 #include "ChangeSet.h"
 #include "CommandIds.h"
 #include "ElidedLabel.h"
@@ -257,6 +258,41 @@ TEST_F(SaveAsTest, TheQuestionBeforeChangesGoAnswersSaveAsDiscardOrCancel)
             EXPECT_EQ(app->GetRecentFileList()->GetCount(), answer == kSaveAs ? 3 : 2);  // none taken off
         }
     }
+}
+
+TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosingWaitsForIt)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    ASSERT_TRUE(Change());
+    std::atomic<bool> go{false};
+    ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
+    runner.progressDelay = std::chrono::hours(1);
+    runner.saveProgress = [&go](std::uint64_t, std::uint64_t) {
+        while (!go.load())
+            std::this_thread::yield();
+    };
+    saveAnswers = {newPath};
+    frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS);
+    ASSERT_TRUE(frame()->IsSaving());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    for (const int id : {cmd::ID_FILE_OPEN, cmd::ID_FILE_SAVE, cmd::ID_FILE_SAVE_AS, cmd::ID_FILE_EXTRACT,
+                         cmd::ID_OPEN_ITEM, cmd::ID_VIEW_OWN_FILES, cmd::ID_OPTIONS, cmd::ID_EDIT_UNDO})
+        EXPECT_FALSE(frame()->OnCmdMsg(id, true)) << id;
+    for (const int id : {cmd::ID_VIEW_PREVIEW, cmd::ID_NEXT_PANE, cmd::ID_APP_ABOUT, cmd::ID_APP_EXIT})
+        EXPECT_TRUE(frame()->OnCmdMsg(id, true)) << id;
+    // Another archive waits too, whichever way it comes, and asks nothing.
+    EXPECT_EQ(app->OpenDocumentFile(otherPath), nullptr);
+    EXPECT_EQ(doc()->GetPathName(), demoPath);
+
+    // Closing waits for the save; saved, the window closes without a question.
+    EXPECT_FALSE(frame()->close());
+    EXPECT_TRUE(frame()->isVisible());
+    go = true;
+    ASSERT_TRUE(WaitUntil([this] { return !frame()->isVisible(); }));
+    EXPECT_TRUE(fs::exists(newPath));
+    EXPECT_EQ(doc()->GetPathName(), newPath);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SaveAsTest, AnArchiveNotReadWholeIsSavedOnlyAfterTheUserSaysYes)
