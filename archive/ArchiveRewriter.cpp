@@ -100,8 +100,14 @@ const ChangeNode* DataBeyondEnd(const ChangeNode& folder, std::uint64_t archiveS
 
 class Rewriter {
 public:
-    Rewriter(const CArchiveFile& archive, const NewLayout& layout, std::FILE* out, std::string& error)
-        : m_archive(archive), m_source(archive.GetSource()), m_layout(layout), m_out(out), m_error(error)
+    Rewriter(const CArchiveFile& archive, const NewLayout& layout, const SaveControl& control, std::FILE* out,
+             std::string& error)
+        : m_archive(archive),
+          m_source(archive.GetSource()),
+          m_layout(layout),
+          m_control(control),
+          m_out(out),
+          m_error(error)
     {}
 
     bool WriteDirectory(const ChangeNode& folder)
@@ -115,7 +121,7 @@ public:
             if (sub->live && !WriteRecord(sub->name, ArchiveFormat::kFolder, 0, m_layout.PositionOf(*sub)))
                 return false;
         }
-        if (!WriteRecord("", ArchiveFormat::kEnd, 0, 0))
+        if (!WriteRecord("", ArchiveFormat::kEnd, 0, 0) || !Wrote(0))
             return false;
         for (const ChangeNode* sub : folder.folders) {
             if (sub->live && !WriteDirectory(*sub))
@@ -142,7 +148,8 @@ public:
             } else {
                 if (m_buffer.empty())
                     m_buffer.resize(kRunBuffer);
-                if (!CopyDiskFile(data.source, data.size, m_out, m_buffer, m_error))
+                if (!CopyDiskFile(data.source, data.size, m_out, m_buffer, m_error,
+                                  [this](std::uint64_t piece) { return Wrote(piece); }))
                     return false;
             }
         }
@@ -157,8 +164,24 @@ private:
         return copied;
     }
 
+    // Counts `piece` more bytes as written, tells the caller and looks
+    // whether it cancelled. Records count as they are put; they are told
+    // once a listing ends.
+    bool Wrote(std::uint64_t piece)
+    {
+        m_written += piece;
+        if (m_control.progress)
+            m_control.progress(m_written, m_layout.TotalSize());
+        if (m_control.cancel && m_control.cancel->load()) {
+            m_error = kSaveCancelled;
+            return false;
+        }
+        return true;
+    }
+
     bool WriteRecord(const std::string& name, std::uint8_t type, std::uint64_t size, std::uint64_t offset)
     {
+        m_written += kRecordSize;
         return PutRecord(m_out, name, type, size, offset, m_error);
     }
 
@@ -180,12 +203,15 @@ private:
                 m_error = "Could not write the archive: " + std::string(std::strerror(errno));
                 return false;
             }
+            // Pieces of 1 MiB, so that progress and Cancel come often.
             while (size > 0 && m_source) {
-                const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 30));
+                const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, kRunBuffer));
                 const std::int64_t got = m_source->CopyRangeTo(DescriptorOf(m_out), from, piece);
                 if (got > 0) {
                     size -= static_cast<std::uint64_t>(got);
                     from += static_cast<std::uint64_t>(got);
+                    if (!Wrote(static_cast<std::uint64_t>(got)))
+                        return false;
                     continue;
                 }
                 if (got < 0 && errno == EINTR)
@@ -207,7 +233,7 @@ private:
             const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, m_buffer.size()));
             if (!m_source || !m_source->ReadAt(m_buffer.data(), piece, from))
                 return ReadFailed();
-            if (!Put(m_buffer.data(), piece))
+            if (!Put(m_buffer.data(), piece) || !Wrote(piece))
                 return false;
             from += piece;
             size -= piece;
@@ -225,18 +251,20 @@ private:
     const CArchiveFile& m_archive;
     const std::shared_ptr<const ArchiveSource> m_source;  // null for a closed archive
     const NewLayout& m_layout;
+    const SaveControl& m_control;
     std::FILE* m_out;
     std::string& m_error;
     std::vector<char> m_buffer;
     std::uint64_t m_runStart = 0;
     std::uint64_t m_runSize = 0;
+    std::uint64_t m_written = 0;
     bool m_copyRange = true;
 };
 
 }  // namespace
 
 bool SaveChangedArchive(const ChangeSet& changes, const std::string& archivePath, std::string& error, bool force,
-                        const PlacementCalls& calls)
+                        const PlacementCalls& calls, const SaveControl& control)
 {
     const CArchiveFile& archive = changes.Archive();
     if (!NewArchivePathFree(archivePath, error))
@@ -260,7 +288,7 @@ bool SaveChangedArchive(const ChangeSet& changes, const std::string& archivePath
     return WriteNewArchive(
         archivePath,
         [&](std::FILE* out, std::string& writeError) {
-            Rewriter rewriter(archive, layout, out, writeError);
+            Rewriter rewriter(archive, layout, control, out, writeError);
             return rewriter.WriteDirectory(changes.Top()) && rewriter.WriteData();
         },
         error, calls);

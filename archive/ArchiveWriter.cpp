@@ -54,7 +54,7 @@ namespace {
 
 // Appends the `size` bytes of the open disk file `in` (`source`) to `out`.
 bool CopyOpenedFile(std::FILE* in, const fs::path& source, std::uint64_t size, std::FILE* out,
-                    std::vector<char>& buffer, std::string& error)
+                    std::vector<char>& buffer, std::string& error, const std::function<bool(std::uint64_t)>& wrote)
 {
     std::uint64_t left = size;
     while (left > 0) {
@@ -70,6 +70,8 @@ bool CopyOpenedFile(std::FILE* in, const fs::path& source, std::uint64_t size, s
             return false;
         }
         left -= got;
+        if (wrote && !wrote(got))
+            return false;
     }
     // Every listing already gives the size that was scanned.
     if (std::fgetc(in) != EOF) {
@@ -82,14 +84,14 @@ bool CopyOpenedFile(std::FILE* in, const fs::path& source, std::uint64_t size, s
 }  // namespace
 
 bool CopyDiskFile(const fs::path& source, std::uint64_t size, std::FILE* out, std::vector<char>& buffer,
-                  std::string& error)
+                  std::string& error, const std::function<bool(std::uint64_t)>& wrote)
 {
     FilePtr in(OpenForReading(Utf8Path(source)));
     if (!in) {
         error = "Could not read file " + ShownPath(source) + ": " + Reason();
         return false;
     }
-    return CopyOpenedFile(in.get(), source, size, out, buffer, error);
+    return CopyOpenedFile(in.get(), source, size, out, buffer, error, wrote);
 }
 
 namespace {
@@ -183,7 +185,7 @@ private:
             return false;
         if (m_buffer.empty())
             m_buffer.resize(kCopyBuffer);
-        return CopyOpenedFile(in.get(), file.source, file.size, m_out, m_buffer, m_error);
+        return CopyOpenedFile(in.get(), file.source, file.size, m_out, m_buffer, m_error, nullptr);
     }
 
     bool Put(const void* data, std::size_t size)

@@ -72,6 +72,9 @@ bool PutRecord(std::FILE* out, const std::string& name, std::uint8_t type, std::
 
 // Appends the `size` bytes of the disk file `source` to `out`, through
 // `buffer` (not empty); false with `error` set when it cannot be read, holds
-// another size than `size` now, or the write fails.
+// another size than `size` now, or the write fails. `wrote`, when given, is
+// told the size of each piece (one buffer at most) once it is written; when
+// it returns false the copy stops there and returns false (`wrote` has set
+// `error`).
 bool CopyDiskFile(const std::filesystem::path& source, std::uint64_t size, std::FILE* out, std::vector<char>& buffer,
-                  std::string& error);
+                  std::string& error, const std::function<bool(std::uint64_t)>& wrote = nullptr);

@@ -32,6 +32,18 @@ ReplaceableHandler<bool(const std::string&)>& Questions()
     return handler;
 }
 
+int AnswerDefault(const std::string& text, const std::vector<std::string>&, int defaultButton)
+{
+    WriteToStandardError(text, MessageIcon::None);
+    return defaultButton;
+}
+
+ReplaceableHandler<int(const std::string&, const std::vector<std::string>&, int)>& Choices()
+{
+    static ReplaceableHandler<int(const std::string&, const std::vector<std::string>&, int)> handler(AnswerDefault);
+    return handler;
+}
+
 }  // namespace
 
 void AfxMessageBox(const std::string& text, MessageIcon icon)
@@ -52,4 +64,14 @@ bool AfxQuestion(const std::string& text)
 QuestionHandler SetQuestionHandler(QuestionHandler handler)
 {
     return Questions().Replace(std::move(handler));
+}
+
+int AfxChoice(const std::string& text, const std::vector<std::string>& buttons, int defaultButton)
+{
+    return Choices()(text, buttons, defaultButton);
+}
+
+ChoiceHandler SetChoiceHandler(ChoiceHandler handler)
+{
+    return Choices().Replace(std::move(handler));
 }

@@ -5,6 +5,7 @@
 // nothing; the browser turns their results and reports into these messages.
 #include <functional>
 #include <string>
+#include <vector>
 
 enum class MessageIcon { None, Exclamation };
 
@@ -27,3 +28,17 @@ bool AfxQuestion(const std::string& text);
 // replaces; an empty handler restores the default, which writes the text
 // and a newline to standard error and answers No.
 QuestionHandler SetQuestionHandler(QuestionHandler handler);
+
+using ChoiceHandler =
+    std::function<int(const std::string& text, const std::vector<std::string>& buttons, int defaultButton)>;
+
+// Asks `text` (UTF-8) with a button for each of `buttons` (their texts, in
+// order, '&' before a key letter) and returns the index of the one chosen.
+// `defaultButton` is the one Enter presses, and the answer when the box is
+// closed or Escape is pressed: the answer that loses nothing.
+int AfxChoice(const std::string& text, const std::vector<std::string>& buttons, int defaultButton);
+
+// Installs `handler` for every later choice and returns the one it replaces;
+// an empty handler restores the default, which writes the text and a newline
+// to standard error and answers `defaultButton`.
+ChoiceHandler SetChoiceHandler(ChoiceHandler handler);

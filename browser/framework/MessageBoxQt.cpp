@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString MessageBoxCaption()
 {
@@ -35,8 +36,30 @@ bool AskGuiQuestion(const std::string& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+int AskGuiChoice(const std::string& text, const std::vector<std::string>& buttons, int defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, MessageBoxCaption(), QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> pushButtons;
+    for (const std::string& label : buttons)
+        pushButtons.push_back(box.addButton(QString::fromStdString(label), QMessageBox::ActionRole));
+    if (defaultButton >= 0 && defaultButton < static_cast<int>(pushButtons.size())) {
+        QPushButton* fallback = pushButtons[static_cast<std::size_t>(defaultButton)];
+        box.setDefaultButton(fallback);
+        box.setEscapeButton(fallback);
+    }
+    box.exec();
+    for (std::size_t i = 0; i < pushButtons.size(); ++i) {
+        if (box.clickedButton() == pushButtons[i])
+            return static_cast<int>(i);
+    }
+    return defaultButton;
+}
+
 MessageBoxHandler InstallGuiMessageBoxHandler()
 {
     SetQuestionHandler(AskGuiQuestion);
+    SetChoiceHandler(AskGuiChoice);
     return SetMessageBoxHandler(ShowGuiMessageBox);
 }

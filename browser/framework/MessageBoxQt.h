@@ -15,6 +15,11 @@ void ShowGuiMessageBox(const std::string& text, MessageIcon icon);
 // Asks `text` in a modal box with Yes and No over the active window; true for Yes.
 bool AskGuiQuestion(const std::string& text);
 
-// Makes ShowGuiMessageBox the handler of AfxMessageBox, and AskGuiQuestion
-// that of AfxQuestion; returns the previous message handler.
+// Asks `text` in a modal box with a push button for each of `buttons`;
+// `defaultButton` takes Enter, Escape and the close box. The index chosen.
+int AskGuiChoice(const std::string& text, const std::vector<std::string>& buttons, int defaultButton);
+
+// Makes ShowGuiMessageBox the handler of AfxMessageBox, AskGuiQuestion that
+// of AfxQuestion and AskGuiChoice that of AfxChoice; returns the previous
+// message handler.
 MessageBoxHandler InstallGuiMessageBoxHandler();

@@ -86,6 +86,8 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path)
     if (!m_pDocTemplate)
         return nullptr;
     const std::string fullPath = FullPath(path);
+    if (!MayReplaceDocument(fullPath, [this, fullPath] { OpenDocumentFile(fullPath); }))
+        return nullptr;
     CDocument* document = m_pDocTemplate->OpenDocumentFile(&fullPath);
     if (document)
         AddToRecentFileList(QFile::decodeName(QByteArray::fromStdString(fullPath)));
@@ -134,11 +136,33 @@ bool CWinApp::OnOpenRecentFile(int index)
     if (!m_pRecentFileList || index < 0 || index >= m_pRecentFileList->GetCount())
         return false;
     const QString path = (*m_pRecentFileList)[index];
+    // Stopped to keep the open document's changes, the entry stays.
+    if (!MayReplaceDocument(FullPath(QFile::encodeName(path).toStdString()), [this, path] { OpenRecentPath(path); }))
+        return false;
+    return OpenRecentPath(path);
+}
+
+bool CWinApp::OpenRecentPath(const QString& path)
+{
     if (OpenDocumentFile(QFile::encodeName(path).toStdString()))
         return true;
-    m_pRecentFileList->Remove(index);
-    SaveStdProfileSettings();
+    // Looked up again: the list may have changed while a save ran.
+    if (m_pRecentFileList) {
+        const int index = static_cast<int>(m_pRecentFileList->Entries().indexOf(path));
+        if (index >= 0) {
+            m_pRecentFileList->Remove(index);
+            SaveStdProfileSettings();
+        }
+    }
     return false;
+}
+
+bool CWinApp::MayReplaceDocument(const std::string& fullPath, std::function<void()> resume)
+{
+    const CDocument* document = m_pDocTemplate ? m_pDocTemplate->GetDocument() : nullptr;
+    if (!m_replaceGuard || !document || document->IsUnchangedFile(fullPath))
+        return true;
+    return m_replaceGuard(std::move(resume));
 }
 
 QMainWindow* CWinApp::GetMainWnd() const

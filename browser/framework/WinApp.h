@@ -6,6 +6,7 @@
 //
 // One object per process, after the QApplication. Runs on the user-interface
 // thread only.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,14 @@ public:
     // the newest recent file. Null after the document's message on failure.
     CDocument* OpenDocumentFile(const std::string& path);
 
+    // Asked before another archive replaces the open document's (Open, a
+    // recent file, OpenDocumentFile: not New, and not the file the document
+    // shows, unchanged): true goes on now. False stops; the guard may call
+    // `resume` later to do it then (once the changes it kept are saved).
+    // The main window sets it; without one, everything goes on.
+    using ReplaceGuard = std::function<bool(std::function<void()> resume)>;
+    void SetReplaceGuard(ReplaceGuard guard) { m_replaceGuard = std::move(guard); }
+
     // Saves the recent-file list; call when the message loop has ended.
     virtual int ExitInstance();
 
@@ -63,7 +72,7 @@ public:
     void OnFileNew();
     void OnFileOpen();
     // Opens recent file `index` (0 is the newest); a file that fails to
-    // open is taken off the list. False when it failed.
+    // open is taken off the list. False when it failed or the guard stopped it.
     bool OnOpenRecentFile(int index);
 
     RecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
@@ -75,6 +84,13 @@ public:
 
 protected:
     void AddToRecentFileList(const QString& path);
+    // Whether the document at `fullPath` may replace the open one now
+    // (ReplaceGuard); `resume` does it later.
+    bool MayReplaceDocument(const std::string& fullPath, std::function<void()> resume);
+    // Opens the recent file `path`; one that fails is taken off the list.
+    bool OpenRecentPath(const QString& path);
+
+    ReplaceGuard m_replaceGuard;
 
     std::unique_ptr<RecentFileList> m_pRecentFileList;
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;

@@ -16,5 +16,7 @@ constexpr int ID_VIEW_OWN_FILES = 32782;
 constexpr int ID_OPEN_ITEM = 32800;
 constexpr int ID_COPY_NAME = 32801;
 constexpr int ID_COPY_PATH = 32802;
+// Saving the changes as a new archive.
+constexpr int ID_FILE_SAVE_AS = 32830;
 
 }  // namespace cmd

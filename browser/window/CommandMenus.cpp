@@ -74,6 +74,7 @@ void CommandMenus::BuildMenus()
 
     m_fileMenu = bar->addMenu(QStringLiteral("&File"));
     AddMenuItem(m_fileMenu, QStringLiteral("&Open...\tCtrl+O"), cmd::ID_FILE_OPEN);
+    AddMenuItem(m_fileMenu, QStringLiteral("Save &As...\tCtrl+Shift+S"), cmd::ID_FILE_SAVE_AS);
     AddMenuItem(m_fileMenu, QStringLiteral("&Extract...\tCtrl+E"), cmd::ID_FILE_EXTRACT);
     m_fileMenu->addSeparator();
     m_recentAfter = m_fileMenu->addSeparator();
@@ -113,6 +114,7 @@ void CommandMenus::BuildAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::ID_FILE_NEW},
         {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::ID_FILE_OPEN},
         {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::ID_FILE_SAVE},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), cmd::ID_FILE_SAVE_AS},
         {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::ID_EDIT_UNDO},
         {QKeySequence(Qt::CTRL | Qt::Key_X), cmd::ID_EDIT_CUT},
         {QKeySequence(Qt::CTRL | Qt::Key_C), cmd::ID_EDIT_COPY},

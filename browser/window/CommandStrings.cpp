@@ -15,6 +15,7 @@ constexpr CommandString kStrings[] = {
     {cmd::ID_FILE_NEW, "Create a new document", "New"},
     {cmd::ID_FILE_OPEN, "Open an existing document", "Open"},
     {cmd::ID_FILE_SAVE, "Save the active document", "Save"},
+    {cmd::ID_FILE_SAVE_AS, "Save the changes as a new archive", "Save As"},
     {cmd::ID_FILE_EXTRACT, "Extract files or a directory", "Extract"},
     {cmd::ID_APP_EXIT, "Quit the application", "Exit"},
     {cmd::ID_EDIT_UNDO, "Undo the last action", "Undo"},

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "ArchiveFile.h"
+#include "ArchiveSaver.h"
 #include "ArchiveText.h"
 #include "CommandIds.h"
 #include "DirView.h"
@@ -84,11 +85,16 @@ CMainFrame::CMainFrame(CVaultpryDoc& document, QWidget* parent) : QMainWindow(pa
     resize(kFirstSize);
     OnCreate();
     OnCreateClient();
+    CreateSaving();
     RestoreLayout();
     UpdateCommandUI();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    if (CWinApp* app = CWinApp::GetCurrent())
+        app->SetReplaceGuard(nullptr);
+}
 
 std::unique_ptr<QMainWindow> CMainFrame::Create(CDocument& document)
 {
@@ -301,7 +307,8 @@ bool CMainFrame::OfferReload()
 {
     // A job reads the archive now, or a question or dialog is up: a new
     // archive must wait for the next activation.
-    if (m_viewCommands->IsRunning() || QApplication::activeModalWidget() || !m_document.ArchiveChangedOnDisk())
+    if (m_viewCommands->IsRunning() || IsSaving() || QApplication::activeModalWidget() ||
+        !m_document.ArchiveChangedOnDisk())
         return false;
     const std::string path = m_document.GetPathName();
     FileIdentity now;
@@ -489,6 +496,8 @@ void CMainFrame::SaveLayout() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (!MayCloseWithChanges(event))
+        return;
     if (m_viewCommands->IsRunning()) {
         // The files being written are finished first; the window closes
         // when the job has ended.
@@ -507,7 +516,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     // Rows dragged out of the list carry files too, but are no archive to open.
-    if (event->source() || m_viewCommands->IsRunning())
+    if (event->source() || m_viewCommands->IsRunning() || IsSaving())
         return;
     if (!DraggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
@@ -566,6 +575,8 @@ void CMainFrame::ActivateOtherPane()
 
 bool CMainFrame::OnCmdMsg(int id, bool probe)
 {
+    if (const std::optional<bool> saving = OnSaveCmdMsg(id, probe))
+        return *saving;
     // The commands on the active view's selection first; while a job runs,
     // they and whatever would replace or write the archive wait.
     const bool running = m_viewCommands->IsRunning();
@@ -696,4 +707,74 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::CreateSaving()
+{
+    m_saver = new ArchiveSaver(m_document, this);
+    connect(m_saver, &ArchiveSaver::Saved, this, &CMainFrame::ShowExtractionNote);
+    connect(m_saver, &ArchiveSaver::CanSaveAsChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(&m_saver->GetRunner(), &ArchiveSaveRunner::RunningChanged, this, [this](bool running) {
+        if (!running && m_closeAfterSave) {
+            m_closeAfterSave = false;
+            close();
+        }
+    });
+    // Every way another archive takes the document's place (Open, a recent
+    // file, a drop, the reload offer) asks before the changes go.
+    if (CWinApp* app = CWinApp::GetCurrent())
+        app->SetReplaceGuard(
+            [this](std::function<void()> resume) { return m_saver->MayDropChanges(std::move(resume)); });
+}
+
+bool CMainFrame::IsSaving() const
+{
+    return m_saver && m_saver->IsRunning();
+}
+
+std::optional<bool> CMainFrame::OnSaveCmdMsg(int id, bool probe)
+{
+    if (!m_saver)
+        return std::nullopt;  // the window is still being made
+    if (IsSaving()) {
+        switch (id) {
+        case cmd::ID_APP_EXIT:
+        case cmd::ID_APP_ABOUT:
+        case cmd::ID_COPY_NAME:
+        case cmd::ID_COPY_PATH:
+        case cmd::ID_VIEW_TOOLBAR:
+        case cmd::ID_VIEW_STATUS_BAR:
+        case cmd::ID_VIEW_PREVIEW:
+        case cmd::ID_VIEW_PREVIEW_BELOW:
+        case cmd::ID_NEXT_PANE:
+        case cmd::ID_PREV_PANE:
+            return std::nullopt;
+        default:
+            return false;
+        }
+    }
+    // Ctrl+S without changes stays the document's own save, which writes nothing.
+    const bool saveAs = id == cmd::ID_FILE_SAVE_AS || (id == cmd::ID_FILE_SAVE && m_document.HasChanges());
+    if (!saveAs)
+        return std::nullopt;
+    if (m_viewCommands->IsRunning() || !m_saver->CanSaveAs())
+        return false;
+    if (!probe)
+        m_saver->SaveAs();
+    return true;
+}
+
+bool CMainFrame::MayCloseWithChanges(QCloseEvent* event)
+{
+    if (IsSaving()) {
+        // Closed when the save has ended, asked again if it failed.
+        event->ignore();
+        m_closeAfterSave = true;
+        return false;
+    }
+    // A running extraction is asked about first; its end closes again.
+    if (!m_saver || m_viewCommands->IsRunning() || m_saver->MayDropChanges([this] { close(); }))
+        return true;
+    event->ignore();
+    return false;
 }

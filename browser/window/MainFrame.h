@@ -49,6 +49,7 @@
 #include "ArchiveSource.h"
 #include "CommandMenus.h"
 
+class ArchiveSaver;
 class CArchiveEntry;
 class CDirView;
 class CDocument;
@@ -90,6 +91,12 @@ public:
     // pane, else the All folders results while they are shown, else the list's.
     ViewSelection* GetActiveSelection() const;
     ViewCommands* GetViewCommands() const { return m_viewCommands; }
+    // Save As and the question before changes would be lost (ArchiveSaver).
+    // While a save runs, only what leaves the archive and its changes alone
+    // runs (the bars, the panes, the preview, copying names, About, Exit):
+    // the change set is read on the saving thread.
+    ArchiveSaver* GetSaver() const { return m_saver; }
+    bool IsSaving() const;
 
     CDirView* GetDirView() const { return m_pDirView; }
     CFilesView* GetFilesView() const { return m_pFilesView; }
@@ -176,6 +183,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Saving: the saver, its commands and the guard against losing changes.
+    void CreateSaving();
+    // Save and Save As, and what waits while a save runs; nothing for the
+    // commands saving leaves to the chain.
+    std::optional<bool> OnSaveCmdMsg(int id, bool probe);
+    // Whether the window may close now with the document's changes.
+    bool MayCloseWithChanges(QCloseEvent* event);
     void ActivateOtherPane();
     void SetAllFolders(bool on);
     void UpdateCounts();
@@ -186,6 +200,8 @@ private:
     std::unique_ptr<CommandMenus> m_commands;
     ViewCommands* m_viewCommands = nullptr;  // a child of the window
     bool m_closeWhenIdle = false;            // closing waits for the job to end
+    ArchiveSaver* m_saver = nullptr;         // a child of the window
+    bool m_closeAfterSave = false;           // closing waits for the save to end
     // Owned through Qt's parent chain; they live as long as the window.
     QSplitter* m_splitter = nullptr;
     QSplitter* m_previewSplitter = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <random>
@@ -274,6 +275,64 @@ TEST_F(ChangeSetTest, UntouchedFilesOfAnArchiveLaidOutByHandComeThroughAsTheyWer
     fs::remove(saved);
     ASSERT_TRUE(SaveChangedArchive(set, saved, error)) << error;
     EXPECT_EQ(Sorted(Held(saved)), Sorted(Held(archive)));
+}
+
+TEST_F(ChangeSetTest, ASaveTellsItsProgressAndCancelledAtAnyReportLeavesNothing)
+{
+    // Pieces of the archive's own data (two files side by side, one run)
+    // and of a file from disk, each over a MiB.
+    const std::string big(1536 * 1024, 'x');
+    WriteFileBytes(
+        archive,
+        BuildArchiveBytes({FolderNode("ROOT", {FileNode("ONE", big), FileNode("TWO", big), FileNode("GONE", "g")})}));
+    WriteFileBytes(dir / "disk/NEW", big);
+    const CArchiveFile loaded(archive);
+    ChangeSet set(loaded);
+    std::string error;
+    ASSERT_TRUE(set.Apply(Change(Kind::Delete, "ROOT/GONE"), error)) << error;
+    ASSERT_TRUE(set.Apply(Change(Kind::Add, "ROOT", "", {dir / "disk/NEW"}), error)) << error;
+
+    std::vector<std::uint64_t> written;
+    SaveControl control;
+    control.progress = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_TRUE(written.empty() || done >= written.back());
+        EXPECT_LE(done, total);
+        written.push_back(done);
+    };
+    ASSERT_TRUE(SaveChangedArchive(set, saved, error, false, PlacementCalls::System(), control)) << error;
+    ASSERT_GE(written.size(), 5u);
+    EXPECT_EQ(written.back(), fs::file_size(saved));
+    const std::vector<std::string> whole = Held(saved);
+    fs::remove(saved);
+
+    // Cancelled at each report in turn, written unnamed or under a temporary
+    // name: the save ends there, and nothing is left in the folder, under
+    // the name or beside it.
+    PlacementCalls named = PlacementCalls::System();
+    named.createUnnamed = [](const std::string&) -> std::FILE* { return nullptr; };
+    for (std::size_t stopAt = 0; stopAt < 2 * written.size(); ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        const bool unnamed = stopAt < written.size();
+        std::atomic<bool> cancel{false};
+        std::size_t reports = 0;
+        SaveControl stopping;
+        stopping.cancel = &cancel;
+        const std::size_t at = stopAt % written.size();
+        stopping.progress = [&](std::uint64_t, std::uint64_t) {
+            if (reports++ == at)
+                cancel = true;
+        };
+        EXPECT_FALSE(
+            SaveChangedArchive(set, saved, error, false, unnamed ? PlacementCalls::System() : named, stopping));
+        EXPECT_EQ(error, kSaveCancelled);
+        EXPECT_EQ(reports, at + 1);
+        std::vector<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(Sorted(left), (std::vector<std::string>{"a.dat", "disk"}));
+    }
+    ASSERT_TRUE(SaveChangedArchive(set, saved, error)) << error;
+    EXPECT_EQ(Held(saved), whole);
 }
 
 // Random changes made to the archive and the same made to a copy of its

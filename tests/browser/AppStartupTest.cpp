@@ -100,7 +100,7 @@ TEST_F(AppStartupTest, ProfileValuesOfTheLastRunAreLoaded)
     WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File2"), Native(demoPath));
     ASSERT_TRUE(Start());
     EXPECT_EQ(app->m_strExtractDir, QStringLiteral("/stored/folder"));
-    EXPECT_EQ(MenuTexts(0).mid(3, 2),
+    EXPECT_EQ(MenuTexts(0).mid(4, 2),
               (QStringList{QStringLiteral("&1 ") + Native(otherPath), QStringLiteral("&2 ") + Native(demoPath)}));
 }
 

@@ -22,7 +22,8 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
 {
     ASSERT_TRUE(Start());
     const QStringList expected[] = {
-        {"&Open...\tCtrl+O", "&Extract...\tCtrl+E", "-", "Recent File", "-", "E&xit\tCtrl+Q"},
+        {"&Open...\tCtrl+O", "Save &As...\tCtrl+Shift+S", "&Extract...\tCtrl+E", "-", "Recent File", "-",
+         "E&xit\tCtrl+Q"},
         {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
         {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "Each folder's &own files", "-",
          "&Options..."},
@@ -33,16 +34,18 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
         EXPECT_EQ(frame()->GetMenu(i)->title(), titles[i]);
         EXPECT_EQ(MenuTexts(i), expected[i]) << i;
     }
-    // Nobody handles the edit commands, and the empty recent list is a greyed place.
-    for (int id : {cmd::ID_EDIT_UNDO, cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::ID_FILE_MRU_FILE1})
+    // Nobody handles the edit commands, the empty recent list is a greyed
+    // place, and there is nothing to save.
+    for (int id : {cmd::ID_EDIT_UNDO, cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::ID_FILE_MRU_FILE1,
+                   cmd::ID_FILE_SAVE_AS})
         EXPECT_FALSE(frame()->GetMenuAction(id)->isEnabled()) << id;
     for (int id : {cmd::ID_FILE_OPEN, cmd::ID_FILE_EXTRACT, cmd::ID_APP_EXIT, cmd::ID_VIEW_TOOLBAR,
                    cmd::ID_VIEW_STATUS_BAR, cmd::ID_OPTIONS, cmd::ID_APP_ABOUT})
         EXPECT_TRUE(frame()->GetMenuAction(id)->isEnabled()) << id;
 
-    // Sixteen keys: the thirteen of the accelerator table, Ctrl+E for Extract, F3 for the preview
-    // and Ctrl+Q for Exit.
-    EXPECT_EQ(frame()->GetAccelerators().size(), 16u);
+    // Seventeen keys: the thirteen of the accelerator table, Ctrl+E for Extract, F3 for the preview,
+    // Ctrl+Q for Exit and Ctrl+Shift+S for Save As.
+    EXPECT_EQ(frame()->GetAccelerators().size(), 17u);
 }
 
 TEST_F(MainFrameTest, ExtractGoesToTheActivePane)
@@ -256,7 +259,7 @@ TEST_F(MainFrameTest, RecentFilesNewestFirstAndAFailedOneIsRemoved)
     ASSERT_TRUE(Start({demoPath}));
     openAnswer = Native(otherPath);
     frame()->GetMenuAction(cmd::ID_FILE_OPEN)->trigger();
-    EXPECT_EQ(MenuTexts(0), (QStringList{"&Open...\tCtrl+O", "&Extract...\tCtrl+E", "-",
+    EXPECT_EQ(MenuTexts(0), (QStringList{"&Open...\tCtrl+O", "Save &As...\tCtrl+Shift+S", "&Extract...\tCtrl+E", "-",
                                          QStringLiteral("&1 ") + Native(otherPath),
                                          QStringLiteral("&2 ") + Native(demoPath), "-", "E&xit\tCtrl+Q"}));
     EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")), Native(otherPath));
@@ -280,7 +283,7 @@ TEST_F(MainFrameTest, RecentFilesNewestFirstAndAFailedOneIsRemoved)
     app->ExitInstance();
     app.reset();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(MenuTexts(0).value(3), QStringLiteral("&1 ") + Native(demoPath));
+    EXPECT_EQ(MenuTexts(0).value(4), QStringLiteral("&1 ") + Native(demoPath));
 }
 
 TEST_F(MainFrameTest, OptionsAndAboutReachTheApplication)
