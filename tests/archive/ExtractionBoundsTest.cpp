@@ -142,8 +142,10 @@ TEST_F(ExtractionBounds, AFolderRemovedUnderTheRunIsToldOnceAndTheRestIsWritten)
                 std::error_code held;
                 fs::rename(target + "/ROOT/T3", dir / "away", held);
                 moved = !held;
+                // Another worker may still be writing into the folder it
+                // holds: what it adds meanwhile may stay.
                 if (moved)
-                    fs::remove_all(dir / "away");
+                    fs::remove_all(dir / "away", held);
             }
             return 0;
         };
@@ -151,11 +153,19 @@ TEST_F(ExtractionBounds, AFolderRemovedUnderTheRunIsToldOnceAndTheRestIsWritten)
         job.SetWorkers(workers);
         const ExtractionResult result = job.Run();
         ASSERT_TRUE(moved);
-        EXPECT_EQ(result.failureCount, 1u);
-        ASSERT_FALSE(result.failures.empty());
-        EXPECT_EQ(FailureText(result.failures[0], DirectoryWording::Create), "Could not change to directory T3");
-        EXPECT_EQ(result.failures[0].folder, "ROOT");
+        EXPECT_EQ(result.jobError, "");
         EXPECT_FALSE(result.stopped);
+        // One worker goes on in T3 by name and meets it gone. With two, the
+        // other may finish T3 through the folders it holds, which went with
+        // T3: then there is nothing to tell.
+        if (workers == 1)
+            EXPECT_EQ(result.failureCount, 1u);
+        else
+            EXPECT_LE(result.failureCount, 1u);
+        for (const ExtractionFailure& failure : result.failures) {
+            EXPECT_EQ(FailureText(failure, DirectoryWording::Create), "Could not change to directory T3");
+            EXPECT_EQ(failure.folder, "ROOT");
+        }
         EXPECT_GE(result.filesWritten, 100u);  // with two workers, some of T3's before it went
         EXPECT_FALSE(fs::exists(target + "/ROOT/T3"));
         EXPECT_EQ(ReadDiskTree(target + "/ROOT").files.size(), 100u);
