@@ -105,6 +105,11 @@ std::vector<int> FileListModel::ShownOrder() const
                                    }),
                     order.end());
     }
+    if (m_markedOnly) {
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [this](int row) { return m_rows[static_cast<size_t>(row)].mark == RowMark::None; }),
+                    order.end());
+    }
     if (m_sortColumn < 0 || m_sortColumn >= ColumnCount)
         return order;
 
@@ -173,6 +178,14 @@ void FileListModel::SetFilter(const QString& text)
     if (text == m_filter)
         return;
     m_filter = text;
+    Rearrange();
+}
+
+void FileListModel::SetMarkedOnly(bool markedOnly)
+{
+    if (markedOnly == m_markedOnly)
+        return;
+    m_markedOnly = markedOnly;
     Rearrange();
 }
 
@@ -337,6 +350,8 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags itemFlags = QAbstractTableModel::flags(index);
+    if (index.isValid() && GetMark(index.row()) == RowMark::Removed)
+        return itemFlags & ~Qt::ItemIsSelectable;
     if (index.isValid())
         itemFlags |= Qt::ItemIsDragEnabled;
     return itemFlags;

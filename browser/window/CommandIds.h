@@ -16,5 +16,9 @@ constexpr int ID_VIEW_OWN_FILES = 32782;
 constexpr int ID_OPEN_ITEM = 32800;
 constexpr int ID_COPY_NAME = 32801;
 constexpr int ID_COPY_PATH = 32802;
+// Comparing the archive shown with another one.
+constexpr int ID_FILE_COMPARE = 32850;
+constexpr int ID_FILE_END_COMPARISON = 32851;
+constexpr int ID_VIEW_DIFFERENCES_ONLY = 32852;
 
 }  // namespace cmd

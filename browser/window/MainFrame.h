@@ -51,6 +51,7 @@
 
 class CArchiveEntry;
 class CDirView;
+class ComparisonController;
 class CDocument;
 class CFilesView;
 class CVaultpryDoc;
@@ -95,6 +96,8 @@ public:
     CFilesView* GetFilesView() const { return m_pFilesView; }
     PreviewPane* GetPreview() const { return m_preview; }
     FindAnywhereView* GetFindAnywhereView() const { return m_findView; }
+    // File > Compare With... and what it lays over the panes.
+    ComparisonController* GetComparison() const { return m_comparison; }
     QSplitter* GetSplitter() const { return m_splitter; }
     // The splitter of the list and the preview.
     QSplitter* GetPreviewSplitter() const { return m_previewSplitter; }
@@ -181,6 +184,9 @@ private:
     void UpdateCounts();
     void RestoreLayout();
     void SaveLayout() const;
+    // The comparison's commands: whether one was taken (or would be, with
+    // `probe`); nullopt for another command.
+    std::optional<bool> OnCompareCmdMsg(int id, bool probe, bool running);
 
     CVaultpryDoc& m_document;
     std::unique_ptr<CommandMenus> m_commands;
@@ -201,6 +207,7 @@ private:
     QWidget* m_filterBar = nullptr;
     QLineEdit* m_filterEdit = nullptr;
     QCheckBox* m_allFolders = nullptr;
+    ComparisonController* m_comparison = nullptr;  // a child of the window
     ArchiveSubscription m_subscription;  // after the panes': it hears last
     // The file's state the user last declined to reload.
     FileIdentity m_declinedReload;

@@ -35,6 +35,10 @@ public:
     void SetCounts(int items, int selected, std::uint64_t selectedBytes);
     // Reads the lock keys into the indicators.
     void UpdateIndicators();
+    // The comparison's note ("Compared with OLD.dat: 3 added, 2 changed,
+    // 1 removed"); an empty text hides it.
+    void SetComparisonText(const QString& text);
+    QLabel* GetComparisonNote() const;
 
     // The counts' text as shown: "1 item", "1,234 items, 2 selected (56 KB)".
     static QString CountsText(int items, int selected, std::uint64_t selectedBytes);
@@ -54,6 +58,7 @@ private:
     ElidedLabel* m_messageLine = nullptr;
     ElidedLabel* m_archiveNote = nullptr;     // hidden while the archive was read whole
     ElidedLabel* m_extractionNote = nullptr;  // hidden until the first extraction
+    ElidedLabel* m_comparisonNote = nullptr;  // hidden while not comparing
     QLabel* m_counts = nullptr;
     std::map<int, QLabel*> m_indicators;
     QTimer* m_indicatorTimer = nullptr;
