@@ -18,7 +18,12 @@
 
 ComparisonController::ComparisonController(CVaultpryDoc& document, CDirView& tree, CFilesView& list, QObject* parent)
     : QObject(parent), m_document(document), m_tree(tree), m_list(list), m_subscription(&document, this)
-{}
+{
+    connect(m_tree.GetTreeModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!m_refilling)
+            m_treeShowsComparison = false;
+    });
+}
 
 ComparisonController::~ComparisonController()
 {
@@ -98,14 +103,6 @@ void ComparisonController::SetDifferencesOnly(bool on)
     emit ComparisonChanged();
 }
 
-QString ComparisonController::StatusText() const
-{
-    if (!m_comparison)
-        return QString();
-    return QStringLiteral("Compared with %1: %2")
-        .arg(m_comparison->GetOtherName(), ArchiveComparison::CountsText(m_comparison->GetCounts()));
-}
-
 void ComparisonController::ArchiveReplaced(CArchiveFile*)
 {
     // The document refills the panes with the new archive next.
@@ -120,7 +117,7 @@ void ComparisonController::ChangesMade()
     // The panes show the changes now (they heard first); a comparison made
     // before them would mark what is no longer there.
     if (m_comparison && m_document.GetChanges()) {
-        Stop(false);
+        Stop(m_treeShowsComparison);
         emit ComparisonChanged();
     }
 }
@@ -136,7 +133,10 @@ void ComparisonController::ShowInPanes()
 
     FolderTreeModel& model = *m_tree.GetTreeModel();
     m_list.SetMarkedOnly(m_differencesOnly);
+    m_refilling = true;
     m_tree.RefillTree();
+    m_refilling = false;
+    m_treeShowsComparison = m_tree.GetOverlay() != nullptr;
     if (m_differencesOnly && m_tree.m_rootItem.isValid())
         HideUnmarked(m_tree.m_rootItem);
 

@@ -5,16 +5,17 @@
 // shown) and lays the result over the tree and the list (PaneOverlay):
 // marks, greyed removed files and folders, and with "Differences only" just
 // the marked rows and the folders holding differences. The window shows
-// StatusText in its status bar.
+// the comparison's counts in its status bar.
 //
-// The comparison runs on the interface thread under the wait cursor: it is
-// the core's CompareArchives, a second or so for two archives of a million
-// files, and the reading of the other archive, as long as opening it would
-// take.
+// The comparison runs on the interface thread under the wait cursor: the
+// reading of the other archive (as long as opening it takes), the core's
+// CompareArchives and the marking, about a third of a second for two
+// archives of a million files (bench_compare).
 //
 // It ends on End, on a new archive (ArchiveReplaced: the panes are refilled
 // by the document then) and on a change to the archive (ChangesMade with a
-// change set: the panes show the changes then); Compare With... is refused
+// change set: the panes show the changes then, and when they have not
+// refilled themselves they show the archive again); Compare With... is refused
 // while the archive has changes. Failures are said through AfxMessageBox:
 // a file that does not open, a file whose bytes could not be read (the
 // comparison keeps what it found before it).
@@ -62,10 +63,6 @@ public:
     void SetDifferencesOnly(bool on);
     bool IsDifferencesOnly() const { return m_differencesOnly; }
 
-    // "Compared with OLD.dat: 3 added, 2 changed, 1 removed"; empty when
-    // not comparing.
-    QString StatusText() const;
-
     void ArchiveReplaced(CArchiveFile* archive) override;
     void ChangesMade() override;
 
@@ -87,5 +84,7 @@ private:
     CFilesView& m_list;
     std::unique_ptr<ArchiveComparison> m_comparison;
     bool m_differencesOnly = false;
+    bool m_refilling = false;            // ShowInPanes refills the tree
+    bool m_treeShowsComparison = false;  // no one else refilled it since
     ArchiveSubscription m_subscription;  // last: it goes first
 };

@@ -94,6 +94,7 @@ public:
     // A greyed item (RowMark::Removed) shows its folder in the list but is
     // no selection for the commands: the archive shown does not hold it.
     void SetOverlay(const PaneOverlay* overlay) { m_overlay = overlay; }
+    const PaneOverlay* GetOverlay() const { return m_overlay; }
     const CImageList& GetImageList() const { return m_imageList; }
 
     QPersistentModelIndex m_selectedItem;  // the item that became selected last

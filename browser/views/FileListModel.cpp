@@ -226,6 +226,11 @@ FileListModel::RowKind FileListModel::GetFillKind(int fillRow) const
     return m_rows[static_cast<size_t>(fillRow)].kind;
 }
 
+bool FileListModel::HasFillMark(RowMark mark) const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [mark](const Row& row) { return row.mark == mark; });
+}
+
 std::uint32_t FileListModel::GetFillSize(int fillRow) const
 {
     if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))

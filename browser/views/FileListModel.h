@@ -97,6 +97,8 @@ public:
     // The archive name of row `fillRow` in fill order; valid until the next fill.
     const std::string& GetFillArchiveName(int fillRow) const;
     RowKind GetFillKind(int fillRow) const;
+    // Whether any row, shown or not, carries `mark`. O(rows).
+    bool HasFillMark(RowMark mark) const;
     std::uint32_t GetFillSize(int fillRow) const;
     RowKind GetKind(int row) const;
     // The name's Windows-1252 bytes; empty for a row out of range.

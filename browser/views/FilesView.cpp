@@ -190,7 +190,11 @@ void CFilesView::SizeColumnsToContents()
         return;
     // Names and sizes alike: kerning between digits makes one size text
     // wider than another of the same length.
-    WidestNameMeter names(font());
+    // Added rows show their names in bold, wider than the view's font.
+    QFont nameFont = font();
+    if (m_model->HasFillMark(RowMark::Added))
+        nameFont.setBold(true);
+    WidestNameMeter names(nameFont);
     WidestNameMeter sizes(font());
     std::vector<std::string> sizeTexts(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {

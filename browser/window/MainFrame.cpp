@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ArchiveComparison.h"
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "CommandIds.h"
@@ -251,7 +252,9 @@ bool CMainFrame::OnCreateClient()
     m_preview->SubscribeTo(&m_document);
     m_comparison = new ComparisonController(m_document, *m_pDirView, *m_pFilesView, this);
     connect(m_comparison, &ComparisonController::ComparisonChanged, this, [this] {
-        m_statusBar->SetComparisonText(m_comparison->StatusText());
+        const ArchiveComparison* shown = m_comparison->GetComparison();
+        m_statusBar->SetComparisonText(shown ? ArchiveComparison::CountsText(shown->GetCounts()) : QString(),
+                                       shown ? shown->GetOtherName() : QString());
         UpdateCommandUI();
     });
     m_subscription = ArchiveSubscription(&m_document, this);

@@ -32,7 +32,7 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
     m_comparisonNote = new ElidedLabel(this);
     m_comparisonNote->setObjectName(QStringLiteral("ComparisonNote"));
     m_comparisonNote->hide();
-    addWidget(m_comparisonNote, 2);
+    addWidget(m_comparisonNote, 3);
     m_counts = new QLabel(this);
     m_counts->setObjectName(QStringLiteral("ListCounts"));
     addPermanentWidget(m_counts);
@@ -146,9 +146,10 @@ QLabel* MainStatusBar::GetIndicator(int indicatorId) const
     return it != m_indicators.end() ? it->second : nullptr;
 }
 
-void MainStatusBar::SetComparisonText(const QString& text)
+void MainStatusBar::SetComparisonText(const QString& counts, const QString& otherName)
 {
-    m_comparisonNote->SetFullText(text);
+    const QString text = counts.isEmpty() ? QString() : counts + QStringLiteral(". Compared with ") + otherName;
+    m_comparisonNote->SetFullTextKeepingStart(text, static_cast<int>(counts.size()));
     m_comparisonNote->setToolTip(text);
     m_comparisonNote->setVisible(!text.isEmpty());
 }

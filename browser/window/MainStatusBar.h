@@ -35,9 +35,9 @@ public:
     void SetCounts(int items, int selected, std::uint64_t selectedBytes);
     // Reads the lock keys into the indicators.
     void UpdateIndicators();
-    // The comparison's note ("Compared with OLD.dat: 3 added, 2 changed,
-    // 1 removed"); an empty text hides it.
-    void SetComparisonText(const QString& text);
+    // The comparison's note: `counts` ("3 added, 2 changed, 1 removed"),
+    // never cut, then ". Compared with " and `otherName`; empty counts hide it.
+    void SetComparisonText(const QString& counts, const QString& otherName);
     QLabel* GetComparisonNote() const;
 
     // The counts' text as shown: "1 item", "1,234 items, 2 selected (56 KB)".

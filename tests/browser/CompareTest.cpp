@@ -151,7 +151,7 @@ TEST_F(CompareTest, MarksAddedChangedAndRemovedRowsInTheListAndTheTree)
     EXPECT_EQ(Note(ListRow("GONE.TXT")), QStringLiteral("Only in OLD.dat"));
     EXPECT_EQ(Note(ListRow("SAME.TXT")), QString());
     EXPECT_TRUE(StatusNote()->isVisibleTo(frame()));
-    EXPECT_EQ(StatusNote()->toolTip(), QStringLiteral("Compared with OLD.dat: 4 added, 1 changed, 4 removed"));
+    EXPECT_EQ(StatusNote()->toolTip(), QStringLiteral("4 added, 1 changed, 4 removed. Compared with OLD.dat"));
 }
 
 TEST_F(CompareTest, DifferencesOnlyShowsTheMarkedRowsAndEndingShowsTheArchiveAgain)
@@ -231,27 +231,29 @@ TEST_F(CompareTest, RemovedRowsAreRefusedByExtractOpenAndCopy)
     EXPECT_TRUE(messages.messages().empty());
 }
 
-TEST_F(CompareTest, ANewArchiveOrAChangeEndsTheComparison)
+TEST_F(CompareTest, AChangeOrANewArchiveEndsTheComparison)
 {
     ASSERT_TRUE(Start({demoPath}));
+    ASSERT_TRUE(Compare(oldPath));
+    std::string error;
+    ArchiveChange change;
+    change.kind = ArchiveChange::Kind::Delete;
+    change.path = "\\VAULT\\readme.txt";
+    ASSERT_TRUE(doc()->ApplyChange(change, error)) << error;
+    EXPECT_FALSE(comparison().IsComparing());
+    EXPECT_FALSE(StatusNote()->isVisibleTo(frame()));
+    EXPECT_FALSE(TreeItem({"VAULT", "OLDDIR"}).isValid());
+    // With changes, there is nothing to compare until they are saved or dropped.
+    EXPECT_FALSE(frame()->OnCmdMsg(cmd::ID_FILE_COMPARE, true));
+    doc()->DiscardChanges();
+    EXPECT_TRUE(frame()->OnCmdMsg(cmd::ID_FILE_COMPARE, true));
+
     ASSERT_TRUE(Compare(oldPath));
     openAnswer = Native(otherPath);
     frame()->GetMenuAction(cmd::ID_FILE_OPEN)->trigger();
     EXPECT_FALSE(comparison().IsComparing());
     EXPECT_FALSE(StatusNote()->isVisibleTo(frame()));
-
-    ASSERT_TRUE(Compare(oldPath));
-    std::string error;
-    ArchiveChange change;
-    change.kind = ArchiveChange::Kind::Delete;
-    change.path = "\\OTHER\\b.txt";
-    ASSERT_TRUE(doc()->ApplyChange(change, error)) << error;
-    EXPECT_FALSE(comparison().IsComparing());
-    EXPECT_FALSE(StatusNote()->isVisibleTo(frame()));
-    // With changes, there is nothing to compare until they are saved or dropped.
-    EXPECT_FALSE(frame()->OnCmdMsg(cmd::ID_FILE_COMPARE, true));
-    doc()->DiscardChanges();
-    EXPECT_TRUE(frame()->OnCmdMsg(cmd::ID_FILE_COMPARE, true));
+    EXPECT_EQ(dirView()->GetTreeModel()->GetItemMark(TreeItem({"OTHER"})), RowMark::None);
 }
 
 TEST_F(CompareTest, FailuresAreSaidOnceWithThePath)
