@@ -188,12 +188,12 @@ void CFilesView::SizeColumnsToContents()
     m_columnsPending = rows > 0 && m_model->rowCount() == 0;
     if (rows == 0 || m_columnsPending)
         return;
-    // Names and sizes alike: kerning between digits makes one size text
-    // wider than another of the same length.
     // Added rows show their names in bold, wider than the view's font.
     QFont nameFont = font();
     if (m_model->HasFillMark(RowMark::Added))
         nameFont.setBold(true);
+    // Names and sizes alike: kerning between digits makes one size text
+    // wider than another of the same length.
     WidestNameMeter names(nameFont);
     WidestNameMeter sizes(font());
     std::vector<std::string> sizeTexts(static_cast<size_t>(rows));

@@ -23,7 +23,9 @@
 // preview. Ctrl+F opens a filter field below the list that narrows it as
 // the user types (Escape closes it); its "All folders" (Ctrl+Shift+F) shows
 // the matching files of the whole archive instead, and Enter on one goes to
-// it in its folder. An archive dropped on the window is opened.
+// it in its folder. An archive dropped on the window is opened. File >
+// Compare With... marks the panes against another archive
+// (ComparisonController) and the status bar counts what differs.
 //
 // The window, its panes, the preview and All folders hear of each archive
 // from the document (IArchiveObserver). The status line belongs to the
