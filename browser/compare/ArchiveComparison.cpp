@@ -6,6 +6,7 @@
 #include "ArchiveText.h"
 #include "DirView.h"
 #include "FolderTreeModel.h"
+#include "LoadDamageText.h"
 #include "TextEncoding.h"
 
 namespace {
@@ -78,13 +79,25 @@ QString ArchiveComparison::CountsText(const Counts& counts)
         .arg(static_cast<qulonglong>(counts.removed));
 }
 
-std::string ArchiveComparison::ReadFailureText() const
+std::string ArchiveComparison::ProblemText() const
 {
-    if (!m_diff.readFailed)
-        return std::string();
-    const std::string archivePath = m_diff.failedInNew ? m_shown.GetArchivePath() : m_other->GetArchivePath();
-    return "Could not read " + Cp1252ToUtf8(m_diff.failedPath) + " in " + NativeToUtf8(archivePath) +
-           ": the archive ends inside the file's data. The files after it were not compared.";
+    std::string text;
+    const LoadReport& report = m_other->GetLoadReport();
+    if (!report.ReadWhole()) {
+        text = std::string(report.NotAnArchive() ? "Not an archive: " : "Damaged archive: ") +
+               NativeToUtf8(m_other->GetArchivePath()) + ": ";
+        const std::vector<std::string> lines = LoadDamageLines(report);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (i > 0 ? "; " : "") + lines[i];
+        text += ". It was compared as far as it was read.";
+    }
+    if (m_diff.readFailed) {
+        const std::string archivePath = m_diff.failedInNew ? m_shown.GetArchivePath() : m_other->GetArchivePath();
+        text += (text.empty() ? "" : "\n") + std::string("Could not read ") + Cp1252ToUtf8(m_diff.failedPath) + " in " +
+                NativeToUtf8(archivePath) +
+                ": the archive ends inside the file's data. The files after it were not compared.";
+    }
+    return text;
 }
 
 RowMark ArchiveComparison::FolderRowMark(const std::string& name, QString& note) const

@@ -53,9 +53,11 @@ public:
     const Counts& GetCounts() const { return m_counts; }
     // "3 added, 2 changed, 1 removed".
     static QString CountsText(const Counts& counts);
-    // What the user is told of a file whose bytes could not be read, which
-    // ended the comparison there; empty when none.
-    std::string ReadFailureText() const;
+    // What the user is told, in one message, of what limits the comparison:
+    // the other archive's damage (it is compared as far as it was read) and
+    // a file whose bytes could not be read, which ended the comparison
+    // there; empty when nothing does.
+    std::string ProblemText() const;
 
     // The notes of the marks.
     static QString AddedNote() { return QStringLiteral("Only in this archive"); }

@@ -68,7 +68,7 @@ bool ComparisonController::CompareWith(const std::string& path)
     ShowInPanes();
     emit ComparisonChanged();
     // Said once the panes show what was compared before the failure.
-    const std::string failure = m_comparison->ReadFailureText();
+    const std::string failure = m_comparison->ProblemText();
     if (!failure.empty())
         AfxMessageBox(failure, MessageIcon::Exclamation);
     return true;

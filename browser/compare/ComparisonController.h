@@ -17,8 +17,9 @@
 // change set: the panes show the changes then, and when they have not
 // refilled themselves they show the archive again); Compare With... is refused
 // while the archive has changes. Failures are said through AfxMessageBox:
-// a file that does not open, a file whose bytes could not be read (the
-// comparison keeps what it found before it).
+// a file that does not open; in one message, damage to the other archive
+// (compared as far as it was read) and a file whose bytes could not be read
+// (the comparison keeps what it found before it).
 //
 // Lifetime: made by the window with the document and the panes, which must
 // outlive it; it subscribes to the document after the panes, so it hears of

@@ -273,6 +273,14 @@ TEST_F(CompareTest, FailuresAreSaidOnceWithThePath)
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Could not read VAULT/readme.txt in " + cut +
                                                             ": the archive ends inside the file's data. The files "
                                                             "after it were not compared."});
+
+    // A file of another kind is compared as what it reads as, and said to be no archive.
+    messages.clear();
+    const std::string text = dir / "notes.txt";
+    WriteFileBytes(text, std::string(100, 'x'));
+    ASSERT_TRUE(Compare(text));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].rfind("Not an archive: " + text + ": ", 0), 0u) << messages.messages()[0];
 }
 
 }  // namespace
