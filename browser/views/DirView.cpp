@@ -14,6 +14,7 @@
 #include "AsciiCase.h"
 #include "BranchLinesStyle.h"
 #include "FolderTreeModel.h"
+#include "PaneOverlay.h"
 #include "Pictures.h"
 #include "TextEncoding.h"
 #include "VaultpryDoc.h"
@@ -76,6 +77,8 @@ void CDirView::RefillTree()
         top = m_model->AppendItem(QModelIndex(), TopItemLabel(m_pArchive->GetArchiveName()), ArchiveImage);
         if (const CArchiveFolder* root = m_pArchive->GetRootFolder())
             AddFolderItems(root, top);
+        if (m_overlay)
+            m_overlay->MarkTree(*m_model, top);
     }
     m_model->EndRebuild();
     m_rootItem = top;
@@ -227,7 +230,13 @@ bool CDirView::SelectFolderItem(const CArchiveFolder* folder)
 
 bool CDirView::HasSelection() const
 {
-    return selectionModel()->hasSelection();
+    return selectionModel()->hasSelection() && !IsRemovedSelected();
+}
+
+bool CDirView::IsRemovedSelected() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return !selected.isEmpty() && m_model->GetItemMark(selected.first()) == RowMark::Removed;
 }
 
 SelectedItems CDirView::GetSelectedItems() const
@@ -237,6 +246,8 @@ SelectedItems CDirView::GetSelectedItems() const
     items.byName.directoryWording = DirectoryWording::Make;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     items.byName.exact = m_ownFilesOnly;
+    if (IsRemovedSelected())
+        return items;
     // The folder is found again by its name, in archive bytes. A label with
     // characters no archive name can hold (an archive file name, for the
     // top item) matches no folder: there is nothing to write.
@@ -249,13 +260,15 @@ SelectedItems CDirView::GetSelectedItems() const
 QStringList CDirView::GetSelectedNames() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (IsRemovedSelected())
+        return {};
     return selected.isEmpty() ? QStringList() : QStringList{GetItemText(selected.first())};
 }
 
 QStringList CDirView::GetSelectedPaths() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
+    if (selected.isEmpty() || IsRemovedSelected())
         return {};
     // The item's rows lead from the top item's child (the root folder)
     // through the sub-folders, as the tree was built.

@@ -29,6 +29,7 @@ class CArchiveFile;
 class CArchiveFolder;
 class FolderTreeModel;
 class CVaultpryDoc;
+class PaneOverlay;
 
 class CDirView : public QTreeView, public IArchiveObserver, public ViewSelection {
     Q_OBJECT
@@ -87,6 +88,13 @@ public:
     // The text of a tree item; empty for an invalid index.
     QString GetItemText(const QModelIndex& item) const;
     FolderTreeModel* GetTreeModel() const { return m_model; }
+
+    // What a comparison lays over the items (marks, greyed folders of the
+    // other archive; not owned, null for none), from the next RefillTree on.
+    // A greyed item (RowMark::Removed) shows its folder in the list but is
+    // no selection for the commands: the archive shown does not hold it.
+    void SetOverlay(const PaneOverlay* overlay) { m_overlay = overlay; }
+    const PaneOverlay* GetOverlay() const { return m_overlay; }
     const CImageList& GetImageList() const { return m_imageList; }
 
     QPersistentModelIndex m_selectedItem;  // the item that became selected last
@@ -122,8 +130,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Whether the selected item is a greyed one of the overlay.
+    bool IsRemovedSelected() const;
+
     CVaultpryDoc* m_pDocument;
     ArchiveSubscription m_subscription;  // to m_pDocument's archives
     CImageList m_imageList;
     FolderTreeModel* m_model = nullptr;
+    const PaneOverlay* m_overlay = nullptr;  // not owned
 };

@@ -105,6 +105,11 @@ std::vector<int> FileListModel::ShownOrder() const
                                    }),
                     order.end());
     }
+    if (m_markedOnly) {
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [this](int row) { return m_rows[static_cast<size_t>(row)].mark == RowMark::None; }),
+                    order.end());
+    }
     if (m_sortColumn < 0 || m_sortColumn >= ColumnCount)
         return order;
 
@@ -176,6 +181,14 @@ void FileListModel::SetFilter(const QString& text)
     Rearrange();
 }
 
+void FileListModel::SetMarkedOnly(bool markedOnly)
+{
+    if (markedOnly == m_markedOnly)
+        return;
+    m_markedOnly = markedOnly;
+    Rearrange();
+}
+
 const FileListModel::Row* FileListModel::ShownRow(int row) const
 {
     if (row < 0 || row >= static_cast<int>(m_shown.size()))
@@ -211,6 +224,11 @@ FileListModel::RowKind FileListModel::GetFillKind(int fillRow) const
     if (fillRow < 0 || fillRow >= static_cast<int>(m_rows.size()))
         return FileRow;
     return m_rows[static_cast<size_t>(fillRow)].kind;
+}
+
+bool FileListModel::HasFillMark(RowMark mark) const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [mark](const Row& row) { return row.mark == mark; });
 }
 
 std::uint32_t FileListModel::GetFillSize(int fillRow) const
@@ -337,6 +355,8 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags itemFlags = QAbstractTableModel::flags(index);
+    if (index.isValid() && GetMark(index.row()) == RowMark::Removed)
+        return itemFlags & ~Qt::ItemIsSelectable;
     if (index.isValid())
         itemFlags |= Qt::ItemIsDragEnabled;
     return itemFlags;

@@ -84,6 +84,10 @@ public:
     // empty text shows every row. O(n).
     void SetFilter(const QString& text);
     const QString& GetFilter() const { return m_filter; }
+    // Shows only the marked rows (RowMark other than None), or every row
+    // again. O(n).
+    void SetMarkedOnly(bool markedOnly);
+    bool IsMarkedOnly() const { return m_markedOnly; }
     // Every row, shown or not.
     int GetTotalRowCount() const { return static_cast<int>(m_rows.size()); }
 
@@ -93,6 +97,8 @@ public:
     // The archive name of row `fillRow` in fill order; valid until the next fill.
     const std::string& GetFillArchiveName(int fillRow) const;
     RowKind GetFillKind(int fillRow) const;
+    // Whether any row, shown or not, carries `mark`. O(rows).
+    bool HasFillMark(RowMark mark) const;
     std::uint32_t GetFillSize(int fillRow) const;
     RowKind GetKind(int row) const;
     // The name's Windows-1252 bytes; empty for a row out of range.
@@ -113,7 +119,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Every row can be dragged out (the list extracts it first).
+    // Every row can be dragged out (the list extracts it first), but a
+    // removed one, which cannot be selected either: the archive does not
+    // hold it.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
@@ -142,4 +150,5 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_filter;
     bool m_filling = false;
+    bool m_markedOnly = false;
 };

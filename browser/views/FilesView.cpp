@@ -11,6 +11,7 @@
 #include "ArchiveText.h"
 #include "FileListModel.h"
 #include "FolderContents.h"
+#include "PaneOverlay.h"
 #include "Pictures.h"
 #include "VaultpryDoc.h"
 #include "WidestNameMeter.h"
@@ -154,6 +155,7 @@ void CFilesView::ShowFolder(QString name)
         m_model->SetItemData(row, FileListModel::FileRow, entry->GetName(), entry->GetSize(), entry);
         ++row;
     }
+    AddOverlayRows(contents, row);
     m_model->EndFill();
     SizeColumnsToContents();
     emit CurrentEntryChanged(nullptr);
@@ -186,9 +188,13 @@ void CFilesView::SizeColumnsToContents()
     m_columnsPending = rows > 0 && m_model->rowCount() == 0;
     if (rows == 0 || m_columnsPending)
         return;
+    // Added rows show their names in bold, wider than the view's font.
+    QFont nameFont = font();
+    if (m_model->HasFillMark(RowMark::Added))
+        nameFont.setBold(true);
     // Names and sizes alike: kerning between digits makes one size text
     // wider than another of the same length.
-    WidestNameMeter names(font());
+    WidestNameMeter names(nameFont);
     WidestNameMeter sizes(font());
     std::vector<std::string> sizeTexts(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
@@ -427,6 +433,11 @@ void CFilesView::contextMenuEvent(QContextMenuEvent* event)
 QModelIndexList CFilesView::SelectedRowsInOrder() const
 {
     QModelIndexList selected = selectionModel()->selectedRows(FileListModel::NameColumn);
+    // A greyed row is not in the archive shown: nothing is done to it.
+    selected.erase(
+        std::remove_if(selected.begin(), selected.end(),
+                       [this](const QModelIndex& index) { return m_model->GetMark(index.row()) == RowMark::Removed; }),
+        selected.end());
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     return selected;
@@ -493,4 +504,51 @@ void CFilesView::startDrag(Qt::DropActions)
 {
     if (selectionModel()->hasSelection())
         emit DragOutRequested();
+}
+
+void CFilesView::AddOverlayRows(const FolderContents& contents, int rows)
+{
+    std::string folderName;
+    if (!m_overlay || !m_pArchive || !QStringToArchiveText(m_shownFolder, folderName))
+        return;
+    QString note;
+    int row = 0;
+    for (const std::string& folder : contents.subFolders) {
+        const RowMark mark = m_overlay->FolderRowMark(folder, note);
+        if (mark != RowMark::None)
+            m_model->SetItemMark(row, mark, note);
+        ++row;
+    }
+    for (const CArchiveEntry* entry : contents.files) {
+        const RowMark mark = m_overlay->FileRowMark(*entry, note);
+        if (mark != RowMark::None)
+            m_model->SetItemMark(row, mark, note);
+        ++row;
+    }
+    // The other side's rows hold no entry of this archive: opening,
+    // previewing and extracting find nothing in them.
+    const FolderContents missing = m_overlay->MissingRows(folderName, m_ownFilesOnly, contents);
+    const QString missingNote = m_overlay->MissingNote();
+    row = rows;
+    for (const std::string& folder : missing.subFolders) {
+        SetListItem(row, FileListModel::NameColumn, ArchiveTextToQString(folder), FolderImage);
+        SetListItem(row, FileListModel::TypeColumn, kFolderType, -1);
+        m_model->SetItemData(row, FileListModel::FolderRow, folder, 0);
+        m_model->SetItemMark(row, RowMark::Removed, missingNote);
+        ++row;
+    }
+    for (const CArchiveEntry* entry : missing.files) {
+        SetListItem(row, FileListModel::NameColumn, ArchiveTextToQString(entry->GetName()), FileImage);
+        SetListItem(row, FileListModel::SizeColumn, SizeText(entry->GetSize()), -1);
+        m_model->SetItemData(row, FileListModel::FileRow, entry->GetName(), entry->GetSize());
+        m_model->SetItemMark(row, RowMark::Removed, missingNote);
+        ++row;
+    }
+}
+
+void CFilesView::SetMarkedOnly(bool markedOnly)
+{
+    KeepingPlace([&] { m_model->SetMarkedOnly(markedOnly); });
+    if (m_columnsPending)
+        SizeColumnsToContents();
 }

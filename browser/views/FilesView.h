@@ -39,6 +39,8 @@ class CArchiveEntry;
 class CArchiveFile;
 class FileListModel;
 class CVaultpryDoc;
+class PaneOverlay;
+struct FolderContents;
 
 class CFilesView : public QTreeView, public IArchiveObserver, public ViewSelection {
     Q_OBJECT
@@ -87,7 +89,7 @@ public:
     // (a folder row names the first folder of that name); the current row's
     // file while it is selected.
     const CArchiveFile* GetShownArchive() const override { return m_pArchive; }
-    bool HasSelection() const override { return selectionModel()->hasSelection(); }
+    bool HasSelection() const override { return !SelectedRowsInOrder().isEmpty(); }
     SelectedItems GetSelectedItems() const override;
     QStringList GetSelectedNames() const override;
     QStringList GetSelectedPaths() const override;
@@ -115,6 +117,15 @@ public:
     Counts GetCounts() const;
 
     FileListModel* GetListModel() const { return m_model; }
+
+    // What a comparison lays over the rows (marks, greyed rows of the other
+    // archive; not owned, null for none), from the next ShowFolder on.
+    // Greyed rows (RowMark::Removed) are no part of the selection: the
+    // commands never see them.
+    void SetOverlay(const PaneOverlay* overlay) { m_overlay = overlay; }
+    const PaneOverlay* GetOverlay() const { return m_overlay; }
+    // Shows only the marked rows, keeping the selection as a filter does.
+    void SetMarkedOnly(bool markedOnly);
 
     CImageList m_smallImages{QSize(16, 16)};  // the list's pictures in report view
     CArchiveFile* m_pArchive = nullptr;       // not owned
@@ -167,6 +178,9 @@ private:
     template <typename Change>
     void KeepingPlace(Change change);
     void OnSelectionChanged();
+    // Marks the rows of `contents` (the first `rows` of the fill) and adds
+    // the overlay's own, during ShowFolder's fill.
+    void AddOverlayRows(const FolderContents& contents, int rows);
 
     CVaultpryDoc* m_pDocument;
     ArchiveSubscription m_subscription;  // to m_pDocument's archives
@@ -180,4 +194,5 @@ private:
     std::vector<int> m_hiddenSelected;  // fill rows selected when the filter hid them
     int m_hiddenCurrent = -1;           // the fill row that was current when the filter hid it
     bool m_rearranging = false;
+    const PaneOverlay* m_overlay = nullptr;  // not owned
 };

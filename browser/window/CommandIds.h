@@ -18,5 +18,9 @@ constexpr int ID_COPY_NAME = 32801;
 constexpr int ID_COPY_PATH = 32802;
 // Saving the changes as a new archive.
 constexpr int ID_FILE_SAVE_AS = 32830;
+// Comparing the archive shown with another one.
+constexpr int ID_FILE_COMPARE = 32850;
+constexpr int ID_FILE_END_COMPARISON = 32851;
+constexpr int ID_VIEW_DIFFERENCES_ONLY = 32852;
 
 }  // namespace cmd

@@ -78,6 +78,9 @@ void CommandMenus::BuildMenus()
     AddMenuItem(m_fileMenu, QStringLiteral("&Extract...\tCtrl+E"), cmd::ID_FILE_EXTRACT);
     m_fileMenu->addSeparator();
     m_recentAfter = m_fileMenu->addSeparator();
+    AddMenuItem(m_fileMenu, QStringLiteral("Co&mpare With..."), cmd::ID_FILE_COMPARE);
+    AddMenuItem(m_fileMenu, QStringLiteral("En&d Comparison"), cmd::ID_FILE_END_COMPARISON);
+    m_fileMenu->addSeparator();
     AddMenuItem(m_fileMenu, QStringLiteral("E&xit\tCtrl+Q"), cmd::ID_APP_EXIT);
     QObject::connect(m_fileMenu, &QMenu::aboutToShow, &m_window, update);
 
@@ -96,6 +99,7 @@ void CommandMenus::BuildMenus()
     AddMenuItem(view, QStringLiteral("Preview &Below"), cmd::ID_VIEW_PREVIEW_BELOW)->setCheckable(true);
     view->addSeparator();
     AddMenuItem(view, QStringLiteral("Each folder's &own files"), cmd::ID_VIEW_OWN_FILES)->setCheckable(true);
+    AddMenuItem(view, QStringLiteral("&Differences only"), cmd::ID_VIEW_DIFFERENCES_ONLY)->setCheckable(true);
     view->addSeparator();
     AddMenuItem(view, QStringLiteral("&Options..."), cmd::ID_OPTIONS);
     QObject::connect(view, &QMenu::aboutToShow, &m_window, update);
@@ -214,7 +218,7 @@ void CommandMenus::UpdateCommandUI()
     for (QAction* action : m_keyOnlyActions)
         action->setEnabled(true);
     for (const int id : {cmd::ID_VIEW_TOOLBAR, cmd::ID_VIEW_STATUS_BAR, cmd::ID_VIEW_PREVIEW,
-                         cmd::ID_VIEW_PREVIEW_BELOW, cmd::ID_VIEW_OWN_FILES}) {
+                         cmd::ID_VIEW_PREVIEW_BELOW, cmd::ID_VIEW_OWN_FILES, cmd::ID_VIEW_DIFFERENCES_ONLY}) {
         if (QAction* item = GetMenuAction(id))
             item->setChecked(m_checked(id));
     }

@@ -22,10 +22,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ArchiveComparison.h"
 #include "ArchiveFile.h"
 #include "ArchiveSaver.h"
 #include "ArchiveText.h"
 #include "CommandIds.h"
+#include "ComparisonController.h"
 #include "DirView.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
@@ -120,6 +122,8 @@ int CMainFrame::OnCreate()
                 return IsPreviewBelow();
             case cmd::ID_VIEW_OWN_FILES:
                 return m_pFilesView && m_pFilesView->IsOwnFilesOnly();
+            case cmd::ID_VIEW_DIFFERENCES_ONLY:
+                return m_comparison && m_comparison->IsDifferencesOnly();
             default:
                 return false;
             }
@@ -252,6 +256,13 @@ bool CMainFrame::OnCreateClient()
     // The panes subscribed as they were made; the window hears last.
     m_findView->SubscribeTo(&m_document);
     m_preview->SubscribeTo(&m_document);
+    m_comparison = new ComparisonController(m_document, *m_pDirView, *m_pFilesView, this);
+    connect(m_comparison, &ComparisonController::ComparisonChanged, this, [this] {
+        const ArchiveComparison* shown = m_comparison->GetComparison();
+        m_statusBar->SetComparisonText(shown ? ArchiveComparison::CountsText(shown->GetCounts()) : QString(),
+                                       shown ? shown->GetOtherName() : QString());
+        UpdateCommandUI();
+    });
     m_subscription = ArchiveSubscription(&m_document, this);
     SetActiveView(m_pFilesView);
     m_pFilesView->setFocus();
@@ -581,6 +592,8 @@ bool CMainFrame::OnCmdMsg(int id, bool probe)
     // they and whatever would replace or write the archive wait.
     const bool running = m_viewCommands->IsRunning();
     ViewSelection* selection = GetActiveSelection();
+    if (const std::optional<bool> compare = OnCompareCmdMsg(id, probe, running))
+        return *compare;
     switch (id) {
     case cmd::ID_FILE_EXTRACT:
         if (running || !selection)
@@ -777,4 +790,38 @@ bool CMainFrame::MayCloseWithChanges(QCloseEvent* event)
         return true;
     event->ignore();
     return false;
+}
+
+std::optional<bool> CMainFrame::OnCompareCmdMsg(int id, bool probe, bool running)
+{
+    const bool compareCommand =
+        id == cmd::ID_FILE_COMPARE || id == cmd::ID_FILE_END_COMPARISON || id == cmd::ID_VIEW_DIFFERENCES_ONLY;
+    if (!compareCommand)
+        return std::nullopt;
+    if (!m_comparison)
+        return false;  // the window is still being made
+    switch (id) {
+    case cmd::ID_FILE_COMPARE:
+        // A comparison of an archive with changes would mark what the
+        // changes leave behind; it waits for them to be saved or discarded.
+        if (running || !m_comparison->CanCompare())
+            return false;
+        if (!probe)
+            m_comparison->PromptAndCompare(this);
+        return true;
+    case cmd::ID_FILE_END_COMPARISON:
+        if (!m_comparison->IsComparing())
+            return false;
+        if (!probe)
+            m_comparison->End();
+        return true;
+    case cmd::ID_VIEW_DIFFERENCES_ONLY:
+        if (!m_comparison->IsComparing())
+            return false;
+        if (!probe)
+            m_comparison->SetDifferencesOnly(!m_comparison->IsDifferencesOnly());
+        return true;
+    default:
+        return false;
+    }
 }

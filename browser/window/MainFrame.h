@@ -23,7 +23,9 @@
 // preview. Ctrl+F opens a filter field below the list that narrows it as
 // the user types (Escape closes it); its "All folders" (Ctrl+Shift+F) shows
 // the matching files of the whole archive instead, and Enter on one goes to
-// it in its folder. An archive dropped on the window is opened.
+// it in its folder. An archive dropped on the window is opened. File >
+// Compare With... marks the panes against another archive
+// (ComparisonController) and the status bar counts what differs.
 //
 // The window, its panes, the preview and All folders hear of each archive
 // from the document (IArchiveObserver). The status line belongs to the
@@ -52,6 +54,7 @@
 class ArchiveSaver;
 class CArchiveEntry;
 class CDirView;
+class ComparisonController;
 class CDocument;
 class CFilesView;
 class CVaultpryDoc;
@@ -102,6 +105,8 @@ public:
     CFilesView* GetFilesView() const { return m_pFilesView; }
     PreviewPane* GetPreview() const { return m_preview; }
     FindAnywhereView* GetFindAnywhereView() const { return m_findView; }
+    // File > Compare With... and what it lays over the panes.
+    ComparisonController* GetComparison() const { return m_comparison; }
     QSplitter* GetSplitter() const { return m_splitter; }
     // The splitter of the list and the preview.
     QSplitter* GetPreviewSplitter() const { return m_previewSplitter; }
@@ -195,6 +200,9 @@ private:
     void UpdateCounts();
     void RestoreLayout();
     void SaveLayout() const;
+    // The comparison's commands: whether one was taken (or would be, with
+    // `probe`); nullopt for another command.
+    std::optional<bool> OnCompareCmdMsg(int id, bool probe, bool running);
 
     CVaultpryDoc& m_document;
     std::unique_ptr<CommandMenus> m_commands;
@@ -217,6 +225,7 @@ private:
     QWidget* m_filterBar = nullptr;
     QLineEdit* m_filterEdit = nullptr;
     QCheckBox* m_allFolders = nullptr;
+    ComparisonController* m_comparison = nullptr;  // a child of the window
     ArchiveSubscription m_subscription;  // after the panes': it hears last
     // The file's state the user last declined to reload.
     FileIdentity m_declinedReload;

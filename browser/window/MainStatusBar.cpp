@@ -29,6 +29,10 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent)
     connect(m_extractionNote, &QLabel::linkActivated, this, [](const QString& link) { OpenWithDesktop(QUrl(link)); });
     m_extractionNote->hide();
     addWidget(m_extractionNote);
+    m_comparisonNote = new ElidedLabel(this);
+    m_comparisonNote->setObjectName(QStringLiteral("ComparisonNote"));
+    m_comparisonNote->hide();
+    addWidget(m_comparisonNote, 3);
     m_counts = new QLabel(this);
     m_counts->setObjectName(QStringLiteral("ListCounts"));
     addPermanentWidget(m_counts);
@@ -140,4 +144,17 @@ QLabel* MainStatusBar::GetIndicator(int indicatorId) const
 {
     auto it = m_indicators.find(indicatorId);
     return it != m_indicators.end() ? it->second : nullptr;
+}
+
+void MainStatusBar::SetComparisonText(const QString& counts, const QString& otherName)
+{
+    const QString text = counts.isEmpty() ? QString() : counts + QStringLiteral(". Compared with ") + otherName;
+    m_comparisonNote->SetFullTextKeepingStart(text, static_cast<int>(counts.size()));
+    m_comparisonNote->setToolTip(text);
+    m_comparisonNote->setVisible(!text.isEmpty());
+}
+
+QLabel* MainStatusBar::GetComparisonNote() const
+{
+    return m_comparisonNote;
 }

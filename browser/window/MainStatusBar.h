@@ -2,7 +2,7 @@
 // The main window's status bar: the prompt line ("Ready", or the prompt of
 // the command under the pointer), the archive's note (the damage its load
 // met), the note of the last extraction with its "Open folder" link, the
-// list's counts ("12 items", "3 selected (1.2 MB)")
+// comparison's counts while comparing, the list's counts ("12 items", "3 selected (1.2 MB)")
 // and the CAP, NUM and SCRL indicators, which it reads from the lock keys a
 // few times a second. Every text is cut with "..." to the room it has, so no
 // status text ever widens the window.
@@ -35,6 +35,10 @@ public:
     void SetCounts(int items, int selected, std::uint64_t selectedBytes);
     // Reads the lock keys into the indicators.
     void UpdateIndicators();
+    // The comparison's note: `counts` ("3 added, 2 changed, 1 removed"),
+    // never cut, then ". Compared with " and `otherName`; empty counts hide it.
+    void SetComparisonText(const QString& counts, const QString& otherName);
+    QLabel* GetComparisonNote() const;
 
     // The counts' text as shown: "1 item", "1,234 items, 2 selected (56 KB)".
     static QString CountsText(int items, int selected, std::uint64_t selectedBytes);
@@ -54,6 +58,7 @@ private:
     ElidedLabel* m_messageLine = nullptr;
     ElidedLabel* m_archiveNote = nullptr;     // hidden while the archive was read whole
     ElidedLabel* m_extractionNote = nullptr;  // hidden until the first extraction
+    ElidedLabel* m_comparisonNote = nullptr;  // hidden while not comparing
     QLabel* m_counts = nullptr;
     std::map<int, QLabel*> m_indicators;
     QTimer* m_indicatorTimer = nullptr;

@@ -23,10 +23,10 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
     ASSERT_TRUE(Start());
     const QStringList expected[] = {
         {"&Open...\tCtrl+O", "Save &As...\tCtrl+Shift+S", "&Extract...\tCtrl+E", "-", "Recent File", "-",
-         "E&xit\tCtrl+Q"},
+         "Co&mpare With...", "En&d Comparison", "-", "E&xit\tCtrl+Q"},
         {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
-        {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "Each folder's &own files", "-",
-         "&Options..."},
+        {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "Each folder's &own files",
+         "&Differences only", "-", "&Options..."},
         {"&About Vaultpry..."},
     };
     const QStringList titles = {"&File", "&Edit", "&View", "&Help"};
@@ -259,9 +259,10 @@ TEST_F(MainFrameTest, RecentFilesNewestFirstAndAFailedOneIsRemoved)
     ASSERT_TRUE(Start({demoPath}));
     openAnswer = Native(otherPath);
     frame()->GetMenuAction(cmd::ID_FILE_OPEN)->trigger();
-    EXPECT_EQ(MenuTexts(0), (QStringList{"&Open...\tCtrl+O", "Save &As...\tCtrl+Shift+S", "&Extract...\tCtrl+E", "-",
-                                         QStringLiteral("&1 ") + Native(otherPath),
-                                         QStringLiteral("&2 ") + Native(demoPath), "-", "E&xit\tCtrl+Q"}));
+    EXPECT_EQ(MenuTexts(0),
+              (QStringList{"&Open...\tCtrl+O", "Save &As...\tCtrl+Shift+S", "&Extract...\tCtrl+E", "-",
+                           QStringLiteral("&1 ") + Native(otherPath), QStringLiteral("&2 ") + Native(demoPath), "-",
+                           "Co&mpare With...", "En&d Comparison", "-", "E&xit\tCtrl+Q"}));
     EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")), Native(otherPath));
     EXPECT_EQ(GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File2")), Native(demoPath));
 
