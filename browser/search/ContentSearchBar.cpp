@@ -40,6 +40,13 @@ ContentSearchBar::ContentSearchBar(FindAnywhereView* view, QWidget* parent) : QW
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("ContentSearchCancel"));
     m_cancel->setToolTip(QStringLiteral("Stop searching (Escape)"));
+    // Their place is kept while no search runs, so the line keeps its
+    // height and the list above does not jump when a search ends.
+    for (QWidget* shownWhileRunning : {static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancel)}) {
+        QSizePolicy policy = shownWhileRunning->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownWhileRunning->setSizePolicy(policy);
+    }
     layout->addWidget(m_status, 1);
     layout->addWidget(m_progress);
     layout->addWidget(m_cancel);
