@@ -1,29 +1,27 @@
 // "Containing text": the search of every file's bytes off the user-interface
 // thread, its finds added as they come, its line above the filter field,
-// Cancel, and a new archive arriving while it reads the old one; then the
-// check box in the main window's filter bar.
+// Cancel, and a new archive arriving while it reads the old one. (The check
+// box in the main window's filter bar is tried with the window's features.)
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModelTester>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTest>
-#include <QVBoxLayout>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "ArchiveBuilder.h"
 #include "ArchiveFile.h"
 #include "ArchiveSource.h"
 #include "ContentSearchBar.h"
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
-#include "MainStatusBar.h"
-#include "MainWindowFixture.h"
 #include "MessageRecorder.h"
 #include "PaneTestSupport.h"
 #include "TestSupport.h"
@@ -226,54 +224,6 @@ TEST_F(ContentSearchTest, ANewArchiveStopsTheSearchOfTheOldOneBeforeItGoesAndSea
     ASSERT_TRUE(WaitUntil([&] { return !view->IsSearchingContents(); }));
     EXPECT_EQ(Names(), QStringList{"new.txt"});
     EXPECT_EQ(bar->GetStatusLabel()->text(), QStringLiteral("1 file found"));
-}
-
-class ContainingTextWindowTest : public MainWindowFixture {};
-
-TEST_F(ContainingTextWindowTest, TheBoxSearchesAllFoldersEscapeStopsTheSearchFirstAndEnterGoesToTheFile)
-{
-    ASSERT_TRUE(Start({demoPath}));
-    FindAnywhereView* results = frame()->GetFindAnywhereView();
-    results->restartDelay = std::chrono::milliseconds(0);
-    QLineEdit* edit = frame()->GetFilterEdit();
-    Press(QKeySequence(Qt::CTRL | Qt::Key_F));
-    QTest::mouseClick(frame()->GetContainingTextBox(), Qt::LeftButton);
-    EXPECT_TRUE(frame()->GetAllFoldersBox()->isChecked());
-    EXPECT_EQ(edit->placeholderText(), QStringLiteral("Find text in files"));
-
-    // Held before its first piece until told to stop, a search goes on until
-    // Escape; a second Escape closes the filter.
-    std::atomic<bool> held{false};
-    results->GetContentScan().beforePiece = [&](std::uint32_t, const std::atomic<bool>& cancelled) {
-        held.store(true);
-        while (!cancelled.load())
-            std::this_thread::yield();
-    };
-    QTest::keyClicks(edit, QStringLiteral("o"));
-    ASSERT_TRUE(WaitUntil([&] { return held.load(); }));
-    QTest::keyClick(edit, Qt::Key_Escape);
-    ASSERT_TRUE(WaitUntil([&] { return !results->IsSearchingContents(); }));
-    EXPECT_TRUE(edit->isVisible());
-    EXPECT_TRUE(results->GetContentProgress().cancelled);
-    results->GetContentScan().beforePiece = nullptr;
-    QTest::keyClick(edit, Qt::Key_Escape);
-    EXPECT_FALSE(edit->isVisible());
-    EXPECT_FALSE(frame()->GetAllFoldersBox()->isChecked());
-    EXPECT_FALSE(frame()->GetContainingTextBox()->isChecked());
-
-    // The files holding "HELL" (readme.txt's "hello"), counted as they come;
-    // Enter goes to the current one in its folder.
-    Press(QKeySequence(Qt::CTRL | Qt::Key_F));
-    frame()->GetContainingTextBox()->setChecked(true);
-    QTest::keyClicks(edit, QStringLiteral("HELL"));
-    ASSERT_TRUE(WaitUntil([&] { return !results->IsSearchingContents(); }));
-    ASSERT_EQ(results->GetResultsModel()->rowCount(), 1);
-    EXPECT_EQ(frame()->GetStatusBar()->GetCountsLabel()->text(), QStringLiteral("1 item, 1 selected (5 bytes)"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_FALSE(frame()->GetContainingTextBox()->isChecked());
-    ASSERT_TRUE(filesView()->GetCurrentEntry());
-    EXPECT_EQ(filesView()->GetCurrentEntry()->GetName(), "readme.txt");
-    EXPECT_TRUE(messages.messages().empty());
 }
 
 }  // namespace
