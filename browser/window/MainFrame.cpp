@@ -192,6 +192,9 @@ bool CMainFrame::OnCreateClient()
         m_filterEdit->setPlaceholderText(on ? QStringLiteral("Find text in files") : QStringLiteral("Filter names"));
         if (on)
             m_allFolders->setChecked(true);
+        // Typing goes on in the field, where Escape stops the search.
+        if (m_filterBar->isVisible())
+            m_filterEdit->setFocus(Qt::OtherFocusReason);
     });
     connect(m_findView->GetResultsModel(), &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateCounts);
     connect(m_findView, &FindAnywhereView::EntryChosen, this, &CMainFrame::GoToEntry);

@@ -115,6 +115,7 @@ TEST_F(MainFramePreviewTest, ContainingTextSearchesAllFoldersEscapeStopsItFirstA
     QTest::mouseClick(frame()->GetContainingTextBox(), Qt::LeftButton);
     EXPECT_TRUE(frame()->GetAllFoldersBox()->isChecked());
     EXPECT_EQ(edit->placeholderText(), QStringLiteral("Find text in files"));
+    EXPECT_TRUE(edit->hasFocus());
 
     // Held before its first piece until told to stop, a search goes on until
     // Escape; a second Escape closes the filter.
