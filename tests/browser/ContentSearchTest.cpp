@@ -199,6 +199,46 @@ TEST_F(ContentSearchTest, CancelEndsTheSearchAtTheNextPieceAndKeepsWhatItFound)
     EXPECT_FALSE(view->CancelContentSearch());  // nothing left to cancel
 }
 
+TEST_F(ContentSearchTest, TypingAgainOrSwitchingOffStopsTheSearchAndANewOneWaitsForTheTextToRest)
+{
+    // Each search starts with the first piece of cp1252.txt; the first one
+    // is held there until it is told to stop.
+    std::atomic<int> starts{0};
+    std::atomic<bool> left{false};
+    view->GetContentScan().beforePiece = [&](std::uint32_t position, const std::atomic<bool>& cancelled) {
+        if (position != 0 || starts.fetch_add(1) != 0)
+            return;
+        while (!cancelled.load())
+            std::this_thread::yield();
+        left.store(true);
+    };
+    view->Search(QStringLiteral("c"));
+    ASSERT_TRUE(WaitUntil([&] { return starts.load() == 1; }));
+    // Keys typed one after the other: the held search is stopped at the
+    // first, and none starts before the text rests.
+    view->restartDelay = std::chrono::hours(1);
+    view->Search(QStringLiteral("ca"));
+    EXPECT_TRUE(left.load());
+    view->Search(QStringLiteral("caf"));
+    EXPECT_TRUE(view->IsSearchingContents());
+    EXPECT_FALSE(view->GetContentScan().IsRunning());
+    EXPECT_EQ(bar->GetStatusLabel()->text(), QStringLiteral("Searching..."));
+    EXPECT_EQ(view->GetResultsModel()->rowCount(), 0);
+    view->restartDelay = std::chrono::milliseconds(0);
+    view->Search(QString::fromUtf8("caf\xC3\xA9"));
+    ASSERT_TRUE(WaitUntil([&] { return !view->IsSearchingContents(); }));
+    EXPECT_EQ(Names().size(), 5);
+
+    starts = 0;
+    left = false;
+    view->Search(QStringLiteral("NOIR"));
+    ASSERT_TRUE(WaitUntil([&] { return starts.load() == 1; }));
+    view->SetContainingText(false);
+    EXPECT_TRUE(left.load());
+    EXPECT_FALSE(view->IsSearchingContents());
+    EXPECT_TRUE(bar->isHidden());
+}
+
 TEST_F(ContentSearchTest, ANewArchiveStopsTheSearchOfTheOldOneBeforeItGoesAndSearchesTheNewOne)
 {
     std::atomic<bool> held{false};
