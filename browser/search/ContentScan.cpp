@@ -58,7 +58,7 @@ ContentScanProgress ScanFiles(const CArchiveFile& archive, const ArchiveSource& 
         const std::uint64_t size = entry.GetSize();
         const std::uint64_t fileStart = progress.bytesDone;
         ContentFound found = ContentFound::NotFound;
-        for (std::uint64_t start = 0; start < size && found == ContentFound::NotFound; start += step) {
+        for (std::uint64_t start = 0; start < size; start += step) {
             if (beforePiece)
                 beforePiece(position, cancelled);
             if (cancelled.load()) {
@@ -67,9 +67,10 @@ ContentScanProgress ScanFiles(const CArchiveFile& archive, const ArchiveSource& 
             }
             const std::uint64_t length = std::min<std::uint64_t>(piece, size - start);
             found = FindInArchiveBytes(source, std::uint64_t{entry.GetOffset()} + start, length, pattern, buffer);
-            progress.bytesDone = fileStart + std::min(size, start + step);
-            if (found == ContentFound::NotFound && start + length < size)
-                report(progress, nullptr);
+            if (found != ContentFound::NotFound || start + length == size)
+                break;
+            progress.bytesDone = fileStart + start + step;
+            report(progress, nullptr);
         }
         progress.bytesDone = fileStart + size;
         if (found == ContentFound::Found)
