@@ -2,9 +2,10 @@
 // filling the tree, showing one big folder in the list, then narrowing that
 // folder with the filter as a user types it and sorting it by name; finding
 // files in all folders as a user types; and the preview's reading and
-// decoding of a 1 MiB text and a 640 x 480 PCX picture. Prints rows of the
-// runner's Markdown table.
-//   bench_browser ARCHIVE FOLDER
+// decoding of a 1 MiB text and a 640 x 480 PCX picture; and, given an archive
+// of text, All folders' "Containing text" over it for a text in none of its
+// files. Prints rows of the runner's Markdown table.
+//   bench_browser ARCHIVE FOLDER [TEXT_ARCHIVE]
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -12,10 +13,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLocale>
 #include <QSplitter>
 #include <QTemporaryFile>
 
+#include "ContentScan.h"
 #include "DirView.h"
 #include "FileListModel.h"
 #include "FilesView.h"
@@ -102,8 +105,8 @@ double MedianPreviewMs(const std::string& name, const std::string& bytes, int ru
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_browser ARCHIVE FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: bench_browser ARCHIVE FOLDER [TEXT_ARCHIVE]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -169,6 +172,22 @@ int main(int argc, char** argv)
     const double textMs = MedianPreviewMs("units.ini", text, 9);
     const double pcxMs = MedianPreviewMs("title.pcx", PcxPicture(), 9);
 
+    // "Containing text" as the results view runs it, from the start of the
+    // scan to its Finished on the user-interface thread.
+    qint64 scanMs = -1;
+    std::uint64_t scanned = 0;
+    if (argc == 4) {
+        const CArchiveFile textArchive(argv[3]);
+        ContentScan scan;
+        QEventLoop loop;
+        QObject::connect(&scan, &ContentScan::Finished, &loop, &QEventLoop::quit);
+        timer.restart();
+        scan.Start(textArchive, "Veridane");
+        loop.exec();
+        scanMs = timer.elapsed();
+        scanned = scan.GetProgress().bytesDone;
+    }
+
     const QLocale english(QLocale::English);
     const auto entries = doc.m_pArchive ? static_cast<qlonglong>(doc.m_pArchive->GetEntries().size()) : 0;
     std::printf("| Vaultpry: open %s entries and fill the tree (%s folders) | %lld ms | | | well under 1 s |\n",
@@ -190,5 +209,13 @@ int main(int argc, char** argv)
     std::printf("| Vaultpry: preview of a 1 MiB text (read and decode) | %.1f ms | | | under 50 ms |\n", textMs);
     std::printf("| Vaultpry: preview of a 640 x 480 PCX picture (read and decode) | %.1f ms | | | under 50 ms |\n",
                 pcxMs);
+    if (scanMs >= 0) {
+        const double mb = static_cast<double>(scanned) / 1e6;
+        std::printf(
+            "| Vaultpry: Containing text over a %llu MiB archive of text, not found | %lld ms: %.0f MB/s | | | at "
+            "least 500 MB/s |\n",
+            static_cast<unsigned long long>(scanned >> 20), static_cast<long long>(scanMs),
+            scanMs > 0 ? mb / (static_cast<double>(scanMs) / 1000) : 0.0);
+    }
     return 0;
 }

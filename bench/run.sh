@@ -207,7 +207,7 @@ echo "| save a 768 MiB archive with one file replaced (vpry add) | ${replace_ms}
 echo "| vpry diff of two 1,000,000-entry archives differing in 1% of files | ${diff_ms} ms, $((diff_kb / 1024)) MB | one model (vpry tree): $((models_kb / 1024)) MB | $(ratio "$diff_kb" "$((2 * models_kb))") of two models | under 2 s, under 2x two models |"
 echo "| vpry grep -l -i over a ${text_mb} MiB archive of text, not found | ${grep_ms} ms: $(awk -v m="$text_mb" -v t="$grep_ms" 'BEGIN { printf "%.0f", (t > 0 ? m * 1048576 / 1e6 / (t / 1000) : 0) }') MB/s | | | at least 500 MB/s |"
 if [[ -x "$browser_bench" ]]; then
-  QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
+  QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG "$work/text.dat"
 fi
 if [[ -x "$compare_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$compare_bench" "$work/diff-old.dat" "$work/diff-new.dat"

@@ -39,8 +39,9 @@ ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
 
 phase "the job's and the runner's tests under ThreadSanitizer"
 # Only the programs whose tests run threads: the core's (the extraction job's
-# workers) and the browser's runner alone (runner_tests: the job's reports
-# handed to the window's thread). Line tables only, as above.
+# workers) and the browser's runner and content search alone (runner_tests:
+# the job's reports and the scan's finds handed to the window's thread). Line
+# tables only, as above.
 BUILD_TARGETS="archive_tests runner_tests" bash "$root/scripts/build.sh" "$root/build-tsan" -DVAULTPRY_WERROR=ON \
   -DVAULTPRY_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVAULTPRY_BENCH=OFF \
   -DVAULTPRY_TESTS_BY_PROGRAM=ON

@@ -40,10 +40,21 @@ FindAnywhereView::FindAnywhereView(QWidget* parent) : QTableView(parent)
     horizontalHeader()->resizeSection(FindResultsModel::NameColumn, 160);
     horizontalHeader()->resizeSection(FindResultsModel::SizeColumn, 60);
     horizontalHeader()->resizeSection(FindResultsModel::TypeColumn, 40);
+
+    m_restartTimer.setSingleShot(true);
+    connect(&m_restartTimer, &QTimer::timeout, this, &FindAnywhereView::StartContentSearch);
+    connect(&m_scan, &ContentScan::Found, this, &FindAnywhereView::AddFound);
+    const auto progressed = [this] {
+        m_contentProgress = m_scan.GetProgress();
+        emit ContentSearchChanged();
+    };
+    connect(&m_scan, &ContentScan::ProgressChanged, this, progressed);
+    connect(&m_scan, &ContentScan::Finished, this, progressed);
 }
 
 void FindAnywhereView::SetArchive(const CArchiveFile* archive)
 {
+    StopContentSearch();  // it reads the archive going away
     m_archive = archive;
     m_indexed = false;
     m_search = NameSearch();
@@ -59,6 +70,15 @@ void FindAnywhereView::ArchiveShown()
 void FindAnywhereView::Search(const QString& text)
 {
     m_lastSearch = text;
+    if (m_containingText) {
+        StopContentSearch();
+        m_model->SetResults({});
+        emit CurrentEntryChanged(nullptr);
+        if (!text.isEmpty() && m_archive)
+            m_restartTimer.start(restartDelay);
+        emit ContentSearchChanged();
+        return;
+    }
     std::string name;
     if (!QStringToArchiveText(text, name) || text.isEmpty()) {
         m_model->SetResults({});
@@ -69,6 +89,57 @@ void FindAnywhereView::Search(const QString& text)
     m_model->SetResults(m_search.Find(name));
     emit CurrentEntryChanged(nullptr);  // a reset moves the current row silently
     if (m_model->rowCount() > 0)
+        selectionModel()->setCurrentIndex(m_model->index(0, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FindAnywhereView::SetContainingText(bool on)
+{
+    if (on == m_containingText)
+        return;
+    StopContentSearch();
+    m_containingText = on;
+    Search(m_lastSearch);
+    emit ContentSearchChanged();
+}
+
+bool FindAnywhereView::CancelContentSearch()
+{
+    if (m_restartTimer.isActive()) {
+        m_restartTimer.stop();
+        m_contentProgress = ContentScanProgress();
+        m_contentProgress.finished = m_contentProgress.cancelled = true;
+        emit ContentSearchChanged();
+        return true;
+    }
+    if (!m_scan.IsRunning())
+        return false;
+    m_scan.Cancel();
+    return true;
+}
+
+void FindAnywhereView::StartContentSearch()
+{
+    if (!m_archive || m_lastSearch.isEmpty())
+        return;
+    m_scan.Start(*m_archive, m_lastSearch.toStdString());
+    emit ContentSearchChanged();
+}
+
+void FindAnywhereView::StopContentSearch()
+{
+    m_restartTimer.stop();
+    m_scan.Stop();
+    m_contentProgress = ContentScanProgress();
+}
+
+void FindAnywhereView::AddFound(const std::vector<std::uint32_t>& positions)
+{
+    const bool first = m_model->rowCount() == 0;
+    m_model->AppendResults(positions);
+    // The first find becomes current, as the first name found does; later
+    // ones leave the user's place alone.
+    if (first && m_model->rowCount() > 0 && !currentIndex().isValid())
         selectionModel()->setCurrentIndex(m_model->index(0, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -92,6 +163,8 @@ void FindAnywhereView::keyPressEvent(QKeyEvent* event)
         emit EntryChosen(GetCurrentEntry());
         return;
     }
+    if (event->key() == Qt::Key_Escape && CancelContentSearch())
+        return;
     QTableView::keyPressEvent(event);
 }
 

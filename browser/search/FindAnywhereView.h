@@ -11,15 +11,26 @@
 // It hears of each archive from the document (SubscribeTo; or SetArchive)
 // and searches a new one for the last text again.
 //
-// Searching (Search) runs on the user-interface thread: one pass over the
-// folded names (NameSearch), well under 100 ms for a million files. A table
-// view, not a tree: it lays out no row it does not paint, so a reset to half
-// a million matches costs nothing per row.
+// Searching names (Search) runs on the user-interface thread: one pass over
+// the folded names (NameSearch), well under 100 ms for a million files. A
+// table view, not a tree: it lays out no row it does not paint, so a reset
+// to half a million matches costs nothing per row.
+//
+// With "Containing text" on (SetContainingText), Search looks for the text
+// inside the files' bytes instead (ContentScan, on a thread of its own):
+// `restartDelay` after the last change of the text, the scan starts over,
+// and its finds are added to the rows as they come, without a reset.
+// Escape or CancelContentSearch ends it early with what it found; a new
+// text, a new archive, switching it off or destroying the view stop it and
+// wait for its thread, so the archive it reads outlives it.
+#include <chrono>
 #include <vector>
 
 #include <QTableView>
+#include <QTimer>
 
 #include "ArchiveObserver.h"
+#include "ContentScan.h"
 #include "NameSearch.h"
 #include "ViewSelection.h"
 
@@ -45,8 +56,28 @@ public:
     // Folds the archive's names now (about 0.1 s for a million), so that
     // the keys typed after it cost only their search.
     void Prepare();
-    // Shows the files whose names contain `text`, ignoring case; the first is current.
+    // Shows the files whose names contain `text`, ignoring case; the first
+    // is current. With "Containing text" on, starts the search for the files
+    // whose bytes contain it (after restartDelay).
     void Search(const QString& text);
+    // The text of the last Search.
+    const QString& GetLastSearch() const { return m_lastSearch; }
+
+    // "Containing text": on, Search looks inside the files; the last text is
+    // searched again either way.
+    void SetContainingText(bool on);
+    bool IsContainingText() const { return m_containingText; }
+    // How long a new text waits before the search of the files' bytes starts
+    // over, so that typing a word starts one search, not one per key.
+    std::chrono::milliseconds restartDelay{250};
+    // Whether a search of the files' bytes waits to start or runs.
+    bool IsSearchingContents() const { return m_restartTimer.isActive() || m_scan.IsRunning(); }
+    // How far it got: the running search's, or the last one's when done.
+    const ContentScanProgress& GetContentProgress() const { return m_contentProgress; }
+    // Ends that search early, keeping what it found (Finished follows);
+    // false when none waits or runs.
+    bool CancelContentSearch();
+    ContentScan& GetContentScan() { return m_scan; }
 
     FindResultsModel* GetResultsModel() const { return m_model; }
     // The current row's file, or null.
@@ -71,6 +102,8 @@ signals:
     void FocusEntered();
     // The user asked for the context menu at `globalPos`.
     void ContextMenuRequested(const QPoint& globalPos);
+    // The search of the files' bytes started, moved on, found more or ended.
+    void ContentSearchChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,6 +114,9 @@ protected:
 private:
     // The selected rows in row order.
     std::vector<int> SelectedRows() const;
+    void StartContentSearch();
+    void StopContentSearch();
+    void AddFound(const std::vector<std::uint32_t>& positions);
 
     const CArchiveFile* m_archive = nullptr;
     QString m_lastSearch;  // empty before the first search
@@ -88,4 +124,8 @@ private:
     bool m_indexed = false;
     NameSearch m_search;
     FindResultsModel* m_model = nullptr;
+    bool m_containingText = false;
+    QTimer m_restartTimer;
+    ContentScanProgress m_contentProgress;
+    ContentScan m_scan;  // last: stopped first
 };

@@ -21,6 +21,16 @@ void FindResultsModel::SetResults(std::vector<std::uint32_t> positions)
     endResetModel();
 }
 
+void FindResultsModel::AppendResults(const std::vector<std::uint32_t>& positions)
+{
+    if (!m_archive || positions.empty())
+        return;
+    const int first = static_cast<int>(m_positions.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(positions.size()) - 1);
+    m_positions.insert(m_positions.end(), positions.begin(), positions.end());
+    endInsertRows();
+}
+
 std::int64_t FindResultsModel::GetPosition(int row) const
 {
     return GetEntry(row) ? m_positions[static_cast<std::size_t>(row)] : -1;

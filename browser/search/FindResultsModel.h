@@ -28,6 +28,9 @@ public:
     void SetArchive(const CArchiveFile* archive);
     // Shows the entries at `positions` (in the archive's entries), one reset.
     void SetResults(std::vector<std::uint32_t> positions);
+    // Adds the entries at `positions` after the rows there are, as rows
+    // inserted: the selection and the current row stay.
+    void AppendResults(const std::vector<std::uint32_t>& positions);
     void SetFileIcon(const QIcon& icon) { m_fileIcon = icon; }
 
     const CArchiveEntry* GetEntry(int row) const;

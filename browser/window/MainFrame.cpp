@@ -28,6 +28,7 @@
 #include "ArchiveText.h"
 #include "CommandIds.h"
 #include "ComparisonController.h"
+#include "ContentSearchBar.h"
 #include "DirView.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
@@ -170,10 +171,15 @@ bool CMainFrame::OnCreateClient()
     m_allFolders = new QCheckBox(QStringLiteral("&All folders"), m_filterBar);
     m_allFolders->setObjectName(QStringLiteral("AllFolders"));
     m_allFolders->setToolTip(QStringLiteral("Find matching files in every folder (Ctrl+Shift+F)"));
+    m_containingText = new QCheckBox(QStringLiteral("Containing &text"), m_filterBar);
+    m_containingText->setObjectName(QStringLiteral("ContainingText"));
+    m_containingText->setToolTip(QStringLiteral("Find the files in every folder whose bytes contain the text"));
     filterLayout->addWidget(m_filterEdit, 1);
     filterLayout->addWidget(m_allFolders);
+    filterLayout->addWidget(m_containingText);
     m_filterBar->hide();
     listLayout->addWidget(m_listStack, 1);
+    listLayout->addWidget(new ContentSearchBar(m_findView, listPane));
     listLayout->addWidget(m_filterBar);
 
     connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -190,6 +196,17 @@ bool CMainFrame::OnCreateClient()
             m_listStack->currentWidget()->setFocus();
     });
     connect(m_allFolders, &QCheckBox::toggled, this, &CMainFrame::SetAllFolders);
+    // Searching inside the files is a search of every folder.
+    connect(m_containingText, &QCheckBox::toggled, this, [this](bool on) {
+        m_findView->SetContainingText(on);
+        m_filterEdit->setPlaceholderText(on ? QStringLiteral("Find text in files") : QStringLiteral("Filter names"));
+        if (on)
+            m_allFolders->setChecked(true);
+        // Typing goes on in the field, where Escape stops the search.
+        if (m_filterBar->isVisible())
+            m_filterEdit->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_findView->GetResultsModel(), &QAbstractItemModel::rowsInserted, this, &CMainFrame::UpdateCounts);
     connect(m_findView, &FindAnywhereView::EntryChosen, this, &CMainFrame::GoToEntry);
     connect(m_findView, &FindAnywhereView::CurrentEntryChanged, this, [this](const CArchiveEntry* entry) {
         if (IsPreviewShown() && m_allFolders->isChecked())
@@ -389,6 +406,7 @@ void CMainFrame::SetAllFolders(bool on)
         m_findView->Search(text);
         m_listStack->setCurrentWidget(m_findView);
     } else {
+        m_containingText->setChecked(false);
         m_findView->Search(QString());
         m_listStack->setCurrentWidget(m_pFilesView);
         m_pFilesView->SetFilter(text);
@@ -703,7 +721,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_filterEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape) {
-            HideFilter();
+            if (!m_findView->CancelContentSearch())  // a first Escape stops a search of the files
+                HideFilter();
             return true;
         }
         if (key == Qt::Key_Down) {

@@ -23,8 +23,9 @@
 // preview. Ctrl+F opens a filter field below the list that narrows it as
 // the user types (Escape closes it); its "All folders" (Ctrl+Shift+F) shows
 // the matching files of the whole archive instead, and Enter on one goes to
-// it in its folder. An archive dropped on the window is opened. File >
-// Compare With... marks the panes against another archive
+// it in its folder; "Containing text" finds the files whose bytes hold the
+// text (Escape stops that search first). An archive dropped on the window is
+// opened. File > Compare With... marks the panes against another archive
 // (ComparisonController) and the status bar counts what differs.
 //
 // The window, its panes, the preview and All folders hear of each archive
@@ -118,6 +119,7 @@ public:
     QLabel* GetIndicator(int indicatorId) const;
     QLineEdit* GetFilterEdit() const { return m_filterEdit; }
     QCheckBox* GetAllFoldersBox() const { return m_allFolders; }
+    QCheckBox* GetContainingTextBox() const { return m_containingText; }
 
     // The wiring between the panes: the tree's chosen folder fills the list;
     // a folder row opened in the list selects that child in the tree (or,
@@ -226,6 +228,7 @@ private:
     QLineEdit* m_filterEdit = nullptr;
     QCheckBox* m_allFolders = nullptr;
     ComparisonController* m_comparison = nullptr;  // a child of the window
+    QCheckBox* m_containingText = nullptr;
     ArchiveSubscription m_subscription;  // after the panes': it hears last
     // The file's state the user last declined to reload.
     FileIdentity m_declinedReload;

@@ -1,7 +1,10 @@
 // The main window's additions around the list: the preview (F3), "All
-// folders" (Ctrl+Shift+F) with its jump to a file, the counts in the status
-// bar, and a window that fits the screen with status texts that never
-// widen it.
+// folders" (Ctrl+Shift+F) with its jump to a file and "Containing text"
+// beside it, the counts in the status bar, and a window that fits the screen
+// with status texts that never widen it.
+#include <atomic>
+#include <thread>
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +16,7 @@
 
 #include "ArchiveFile.h"
 #include "CommandIds.h"
+#include "ContentScan.h"
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
 #include "MainStatusBar.h"
@@ -99,6 +103,53 @@ TEST_F(MainFramePreviewTest, AllFoldersFindsFilesEverywhereAndEnterGoesToOne)
     EXPECT_EQ(filesView()->GetCurrentEntry()->GetName(), "\xC4.MAP");
     EXPECT_EQ(filesView()->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(filesView()->hasFocus());
+}
+
+TEST_F(MainFramePreviewTest, ContainingTextSearchesAllFoldersEscapeStopsItFirstAndEnterGoesToTheFile)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    FindAnywhereView* results = frame()->GetFindAnywhereView();
+    results->restartDelay = std::chrono::milliseconds(0);
+    QLineEdit* edit = frame()->GetFilterEdit();
+    Press(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QTest::mouseClick(frame()->GetContainingTextBox(), Qt::LeftButton);
+    EXPECT_TRUE(frame()->GetAllFoldersBox()->isChecked());
+    EXPECT_EQ(edit->placeholderText(), QStringLiteral("Find text in files"));
+    EXPECT_TRUE(edit->hasFocus());
+
+    // Held before its first piece until told to stop, a search goes on until
+    // Escape; a second Escape closes the filter.
+    std::atomic<bool> held{false};
+    results->GetContentScan().beforePiece = [&](std::uint32_t, const std::atomic<bool>& cancelled) {
+        held.store(true);
+        while (!cancelled.load())
+            std::this_thread::yield();
+    };
+    QTest::keyClicks(edit, QStringLiteral("o"));
+    ASSERT_TRUE(WaitUntil([&] { return held.load(); }));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return !results->IsSearchingContents(); }));
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_TRUE(results->GetContentProgress().cancelled);
+    results->GetContentScan().beforePiece = nullptr;
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_FALSE(frame()->GetAllFoldersBox()->isChecked());
+    EXPECT_FALSE(frame()->GetContainingTextBox()->isChecked());
+
+    // The files holding "HELL" (readme.txt's "hello"), counted as they come;
+    // Enter goes to the current one in its folder.
+    Press(QKeySequence(Qt::CTRL | Qt::Key_F));
+    frame()->GetContainingTextBox()->setChecked(true);
+    QTest::keyClicks(edit, QStringLiteral("HELL"));
+    ASSERT_TRUE(WaitUntil([&] { return !results->IsSearchingContents(); }));
+    ASSERT_EQ(results->GetResultsModel()->rowCount(), 1);
+    EXPECT_EQ(frame()->GetStatusBar()->GetCountsLabel()->text(), QStringLiteral("1 item, 1 selected (5 bytes)"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(frame()->GetContainingTextBox()->isChecked());
+    ASSERT_TRUE(filesView()->GetCurrentEntry());
+    EXPECT_EQ(filesView()->GetCurrentEntry()->GetName(), "readme.txt");
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(MainFramePreviewTest, TheWindowFitsTheScreenAndStatusTextsNeverWidenIt)
