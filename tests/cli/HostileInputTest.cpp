@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #ifndef _WIN32
@@ -147,9 +148,23 @@ TEST(VpryHostileInput, TargetRemovedDuringExtractionEndsCleanly)
     // steps inside it fail, nothing is written elsewhere).
     const std::string messages = hooked.str();
     const std::string cut = "vpry: Could not read file R/CUT: the archive ends before the file does\n";
-    const std::string x = "vpry: Could not create file R/X: No such file or directory\n";
-    const std::string sub = "vpry: Could not create directory R/SUB: No such file or directory\n";
-    EXPECT_TRUE(messages == cut || messages == cut + sub || messages == cut + x + sub) << messages;
+    // After it, each step left fails at most once, by what it met gone: X,
+    // SUB (not made, or made and then not entered), or R itself, opened again
+    // by name, which stops the run after the files written so far.
+    const std::set<std::string> later = {
+        "vpry: Could not create file R/X: No such file or directory",
+        "vpry: Could not create directory R/SUB: No such file or directory",
+        "vpry: Could not change to directory R/SUB: No such file or directory",
+        "vpry: Could not change to directory R: No such file or directory",
+    };
+    ASSERT_EQ(messages.rfind(cut, 0), 0u) << messages;
+    std::istringstream rest(messages.substr(cut.size()));
+    std::set<std::string> seen;
+    for (std::string line; std::getline(rest, line);) {
+        const bool stopped = line.rfind("vpry: Extraction stopped: ", 0) == 0;
+        EXPECT_TRUE(stopped || later.count(line)) << messages;
+        EXPECT_TRUE(seen.insert(line).second) << messages;
+    }
     EXPECT_EQ(fs::current_path(), before);  // vpry comes back to where it was started
     EXPECT_EQ(FolderEntryNames(dir.path()), std::set<std::string>{"a.dat"});
 }
