@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ArchiveEditor.h"
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
 #include "CommandIds.h"
@@ -214,6 +215,7 @@ bool CMainFrame::OnCreateClient()
     setCentralWidget(m_splitter);
 
     m_viewCommands = new ViewCommands(this);
+    m_editor = new ArchiveEditor(m_document, this);
     m_viewCommands->m_proposeExtractFolder = [] { return ExtractFolderProposal(); };
     connect(m_viewCommands, &ViewCommands::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
     connect(m_viewCommands, &ViewCommands::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);

@@ -49,6 +49,7 @@
 #include "ArchiveSource.h"
 #include "CommandMenus.h"
 
+class ArchiveEditor;
 class CArchiveEntry;
 class CDirView;
 class CDocument;
@@ -90,6 +91,8 @@ public:
     // pane, else the All folders results while they are shown, else the list's.
     ViewSelection* GetActiveSelection() const;
     ViewCommands* GetViewCommands() const { return m_viewCommands; }
+    // The changes to the open archive and their undo stack (Edit menu).
+    ArchiveEditor* GetEditor() const { return m_editor; }
 
     CDirView* GetDirView() const { return m_pDirView; }
     CFilesView* GetFilesView() const { return m_pFilesView; }
@@ -185,6 +188,7 @@ private:
     CVaultpryDoc& m_document;
     std::unique_ptr<CommandMenus> m_commands;
     ViewCommands* m_viewCommands = nullptr;  // a child of the window
+    ArchiveEditor* m_editor = nullptr;       // a child of the window
     bool m_closeWhenIdle = false;            // closing waits for the job to end
     // Owned through Qt's parent chain; they live as long as the window.
     QSplitter* m_splitter = nullptr;

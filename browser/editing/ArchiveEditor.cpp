@@ -1,0 +1,90 @@
+#include "ArchiveEditor.h"
+
+#include <QUndoCommand>
+
+#include "VaultpryDoc.h"
+#include "framework/Message.h"
+
+namespace {
+
+// One step of the document's changes. It is pushed once the document made
+// the step, so its first redo (QUndoStack::push) does nothing.
+class ChangeCommand : public QUndoCommand {
+public:
+    ChangeCommand(CVaultpryDoc& document, const QString& text) : QUndoCommand(text), m_document(document) {}
+
+    void undo() override { m_document.UndoChange(); }
+    void redo() override
+    {
+        if (m_made)
+            m_document.RedoChange();
+        m_made = true;
+    }
+
+private:
+    CVaultpryDoc& m_document;
+    bool m_made = false;
+};
+
+}  // namespace
+
+ArchiveEditor::ArchiveEditor(CVaultpryDoc& document, QObject* parent)
+    : QObject(parent), m_document(document), m_subscription(&document, this)
+{
+}
+
+ArchiveEditor::~ArchiveEditor() = default;
+
+bool ArchiveEditor::Make(const ArchiveChange& change, const QString& undoText)
+{
+    std::string error;
+    if (!m_document.ApplyChange(change, error)) {
+        AfxMessageBox(error, MessageIcon::Exclamation);
+        return false;
+    }
+    m_stack.push(new ChangeCommand(m_document, undoText));
+    return true;
+}
+
+bool ArchiveEditor::AddToFolder(const std::string& folderPath, const std::vector<std::string>& sources)
+{
+    ArchiveChange change;
+    change.kind = ArchiveChange::Kind::Add;
+    change.path = folderPath;
+    change.sources = sources;
+    // Sources are paths on disk: their last component, / or \ alike.
+    const QString text = sources.size() == 1
+                             ? QStringLiteral("Add ") + QString::fromStdString(LastName(sources[0]))
+                             : QStringLiteral("Add %1 items").arg(sources.size());
+    return Make(change, text);
+}
+
+bool ArchiveEditor::ReplaceFile(const std::string& filePath, const std::string& source)
+{
+    ArchiveChange change;
+    change.kind = ArchiveChange::Kind::Replace;
+    change.path = filePath;
+    change.sources = {source};
+    return Make(change, QStringLiteral("Replace ") + QString::fromStdString(LastName(filePath)));
+}
+
+void ArchiveEditor::ArchiveReplaced(CArchiveFile*)
+{
+    m_stack.clear();
+}
+
+void ArchiveEditor::ChangesMade()
+{
+    // Every change discarded: nothing is left to undo or redo.
+    if (!m_document.GetChanges())
+        m_stack.clear();
+}
+
+std::string ArchiveEditor::LastName(const std::string& path)
+{
+    std::string trimmed = path;
+    while (!trimmed.empty() && (trimmed.back() == '\\' || trimmed.back() == '/'))
+        trimmed.pop_back();
+    const std::size_t at = trimmed.find_last_of("\\/");
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
