@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,14 +29,17 @@
 #include "ArchiveText.h"
 #include "CommandIds.h"
 #include "DirView.h"
+#include "DropMenu.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
+#include "FileDropTarget.h"
 #include "FileListModel.h"
 #include "FilesView.h"
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
 #include "MainStatusBar.h"
 #include "PreviewPane.h"
+#include "PutBackWatcher.h"
 #include "TextEncoding.h"
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
@@ -216,6 +221,7 @@ bool CMainFrame::OnCreateClient()
 
     m_viewCommands = new ViewCommands(this);
     m_editor = new ArchiveEditor(m_document, this);
+    ConnectFileDrops();
     m_viewCommands->m_proposeExtractFolder = [] { return ExtractFolderProposal(); };
     connect(m_viewCommands, &ViewCommands::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
     connect(m_viewCommands, &ViewCommands::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
@@ -526,6 +532,119 @@ void CMainFrame::dropEvent(QDropEvent* event)
     // not run inside the drag's own event handling.
     const std::string nativePath = QFile::encodeName(path).toStdString();
     QTimer::singleShot(0, app, [nativePath] {
+        if (CWinApp* current = CWinApp::GetCurrent())
+            current->OpenDocumentFile(nativePath);
+    });
+}
+
+void CMainFrame::ConnectFileDrops()
+{
+    // Rows dragged out of the list are refused by the targets themselves
+    // (their drag has a source), as by the window.
+    const auto idle = [this] { return !m_viewCommands->IsRunning(); };
+    m_listDrops = new FileDropTarget(m_pFilesView, [this](const QModelIndex& item) {
+        return m_pFilesView->GetListModel()->GetKind(item.row()) == FileListModel::FolderRow;
+    });
+    m_treeDrops = new FileDropTarget(m_pDirView, nullptr);
+    m_listDrops->accepts = idle;
+    m_treeDrops->accepts = idle;
+    connect(m_listDrops, &FileDropTarget::Dropped, this,
+            [this](const QStringList& paths, const QModelIndex& item, const QPoint& at) {
+                OnFilesDropped(m_pFilesView, paths, item, at);
+            });
+    connect(m_treeDrops, &FileDropTarget::Dropped, this,
+            [this](const QStringList& paths, const QModelIndex& item, const QPoint& at) {
+                OnFilesDropped(m_pDirView, paths, item, at);
+            });
+
+    m_putBack = new PutBackWatcher(
+        m_document,
+        [this](const std::string& archivePath, const std::string& source) {
+            return m_editor->ReplaceFile(archivePath, source);
+        },
+        this);
+    m_viewCommands->m_fileOpened = [this](const QString& file, const std::string& archivePath) {
+        m_putBack->Watch(file, archivePath);
+    };
+}
+
+void CMainFrame::OnFilesDropped(QAbstractItemView* pane, const QStringList& paths, const QModelIndex& item,
+                                const QPoint& globalPos)
+{
+    if (m_viewCommands->IsRunning())
+        return;
+    DropOffer offer;
+    offer.canOpen = paths.size() == 1 && QFileInfo(paths.first()).isFile();
+    offer.globalPos = globalPos;
+    offer.parent = this;
+    std::string folderPath;
+    const bool canAdd = DropFolderOf(pane, item, &folderPath, &offer.folderName);
+    if (!canAdd) {
+        // Nowhere to add to: a drop opens the archive, as a drop on the window does.
+        if (offer.canOpen)
+            OpenDroppedArchive(paths.first());
+        return;
+    }
+    std::vector<std::string> sources;
+    for (const QString& path : paths)
+        sources.push_back(QDir::toNativeSeparators(path).toStdString());
+    // The menu and what it starts wait until the drag's handling is over; by
+    // then a job may run or another archive be shown, and the drop is dropped.
+    const CArchiveFile* archive = m_document.m_pArchive.get();
+    QTimer::singleShot(0, this, [this, offer, folderPath, sources, archive] {
+        const DropChoice choice = ChooseDropAction(offer);
+        if (m_viewCommands->IsRunning() || m_document.m_pArchive.get() != archive)
+            return;
+        if (choice == DropChoice::Add)
+            m_editor->AddToFolder(folderPath, sources);
+        else if (choice == DropChoice::OpenAsArchive && offer.canOpen)
+            OpenDroppedArchive(QString::fromStdString(sources.front()));
+    });
+}
+
+bool CMainFrame::DropFolderOf(QAbstractItemView* pane, const QModelIndex& item, std::string* path, QString* name) const
+{
+    const CArchiveFile* archive = m_document.m_pArchive.get();
+    if (!archive || !archive->IsOpen())
+        return false;
+    // A tree item's path: the names of the items above it below the top
+    // item, which is the top-level listing.
+    const auto treePath = [this](QModelIndex at) {
+        QStringList names;
+        for (; at.isValid() && at.parent().isValid(); at = at.parent())
+            names.prepend(m_pDirView->GetItemText(at));
+        return QStringLiteral("\\") + names.join(QLatin1Char('\\'));
+    };
+    if (pane == m_pDirView) {
+        if (!item.isValid())
+            return false;
+        *path = treePath(item).toStdString();
+        *name = m_pDirView->GetItemText(item);
+        return true;
+    }
+    // The list: the folder it shows, as the tree chose it.
+    const QModelIndex shown = m_pDirView->m_selectedItem;
+    if (!shown.isValid() || m_pDirView->GetItemText(shown) != m_pFilesView->GetShownFolder())
+        return false;
+    QString folder = treePath(shown);
+    *name = m_pDirView->GetItemText(shown);
+    if (item.isValid()) {
+        // A folder row under the pointer: that sub-folder.
+        *name = m_pFilesView->GetListModel()->GetItemText(item.row(), 0);
+        if (!folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('\\');
+        folder += *name;
+    }
+    *path = folder.toStdString();
+    return true;
+}
+
+void CMainFrame::OpenDroppedArchive(const QString& path)
+{
+    // Opened once the drag (or the drop's menu) is over, so that a message
+    // box of the open does not run inside its event handling.
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    QTimer::singleShot(0, this, [nativePath] {
         if (CWinApp* current = CWinApp::GetCurrent())
             current->OpenDocumentFile(nativePath);
     });

@@ -50,6 +50,9 @@
 #include "CommandMenus.h"
 
 class ArchiveEditor;
+class FileDropTarget;
+class PutBackWatcher;
+class QAbstractItemView;
 class CArchiveEntry;
 class CDirView;
 class CDocument;
@@ -93,6 +96,17 @@ public:
     ViewCommands* GetViewCommands() const { return m_viewCommands; }
     // The changes to the open archive and their undo stack (Edit menu).
     ArchiveEditor* GetEditor() const { return m_editor; }
+
+    // Files dropped from outside onto the list or a tree folder: a menu at
+    // the drop point (DropMenu) offers "Add to FOLDER" (the folder row or
+    // tree item under the pointer, else the folder the list shows), "Open as
+    // archive" (one file) and "Cancel", once the drag's handling is over.
+    // Without an open archive the one file dropped opens as before; while an
+    // extraction runs, drops are refused.
+    FileDropTarget* GetListDropTarget() const { return m_listDrops; }
+    FileDropTarget* GetTreeDropTarget() const { return m_treeDrops; }
+    // The files Open handed to their programs, offered back when saved there.
+    PutBackWatcher* GetPutBackWatcher() const { return m_putBack; }
 
     CDirView* GetDirView() const { return m_pDirView; }
     CFilesView* GetFilesView() const { return m_pFilesView; }
@@ -179,6 +193,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Drops from outside and put-back (see GetListDropTarget).
+    void ConnectFileDrops();
+    void OnFilesDropped(QAbstractItemView* pane, const QStringList& paths, const QModelIndex& item,
+                        const QPoint& globalPos);
+    // The folder a drop on `item` of `pane` adds to: its change set path and
+    // its name as shown. False when the drop adds nowhere.
+    bool DropFolderOf(QAbstractItemView* pane, const QModelIndex& item, std::string* path, QString* name) const;
+    void OpenDroppedArchive(const QString& path);
+
     void ActivateOtherPane();
     void SetAllFolders(bool on);
     void UpdateCounts();
@@ -189,6 +212,10 @@ private:
     std::unique_ptr<CommandMenus> m_commands;
     ViewCommands* m_viewCommands = nullptr;  // a child of the window
     ArchiveEditor* m_editor = nullptr;       // a child of the window
+    // Children of the panes and of the window.
+    FileDropTarget* m_listDrops = nullptr;
+    FileDropTarget* m_treeDrops = nullptr;
+    PutBackWatcher* m_putBack = nullptr;
     bool m_closeWhenIdle = false;            // closing waits for the job to end
     // Owned through Qt's parent chain; they live as long as the window.
     QSplitter* m_splitter = nullptr;

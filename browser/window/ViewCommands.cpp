@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ArchiveFile.h"
+#include "ArchiveText.h"
 #include "EntryOpener.h"
 #include "ExtractDialog.h"
 #include "ViewSelection.h"
@@ -72,7 +73,17 @@ bool ViewCommands::Open(const ViewSelection& view, const CArchiveEntry* entry)
         entry = view.GetEntryToOpen();
     if (!CanRead(archive) || !entry || m_runner.IsRunning())
         return false;
-    return OpenEntry(m_runner, *archive, *entry);
+    return OpenEntry(m_runner, *archive, *entry, OpenedTeller(*entry));
+}
+
+std::function<void(const QString&)> ViewCommands::OpenedTeller(const CArchiveEntry& entry) const
+{
+    if (!m_fileOpened)
+        return nullptr;
+    // The path is taken now: the entry belongs to the archive, which may be
+    // another by the time the file is written.
+    const std::string archivePath = ArchiveTextToQString(entry.GetPath() + "\\" + entry.GetName()).toStdString();
+    return [told = m_fileOpened, archivePath](const QString& file) { told(file, archivePath); };
 }
 
 void ViewCommands::CopyNames(const ViewSelection& view)
