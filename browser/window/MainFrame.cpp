@@ -27,6 +27,7 @@
 #include "ArchiveText.h"
 #include "CommandIds.h"
 #include "DirView.h"
+#include "EditCommands.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
 #include "FileListModel.h"
@@ -215,7 +216,6 @@ bool CMainFrame::OnCreateClient()
     setCentralWidget(m_splitter);
 
     m_viewCommands = new ViewCommands(this);
-    m_editor = new ArchiveEditor(m_document, this);
     m_viewCommands->m_proposeExtractFolder = [] { return ExtractFolderProposal(); };
     connect(m_viewCommands, &ViewCommands::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
     connect(m_viewCommands, &ViewCommands::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
@@ -245,6 +245,8 @@ bool CMainFrame::OnCreateClient()
     connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
     ApplyOwnFilesOnly();
+    m_editor = new ArchiveEditor(m_document, this);
+    m_editCommands = new EditCommands(*this, *m_editor);
     // The panes subscribed as they were made; the window hears last.
     m_findView->SubscribeTo(&m_document);
     m_preview->SubscribeTo(&m_document);
@@ -265,6 +267,7 @@ void CMainFrame::ConnectPanes(CDirView* tree, CFilesView* list)
             list->ShowFolder(name);
     });
     connect(list, &CFilesView::ParentRequested, tree, &CDirView::SelectParentItem);
+    EditCommands::ConnectPanes(tree, list);
 }
 
 QLabel* CMainFrame::GetMessageLine() const
@@ -572,6 +575,8 @@ bool CMainFrame::OnCmdMsg(int id, bool probe)
     // they and whatever would replace or write the archive wait.
     const bool running = m_viewCommands->IsRunning();
     ViewSelection* selection = GetActiveSelection();
+    if (EditCommands::IsEditCommand(id))
+        return m_editCommands && m_editCommands->OnCmdMsg(id, probe);
     switch (id) {
     case cmd::ID_FILE_EXTRACT:
         if (running || !selection)
@@ -692,8 +697,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        // A text field (the filter, a name edited in place) keeps its keys.
+        const bool textField = qobject_cast<QLineEdit*>(watched) != nullptr;
         for (const Accelerator& accelerator : GetAccelerators()) {
-            if (accelerator.keys == keys && !OnCmdMsg(accelerator.id, true))
+            if (accelerator.keys == keys && !textField && !OnCmdMsg(accelerator.id, true))
                 return true;  // an accelerator of an unhandled command: nothing happens
         }
     }

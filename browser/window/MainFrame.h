@@ -55,6 +55,7 @@ class CDirView;
 class CDocument;
 class CFilesView;
 class CVaultpryDoc;
+class EditCommands;
 class FindAnywhereView;
 class MainStatusBar;
 class PreviewPane;
@@ -93,6 +94,7 @@ public:
     ViewCommands* GetViewCommands() const { return m_viewCommands; }
     // The changes to the open archive and their undo stack (Edit menu).
     ArchiveEditor* GetEditor() const { return m_editor; }
+    EditCommands* GetEditCommands() const { return m_editCommands; }
 
     CDirView* GetDirView() const { return m_pDirView; }
     CFilesView* GetFilesView() const { return m_pFilesView; }
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<CommandMenus> m_commands;
     ViewCommands* m_viewCommands = nullptr;  // a child of the window
     ArchiveEditor* m_editor = nullptr;       // a child of the window
+    EditCommands* m_editCommands = nullptr;  // a child of the window
     bool m_closeWhenIdle = false;            // closing waits for the job to end
     // Owned through Qt's parent chain; they live as long as the window.
     QSplitter* m_splitter = nullptr;
