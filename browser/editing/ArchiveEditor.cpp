@@ -7,22 +7,31 @@
 
 namespace {
 
-// One step of the document's changes. It is pushed once the document made
-// the step, so its first redo (QUndoStack::push) does nothing.
+// The last `steps` steps of the document's changes. It is pushed once the
+// document made them, so its first redo (QUndoStack::push) does nothing.
 class ChangeCommand : public QUndoCommand {
 public:
-    ChangeCommand(CVaultpryDoc& document, const QString& text) : QUndoCommand(text), m_document(document) {}
+    ChangeCommand(CVaultpryDoc& document, const QString& text, std::size_t steps)
+        : QUndoCommand(text), m_document(document), m_steps(steps)
+    {}
 
-    void undo() override { m_document.UndoChange(); }
+    void undo() override
+    {
+        for (std::size_t i = 0; i < m_steps; ++i)
+            m_document.UndoChange();
+    }
     void redo() override
     {
-        if (m_made)
-            m_document.RedoChange();
+        if (m_made) {
+            for (std::size_t i = 0; i < m_steps; ++i)
+                m_document.RedoChange();
+        }
         m_made = true;
     }
 
 private:
     CVaultpryDoc& m_document;
+    std::size_t m_steps;
     bool m_made = false;
 };
 
@@ -42,8 +51,35 @@ bool ArchiveEditor::Make(const ArchiveChange& change, const QString& undoText)
         AfxMessageBox(error, MessageIcon::Exclamation);
         return false;
     }
-    m_stack.push(new ChangeCommand(m_document, undoText));
+    m_stack.push(new ChangeCommand(m_document, undoText, 1));
     return true;
+}
+
+bool ArchiveEditor::MakeAll(const std::vector<ArchiveChange>& changes, const QString& undoText)
+{
+    std::string error;
+    std::size_t made = 0;
+    for (; made < changes.size(); ++made) {
+        if (!m_document.ApplyChange(changes[made], error))
+            break;
+    }
+    if (made == changes.size()) {
+        if (made > 0)
+            m_stack.push(new ChangeCommand(m_document, undoText, made));
+        return true;
+    }
+    for (std::size_t i = 0; i < made; ++i)
+        m_document.UndoChange();
+    if (made > 0) {
+        // The first change dropped the document's steps undone before, so
+        // the stack drops their commands too: an obsolete command pushed
+        // takes them away and is not kept.
+        auto* nothing = new QUndoCommand;
+        nothing->setObsolete(true);
+        m_stack.push(nothing);
+    }
+    AfxMessageBox(error, MessageIcon::Exclamation);
+    return false;
 }
 
 bool ArchiveEditor::AddToFolder(const std::string& folderPath, const std::vector<std::string>& sources)
@@ -73,11 +109,17 @@ void ArchiveEditor::ArchiveReplaced(CArchiveFile*)
     m_stack.clear();
 }
 
+void ArchiveEditor::ArchiveShown()
+{
+    emit ChangesShown();
+}
+
 void ArchiveEditor::ChangesMade()
 {
     // Every change discarded: nothing is left to undo or redo.
     if (!m_document.GetChanges())
         m_stack.clear();
+    emit ChangesShown();
 }
 
 std::string ArchiveEditor::LastName(const std::string& path)

@@ -37,6 +37,10 @@ public:
     // Makes `change` as one undo step named `undoText`. False, with the
     // reason shown and nothing changed, when it cannot be made.
     bool Make(const ArchiveChange& change, const QString& undoText);
+    // Makes `changes` one after the other (each a step of the document) as
+    // one undo step: all of them, or, when one cannot be made, none (the
+    // reason shown once).
+    bool MakeAll(const std::vector<ArchiveChange>& changes, const QString& undoText);
     // Adds the files and folder trees `sources` into the folder
     // `folderPath` ("Add NAME", or "Add N items").
     bool AddToFolder(const std::string& folderPath, const std::vector<std::string>& sources);
@@ -47,10 +51,16 @@ public:
     CVaultpryDoc& GetDocument() const { return m_document; }
 
     void ArchiveReplaced(CArchiveFile* archive) override;
+    void ArchiveShown() override;
     void ChangesMade() override;
 
     // The last component of a change set path ("\A\B.INI" -> "B.INI").
     static std::string LastName(const std::string& path);
+
+signals:
+    // The document's changes moved on (a step made, undone, redone, all
+    // discarded, or another archive); the views show them already.
+    void ChangesShown();
 
 private:
     CVaultpryDoc& m_document;

@@ -57,6 +57,8 @@ int CDirView::OnCreate()
     m_model->SetImageList(m_imageList);
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CDirView::OnSelChanged);
+    connect(m_model, &FolderTreeModel::NameEdited, this,
+            [this](const QModelIndex& item, const QString& name) { emit RenameRequested(GetFolderPath(item), name); });
 
     m_subscription = ArchiveSubscription(m_pDocument, this);
     return 0;
@@ -112,6 +114,13 @@ void CDirView::OnSelChanged()
     if (selected.isEmpty())
         return;
     m_selectedItem = selected.first();
+    m_selectedPath = GetFolderPath(m_selectedItem);
+    if (m_restoring)
+        return;
+    if (const ChangeNode* node = m_model->GetItemNode(m_selectedItem)) {
+        emit NodeChosen(node);
+        return;
+    }
     emit FolderChosen(GetItemText(m_selectedItem));
 }
 

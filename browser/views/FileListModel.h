@@ -113,8 +113,15 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Every row can be dragged out (the list extracts it first).
+    // Every row can be dragged out (the list extracts it first); names are editable.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A name edited in place is not taken: NameEdited tells of it, and the
+    // row keeps its text until the next fill.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // The user gave shown row `row` the name `name` (a text other than its own).
+    void NameEdited(int row, const QString& name);
 
 private:
     struct Row {

@@ -30,6 +30,7 @@
 #include "CommandIds.h"
 #include "DirView.h"
 #include "DropMenu.h"
+#include "EditCommands.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
 #include "FileDropTarget.h"
@@ -220,8 +221,6 @@ bool CMainFrame::OnCreateClient()
     setCentralWidget(m_splitter);
 
     m_viewCommands = new ViewCommands(this);
-    m_editor = new ArchiveEditor(m_document, this);
-    ConnectFileDrops();
     m_viewCommands->m_proposeExtractFolder = [] { return ExtractFolderProposal(); };
     connect(m_viewCommands, &ViewCommands::ExtractionFinished, this, &CMainFrame::ShowExtractionNote);
     connect(m_viewCommands, &ViewCommands::NothingToExtract, this, &CMainFrame::ShowNothingToExtract);
@@ -251,6 +250,9 @@ bool CMainFrame::OnCreateClient()
     connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
     ApplyOwnFilesOnly();
+    m_editor = new ArchiveEditor(m_document, this);
+    m_editCommands = new EditCommands(*this, *m_editor);
+    ConnectFileDrops();
     // The panes subscribed as they were made; the window hears last.
     m_findView->SubscribeTo(&m_document);
     m_preview->SubscribeTo(&m_document);
@@ -271,6 +273,7 @@ void CMainFrame::ConnectPanes(CDirView* tree, CFilesView* list)
             list->ShowFolder(name);
     });
     connect(list, &CFilesView::ParentRequested, tree, &CDirView::SelectParentItem);
+    EditCommands::ConnectPanes(tree, list);
 }
 
 QLabel* CMainFrame::GetMessageLine() const
@@ -607,35 +610,24 @@ bool CMainFrame::DropFolderOf(QAbstractItemView* pane, const QModelIndex& item, 
     const CArchiveFile* archive = m_document.m_pArchive.get();
     if (!archive || !archive->IsOpen())
         return false;
-    // A tree item's path: the names of the items above it below the top
-    // item, which is the top-level listing.
-    const auto treePath = [this](QModelIndex at) {
-        QStringList names;
-        for (; at.isValid() && at.parent().isValid(); at = at.parent())
-            names.prepend(m_pDirView->GetItemText(at));
-        return QStringLiteral("\\") + names.join(QLatin1Char('\\'));
-    };
     if (pane == m_pDirView) {
-        if (!item.isValid())
-            return false;
-        *path = treePath(item).toStdString();
+        *path = item.isValid() ? m_pDirView->GetFolderPath(item) : std::string();
         *name = m_pDirView->GetItemText(item);
-        return true;
+        return !path->empty();
     }
-    // The list: the folder it shows, as the tree chose it.
-    const QModelIndex shown = m_pDirView->m_selectedItem;
-    if (!shown.isValid() || m_pDirView->GetItemText(shown) != m_pFilesView->GetShownFolder())
-        return false;
-    QString folder = treePath(shown);
-    *name = m_pDirView->GetItemText(shown);
     if (item.isValid()) {
         // A folder row under the pointer: that sub-folder.
+        *path = m_pFilesView->GetRowPath(item.row());
         *name = m_pFilesView->GetListModel()->GetItemText(item.row(), 0);
-        if (!folder.endsWith(QLatin1Char('\\')))
-            folder += QLatin1Char('\\');
-        folder += *name;
+        return !path->empty();
     }
-    *path = folder.toStdString();
+    // The folder the list shows; the top-level listing by the top item's label.
+    *path = m_pFilesView->GetShownFolderPath();
+    const std::size_t last = path->find_last_of('\\');
+    if (path->empty() || last == std::string::npos)
+        return false;
+    *name = last + 1 == path->size() ? m_pDirView->GetItemText(m_pDirView->model()->index(0, 0))
+                                     : QString::fromStdString(path->substr(last + 1));
     return true;
 }
 
@@ -691,6 +683,8 @@ bool CMainFrame::OnCmdMsg(int id, bool probe)
     // they and whatever would replace or write the archive wait.
     const bool running = m_viewCommands->IsRunning();
     ViewSelection* selection = GetActiveSelection();
+    if (EditCommands::IsEditCommand(id))
+        return m_editCommands && m_editCommands->OnCmdMsg(id, probe);
     switch (id) {
     case cmd::ID_FILE_EXTRACT:
         if (running || !selection)
@@ -811,8 +805,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        // A text field (the filter, a name edited in place) keeps its keys.
+        const bool textField = qobject_cast<QLineEdit*>(watched) != nullptr;
         for (const Accelerator& accelerator : GetAccelerators()) {
-            if (accelerator.keys == keys && !OnCmdMsg(accelerator.id, true))
+            if (accelerator.keys == keys && !textField && !OnCmdMsg(accelerator.id, true))
                 return true;  // an accelerator of an unhandled command: nothing happens
         }
     }

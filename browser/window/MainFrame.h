@@ -58,6 +58,7 @@ class CDirView;
 class CDocument;
 class CFilesView;
 class CVaultpryDoc;
+class EditCommands;
 class FindAnywhereView;
 class MainStatusBar;
 class PreviewPane;
@@ -96,6 +97,7 @@ public:
     ViewCommands* GetViewCommands() const { return m_viewCommands; }
     // The changes to the open archive and their undo stack (Edit menu).
     ArchiveEditor* GetEditor() const { return m_editor; }
+    EditCommands* GetEditCommands() const { return m_editCommands; }
 
     // Files dropped from outside onto the list or a tree folder: a menu at
     // the drop point (DropMenu) offers "Add to FOLDER" (the folder row or
@@ -212,6 +214,7 @@ private:
     std::unique_ptr<CommandMenus> m_commands;
     ViewCommands* m_viewCommands = nullptr;  // a child of the window
     ArchiveEditor* m_editor = nullptr;       // a child of the window
+    EditCommands* m_editCommands = nullptr;  // a child of the window
     // Children of the panes and of the window.
     FileDropTarget* m_listDrops = nullptr;
     FileDropTarget* m_treeDrops = nullptr;

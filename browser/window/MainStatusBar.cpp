@@ -141,3 +141,16 @@ QLabel* MainStatusBar::GetIndicator(int indicatorId) const
     auto it = m_indicators.find(indicatorId);
     return it != m_indicators.end() ? it->second : nullptr;
 }
+
+void MainStatusBar::SetChangeCount(std::size_t changes)
+{
+    if (!m_changeCount) {
+        if (changes == 0)
+            return;
+        m_changeCount = new QLabel(this);
+        m_changeCount->setObjectName(QStringLiteral("ChangeCount"));
+        insertPermanentWidget(0, m_changeCount);
+    }
+    m_changeCount->setText(changes == 1 ? QStringLiteral("1 change") : QStringLiteral("%L1 changes").arg(changes));
+    m_changeCount->setVisible(changes > 0);
+}

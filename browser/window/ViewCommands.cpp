@@ -11,6 +11,7 @@
 #include "EntryOpener.h"
 #include "ExtractDialog.h"
 #include "ViewSelection.h"
+#include "framework/Message.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ void ViewCommands::Extract(const ViewSelection& view)
     if (m_runner.IsRunning())
         return;
     const SelectedItems items = CanRead(archive) ? view.GetSelectedItems() : SelectedItems();
+    if (!items.notExtractable.empty()) {
+        AfxMessageBox("Cannot extract " + items.notExtractable +
+                          " while the archive has changes: only files whose data are still the archive's can be "
+                          "extracted.",
+                      MessageIcon::Exclamation);
+        return;
+    }
     if (items.Empty()) {
         emit NothingToExtract();
         return;

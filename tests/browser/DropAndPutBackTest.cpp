@@ -158,11 +158,11 @@ TEST_F(DropAndPutBackTest, TheDropMenuAddsToTheFolderUnderThePointerOrOpensTheFi
     };
     std::filesystem::create_directory(dir / "sub");
     WriteFileBytes(dir / "sub/inner.txt", "inner");
-    dirView()->expandAll();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         offers.clear();
         choice = c.choice;
+        dirView()->expandAll();
         QAbstractItemView* pane = c.onTree ? static_cast<QAbstractItemView*>(dirView()) : filesView();
         const QPoint at = c.onTree ? CellCentre(*dirView(), TreeItem(c.treeItem))
                                    : (c.listRow.isEmpty() ? ListEmptyPoint() : ListRowPoint(c.listRow));
@@ -184,6 +184,16 @@ TEST_F(DropAndPutBackTest, TheDropMenuAddsToTheFolderUnderThePointerOrOpensTheFi
         doc()->DiscardChanges();
         ShowInList({"VAULT"});
     }
+
+    // The list shows the changes' live tree: a folder just added takes drops.
+    choice = DropChoice::Add;
+    ASSERT_TRUE(Drop(filesView(), {dir / "sub"}, ListEmptyPoint()));
+    ASSERT_TRUE(WaitUntil([&] { return !ListRowPoint("sub").isNull(); }));
+    ASSERT_TRUE(Drop(filesView(), {newFile}, ListRowPoint("sub")));
+    ASSERT_TRUE(WaitUntil([&] { return frame()->GetEditor()->Stack().count() == 2; }));
+    EXPECT_NE(doc()->GetChanges()->Find("\\VAULT\\sub\\new.txt"), nullptr);
+    EXPECT_EQ(offers.back().folderName, QStringLiteral("sub"));
+    doc()->DiscardChanges();
 
     // Open as archive goes the way a drop on the window does.
     choice = DropChoice::OpenAsArchive;
