@@ -10,7 +10,7 @@
 #include <QUrl>
 
 FileDropTarget::FileDropTarget(QAbstractItemView* view, ItemTest isFolderItem)
-    : QObject(view), m_view(view), m_isFolderItem(std::move(isFolderItem))
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_isFolderItem(std::move(isFolderItem))
 {
     // The view's own drag and drop stays as it is (the list drags rows out);
     // only its viewport takes drops, and this filter handles every one.
@@ -66,7 +66,9 @@ void FileDropTarget::Outline(const QModelIndex& item)
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view->viewport())
+    // Compared with the viewport kept: the view itself may be half destroyed
+    // when its viewport's last events come by.
+    if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -54,6 +54,7 @@ private:
     void Outline(const QModelIndex& item);
 
     QAbstractItemView* m_view;
+    QObject* m_viewport;  // the view's, whose events the filter takes
     ItemTest m_isFolderItem;
     QPersistentModelIndex m_outlined;
     QRubberBand* m_outline = nullptr;  // a child of the viewport
