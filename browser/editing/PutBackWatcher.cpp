@@ -11,7 +11,10 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "ArchiveText.h"
+#include "ChangeMarks.h"
 #include "SessionFolder.h"
+#include "VaultpryDoc.h"
 #include "framework/Message.h"
 
 namespace {
@@ -27,6 +30,22 @@ QByteArray HashOf(const QString& path)
     if (!hash.addData(&file))
         return QByteArray();
     return hash.result();
+}
+
+// The live file below `folder` whose data are `entry`'s.
+const ChangeNode* LiveFileOf(const ChangeNode& folder, const CArchiveEntry* entry)
+{
+    for (const ChangeNode* file : folder.files) {
+        if (file->live && file->data.entry == entry)
+            return file;
+    }
+    for (const ChangeNode* sub : folder.folders) {
+        if (!sub->live)
+            continue;
+        if (const ChangeNode* found = LiveFileOf(*sub, entry))
+            return found;
+    }
+    return nullptr;
 }
 
 std::string LastComponent(const std::string& path)
@@ -54,6 +73,21 @@ PutBackWatcher::~PutBackWatcher() = default;
 std::string PutBackWatcher::QuestionText(const std::string& archivePath)
 {
     return LastComponent(archivePath) + " was changed in its program. Put it back into the archive?";
+}
+
+std::string PutBackWatcher::ArchivePathOf(const CVaultpryDoc& document, const CArchiveEntry& entry)
+{
+    const CArchiveFile* archive = document.m_pArchive.get();
+    if (!archive)
+        return std::string();
+    const auto& entries = archive->GetEntries();
+    if (std::none_of(entries.begin(), entries.end(), [&entry](const CArchiveEntry& own) { return &own == &entry; }))
+        return std::string();
+    if (const ChangeSet* changes = document.GetChanges()) {
+        const ChangeNode* file = LiveFileOf(changes->Top(), &entry);
+        return file ? change_marks::PathOf(*file) : std::string();
+    }
+    return ArchiveTextToQString(entry.GetPath() + "\\" + entry.GetName()).toStdString();
 }
 
 void PutBackWatcher::Watch(const QString& file, const std::string& archivePath)

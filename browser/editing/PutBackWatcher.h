@@ -35,6 +35,7 @@
 
 #include "ArchiveObserver.h"
 
+class CArchiveEntry;
 class QWidget;
 
 class PutBackWatcher : public QObject, public IArchiveObserver {
@@ -66,6 +67,11 @@ public:
 
     // "NAME was changed in its program. Put it back into the archive?"
     static std::string QuestionText(const std::string& archivePath);
+    // Where the file of `entry` of `document`'s archive is now: in its
+    // changes, the live file whose data are still the entry's (renamed or
+    // moved since, maybe), else the entry's own path; UTF-8. Empty when the
+    // entry is not the archive's, or its file is deleted or replaced.
+    static std::string ArchivePathOf(const CVaultpryDoc& document, const CArchiveEntry& entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -566,8 +566,10 @@ void CMainFrame::ConnectFileDrops()
             return m_editor->ReplaceFile(archivePath, source);
         },
         this);
-    m_viewCommands->m_fileOpened = [this](const QString& file, const std::string& archivePath) {
-        m_putBack->Watch(file, archivePath);
+    m_viewCommands->m_fileOpened = [this](const QString& file, const CArchiveEntry& entry) {
+        const std::string archivePath = PutBackWatcher::ArchivePathOf(m_document, entry);
+        if (!archivePath.empty())
+            m_putBack->Watch(file, archivePath);
     };
 }
 

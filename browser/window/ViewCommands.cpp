@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "ArchiveFile.h"
-#include "ArchiveText.h"
 #include "EntryOpener.h"
 #include "ExtractDialog.h"
 #include "ViewSelection.h"
@@ -88,10 +87,7 @@ std::function<void(const QString&)> ViewCommands::OpenedTeller(const CArchiveEnt
 {
     if (!m_fileOpened)
         return nullptr;
-    // The path is taken now: the entry belongs to the archive, which may be
-    // another by the time the file is written.
-    const std::string archivePath = ArchiveTextToQString(entry.GetPath() + "\\" + entry.GetName()).toStdString();
-    return [told = m_fileOpened, archivePath](const QString& file) { told(file, archivePath); };
+    return [told = m_fileOpened, entry = &entry](const QString& file) { told(file, *entry); };
 }
 
 void ViewCommands::CopyNames(const ViewSelection& view)

@@ -10,7 +10,6 @@
 // running when it goes is cancelled and waited for (ExtractionRunner).
 // User-interface thread only.
 #include <functional>
-#include <string>
 
 #include <QObject>
 #include <QString>
@@ -37,8 +36,9 @@ public:
     // main window hands in the application's extraction folder.
     FolderProposal m_proposeExtractFolder;
     // Told when Open has handed a file to its program: where it was written
-    // on disk, and the archive's file it came from ("\ROOT\SUB\NAME", UTF-8).
-    std::function<void(const QString& file, const std::string& archivePath)> m_fileOpened;
+    // on disk, and the archive's entry it came from (the archive's, alive
+    // as long as the archive; no other archive is opened while Open runs).
+    std::function<void(const QString& file, const CArchiveEntry& entry)> m_fileOpened;
 
     ExtractionRunner& GetRunner() { return m_runner; }
     ListDragOut& GetDragOut() { return m_dragOut; }

@@ -311,6 +311,25 @@ TEST_F(PutBackTest, ASaveInItsProgramIsAskedOnceAndYesReplacesTheArchivesFile)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(PutBackTest, AFileRenamedInTheChangesIsPutBackWhereItIsNow)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    ArchiveChange rename;
+    rename.kind = ArchiveChange::Kind::Rename;
+    rename.path = "\\VAULT\\readme.txt";
+    rename.to = "\\VAULT\\notes.txt";
+    ASSERT_TRUE(frame()->GetEditor()->Make(rename, QStringLiteral("Rename readme.txt")));
+    const std::string file = OpenReadme();  // the row shows notes.txt now
+    messages.answer = true;
+    WriteFileBytes(file, "renamed, then edited");
+    ASSERT_TRUE(WaitUntil([&] { return !messages.messages().empty(); }));
+    EXPECT_EQ(messages.messages(),
+              std::vector<std::string>{"notes.txt was changed in its program. Put it back into the archive?"});
+    const ChangeNode* node = doc()->GetChanges()->Find("\\VAULT\\notes.txt");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(ReadFileBytes(node->data.source.string()), "renamed, then edited");
+}
+
 TEST_F(PutBackTest, AModalWindowDefersTheQuestionAndANewArchiveEndsTheWatch)
 {
     ASSERT_TRUE(Start({demoPath}));
