@@ -162,17 +162,22 @@ CFilesView::Place CFilesView::SavePlace() const
     place.byNode = byNode;
     auto nameOf = [this](int row) { return std::make_pair(int(m_model->GetKind(row)), m_model->GetArchiveName(row)); };
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        if (byNode)
+        if (byNode) {
             place.selectedNodes.push_back(m_model->GetNode(index.row()));
-        else
+        } else {
             place.selectedNames.push_back(nameOf(index.row()));
+            if (const CArchiveEntry* entry = m_model->GetEntry(index.row()))
+                place.selectedEntries.push_back(entry);
+        }
     }
     if (currentIndex().isValid()) {
         place.currentRow = currentIndex().row();
-        if (byNode)
+        if (byNode) {
             place.currentNode = m_model->GetNode(place.currentRow);
-        else
+        } else {
             place.currentName = nameOf(place.currentRow);
+            place.currentEntry = m_model->GetEntry(place.currentRow);
+        }
     }
     place.scroll = verticalScrollBar()->value();
     return place;
@@ -195,10 +200,14 @@ void CFilesView::RestorePlace(Place place)
         } else {
             const auto name = std::make_pair(int(m_model->GetKind(row)), m_model->GetArchiveName(row));
             const auto found = std::lower_bound(place.selectedNames.begin(), place.selectedNames.end(), name);
+            const CArchiveEntry* entry = m_model->GetEntry(row);
             selected = found != place.selectedNames.end() && *found == name;
             if (selected)
                 place.selectedNames.erase(found);
-            isCurrent = current < 0 && name == place.currentName;
+            else if (entry)
+                selected = std::find(place.selectedEntries.begin(), place.selectedEntries.end(), entry) !=
+                           place.selectedEntries.end();
+            isCurrent = current < 0 && (name == place.currentName || (entry && entry == place.currentEntry));
         }
         if (selected)
             selection.select(m_model->index(row, 0), m_model->index(row, FileListModel::ColumnCount - 1));
