@@ -1,5 +1,6 @@
 // The file list while the document has changes: a folder of their live
 // tree, filled again at each step with the user's place kept.
+#include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
 #include <unordered_map>
@@ -22,6 +23,20 @@ const QString kChangedFolderType = QStringLiteral("File Folder");
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
     return folder == "\\" || folder.empty() ? "\\" + name : folder + "\\" + name;
+}
+
+// Marked rows show their names in bold or italic, wider than the plain
+// font the column was sized by: it widens for them (they are few).
+void WidenNameForMarks(CFilesView& view)
+{
+    const FileListModel& model = *view.GetListModel();
+    int needed = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.GetMark(row) != RowMark::None)
+            needed = std::max(needed, view.sizeHintForIndex(model.index(row, FileListModel::NameColumn)).width());
+    }
+    if (needed > view.header()->sectionSize(FileListModel::NameColumn))
+        view.header()->resizeSection(FileListModel::NameColumn, needed);
 }
 
 }  // namespace
@@ -153,6 +168,7 @@ void CFilesView::FillNode(const ChangeNode& folder)
     }
     m_model->EndFill();
     SizeColumnsToContents();
+    WidenNameForMarks(*this);
 }
 
 CFilesView::Place CFilesView::SavePlace() const
