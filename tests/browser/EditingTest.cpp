@@ -223,6 +223,13 @@ TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0], "Cannot extract a.map while the archive has changes: only files whose data "
                                       "are still the archive's can be extracted.");
+    // So does the tree's folder.
+    messages.clear();
+    ClickVaultInTree();
+    frame()->OnCmdMsg(cmd::ID_FILE_EXTRACT);
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Cannot extract VAULT while the archive has changes: only "
+                                                            "files whose data are still the archive's can be "
+                                                            "extracted."});
     EXPECT_TRUE(extractedBy.empty());
 
     // A refused add shows its reason once and changes nothing.
