@@ -1,10 +1,13 @@
 // The file list while the document has changes: a folder of their live
 // tree, filled again at each step with the user's place kept.
-#include <QHeaderView>
-#include <QScrollBar>
+#include "FilesView.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
@@ -12,7 +15,6 @@
 #include "ChangeSet.h"
 #include "DirView.h"
 #include "FileListModel.h"
-#include "FilesView.h"
 #include "TextEncoding.h"
 #include "VaultpryDoc.h"
 
