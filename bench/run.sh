@@ -9,6 +9,7 @@ bash "$root/scripts/build.sh" "$build" >/dev/null
 vpry="$build/cli/vpry"
 make_archive="$build/bench/make_bench_archive"
 browser_bench="$build/bench/bench_browser"
+editing_bench="$build/bench/bench_editing"
 changes_bench="$build/bench/bench_changes"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vaultpry-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -207,4 +208,8 @@ echo "| vpry diff of two 1,000,000-entry archives differing in 1% of files | ${d
 echo "| vpry grep -l -i over a ${text_mb} MiB archive of text, not found | ${grep_ms} ms: $(awk -v m="$text_mb" -v t="$grep_ms" 'BEGIN { printf "%.0f", (t > 0 ? m * 1048576 / 1e6 / (t / 1000) : 0) }') MB/s | | | at least 500 MB/s |"
 if [[ -x "$browser_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$browser_bench" "$work/million.dat" BIG
+fi
+if [[ -x "$editing_bench" ]]; then
+  "$make_archive" --files 20000 --folders 100 --big-folder 10000 --size 1 --archive "$work/edit.dat"
+  QT_QPA_PLATFORM=offscreen "$editing_bench" "$work/edit.dat" BIG
 fi

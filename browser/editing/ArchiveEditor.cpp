@@ -42,7 +42,11 @@ ArchiveEditor::ArchiveEditor(CVaultpryDoc& document, QObject* parent)
 {
 }
 
-ArchiveEditor::~ArchiveEditor() = default;
+ArchiveEditor::~ArchiveEditor()
+{
+    // The stack's commands go with it, quietly: those who listened may be gone.
+    m_stack.blockSignals(true);
+}
 
 bool ArchiveEditor::Make(const ArchiveChange& change, const QString& undoText)
 {

@@ -46,8 +46,10 @@ bool IsShown(const ChangeNode& node)
 Mark MarkOf(const ChangeNode& node)
 {
     Mark mark;
-    if (!node.changed || !node.parent)
+    if (!node.parent)
         return mark;
+    // An item a change made is added while it lives (the folders an add
+    // brings are not flagged as changed); one of the archive, when flagged.
     if (!node.fromArchive) {
         mark.mark = RowMark::Added;
         const std::filesystem::path& source = node.isFolder ? node.addedFrom : node.data.source;
@@ -55,6 +57,8 @@ Mark MarkOf(const ChangeNode& node)
                                    : QStringLiteral("Added from ") + Utf8(ShownPath(source));
         return mark;
     }
+    if (!node.changed)
+        return mark;
     mark.mark = RowMark::Changed;
     QStringList notes;
     if (!node.isFolder && !node.data.entry)

@@ -13,6 +13,7 @@
 #include "ArchiveText.h"
 #include "AsciiCase.h"
 #include "BranchLinesStyle.h"
+#include "ChangeSet.h"
 #include "FolderTreeModel.h"
 #include "Pictures.h"
 #include "TextEncoding.h"
@@ -211,6 +212,9 @@ bool CDirView::SelectFolderItem(const CArchiveFolder* folder)
 {
     if (!folder || !m_pArchive || !m_rootItem.isValid())
         return false;
+    // The changes' tree: the folder where its path leads now.
+    if (NodesAlive())
+        return SelectNodeItem(m_pDocument->GetChanges()->Find(Cp1252ToUtf8(folder->GetPath())));
     // The items mirror the folders: the root's item under the top item, each
     // folder's sub-folders in listing order below it.
     std::vector<int> rows;
@@ -245,6 +249,11 @@ SelectedItems CDirView::GetSelectedItems() const
     items.targetFailureText = "Could not change to directory ";
     items.byName.directoryWording = DirectoryWording::Make;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
+    // A folder of the changes is not the archive's: it is not extracted.
+    if (NodesAlive() && !selected.isEmpty()) {
+        items.notExtractable = GetItemText(selected.first()).toStdString();
+        return items;
+    }
     items.byName.exact = m_ownFilesOnly;
     // The folder is found again by its name, in archive bytes. A label with
     // characters no archive name can hold (an archive file name, for the
@@ -266,6 +275,8 @@ QStringList CDirView::GetSelectedPaths() const
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return {};
+    if (NodesAlive())
+        return {QString::fromStdString(GetFolderPath(selected.first()))};
     // The item's rows lead from the top item's child (the root folder)
     // through the sub-folders, as the tree was built.
     std::vector<int> rows;

@@ -1,5 +1,7 @@
 // The folder tree while the document has changes: their live tree, rebuilt
 // at each step with the user's place kept.
+#include "DirView.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -8,7 +10,6 @@
 #include "ArchiveText.h"
 #include "ChangeMarks.h"
 #include "ChangeSet.h"
-#include "DirView.h"
 #include "FolderTreeModel.h"
 #include "TextEncoding.h"
 #include "VaultpryDoc.h"

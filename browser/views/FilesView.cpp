@@ -409,6 +409,11 @@ void CFilesView::OpenFolderRow(int row)
 
 void CFilesView::keyPressEvent(QKeyEvent* event)
 {
+    // Enter that ends a name edited in place, passed on by its editor, opens nothing.
+    if (state() == QAbstractItemView::EditingState) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         switch (event->key()) {
         case Qt::Key_Return:

@@ -216,6 +216,8 @@ private:
         bool byNode = false;
         std::vector<const ChangeNode*> selectedNodes;
         std::vector<std::pair<int, std::string>> selectedNames;
+        std::vector<const CArchiveEntry*> selectedEntries;  // files, by name too: a renamed file keeps its entry
+        const CArchiveEntry* currentEntry = nullptr;
         const ChangeNode* currentNode = nullptr;
         std::pair<int, std::string> currentName{-1, std::string()};
         int currentRow = -1;

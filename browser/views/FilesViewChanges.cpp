@@ -1,9 +1,13 @@
 // The file list while the document has changes: a folder of their live
 // tree, filled again at each step with the user's place kept.
-#include <QScrollBar>
+#include "FilesView.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
@@ -11,7 +15,6 @@
 #include "ChangeSet.h"
 #include "DirView.h"
 #include "FileListModel.h"
-#include "FilesView.h"
 #include "TextEncoding.h"
 #include "VaultpryDoc.h"
 
@@ -22,6 +25,20 @@ const QString kChangedFolderType = QStringLiteral("File Folder");
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
     return folder == "\\" || folder.empty() ? "\\" + name : folder + "\\" + name;
+}
+
+// Marked rows show their names in bold or italic, wider than the plain
+// font the column was sized by: it widens for them (they are few).
+void WidenNameForMarks(CFilesView& view)
+{
+    const FileListModel& model = *view.GetListModel();
+    int needed = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.GetMark(row) != RowMark::None)
+            needed = std::max(needed, view.sizeHintForIndex(model.index(row, FileListModel::NameColumn)).width());
+    }
+    if (needed > view.header()->sectionSize(FileListModel::NameColumn))
+        view.header()->resizeSection(FileListModel::NameColumn, needed);
 }
 
 }  // namespace
@@ -153,6 +170,7 @@ void CFilesView::FillNode(const ChangeNode& folder)
     }
     m_model->EndFill();
     SizeColumnsToContents();
+    WidenNameForMarks(*this);
 }
 
 CFilesView::Place CFilesView::SavePlace() const
@@ -162,17 +180,22 @@ CFilesView::Place CFilesView::SavePlace() const
     place.byNode = byNode;
     auto nameOf = [this](int row) { return std::make_pair(int(m_model->GetKind(row)), m_model->GetArchiveName(row)); };
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        if (byNode)
+        if (byNode) {
             place.selectedNodes.push_back(m_model->GetNode(index.row()));
-        else
+        } else {
             place.selectedNames.push_back(nameOf(index.row()));
+            if (const CArchiveEntry* entry = m_model->GetEntry(index.row()))
+                place.selectedEntries.push_back(entry);
+        }
     }
     if (currentIndex().isValid()) {
         place.currentRow = currentIndex().row();
-        if (byNode)
+        if (byNode) {
             place.currentNode = m_model->GetNode(place.currentRow);
-        else
+        } else {
             place.currentName = nameOf(place.currentRow);
+            place.currentEntry = m_model->GetEntry(place.currentRow);
+        }
     }
     place.scroll = verticalScrollBar()->value();
     return place;
@@ -195,10 +218,14 @@ void CFilesView::RestorePlace(Place place)
         } else {
             const auto name = std::make_pair(int(m_model->GetKind(row)), m_model->GetArchiveName(row));
             const auto found = std::lower_bound(place.selectedNames.begin(), place.selectedNames.end(), name);
+            const CArchiveEntry* entry = m_model->GetEntry(row);
             selected = found != place.selectedNames.end() && *found == name;
             if (selected)
                 place.selectedNames.erase(found);
-            isCurrent = current < 0 && name == place.currentName;
+            else if (entry)
+                selected = std::find(place.selectedEntries.begin(), place.selectedEntries.end(), entry) !=
+                           place.selectedEntries.end();
+            isCurrent = current < 0 && (name == place.currentName || (entry && entry == place.currentEntry));
         }
         if (selected)
             selection.select(m_model->index(row, 0), m_model->index(row, FileListModel::ColumnCount - 1));

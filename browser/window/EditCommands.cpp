@@ -70,10 +70,13 @@ EditCommands::EditCommands(CMainFrame& frame, ArchiveEditor& editor) : QObject(&
             &EditCommands::UpdateActions);
     connect(&frame.GetViewCommands()->GetRunner(), &ExtractionRunner::RunningChanged, this,
             &EditCommands::UpdateActions);
-    connect(&editor, &ArchiveEditor::ChangesShown, this, [this] {
+    // A change is shown before its step is on the stack.
+    auto update = [this] {
         if (!m_holding)
             UpdateActions();
-    });
+    };
+    connect(&editor, &ArchiveEditor::ChangesShown, this, update);
+    connect(&editor.Stack(), &QUndoStack::indexChanged, this, update);
     UpdateActions();
 }
 

@@ -149,7 +149,7 @@ void MainStatusBar::SetChangeCount(std::size_t changes)
             return;
         m_changeCount = new QLabel(this);
         m_changeCount->setObjectName(QStringLiteral("ChangeCount"));
-        insertPermanentWidget(0, m_changeCount);
+        addWidget(m_changeCount);  // the last of the left side: beside the list's counts
     }
     m_changeCount->setText(changes == 1 ? QStringLiteral("1 change") : QStringLiteral("%L1 changes").arg(changes));
     m_changeCount->setVisible(changes > 0);
