@@ -169,6 +169,7 @@ ChangeSet::ChangeSet(const CArchiveFile& archive) : m_archive(archive)
 {
     m_top.isFolder = true;
     m_top.live = true;
+    m_top.fromArchive = true;
     std::unordered_map<const CArchiveFolder*, ChangeNode*> nodes;
     std::function<ChangeNode*(const CArchiveFolder*)> nodeOf = [&](const CArchiveFolder* folder) {
         if (!folder)
@@ -178,6 +179,7 @@ ChangeSet::ChangeSet(const CArchiveFile& archive) : m_archive(archive)
             return known->second;
         ChangeNode* node = NewNode(nodeOf(folder->m_pParent), folder->GetName(), true);
         node->live = true;
+        node->fromArchive = true;
         nodes.emplace(folder, node);
         return node;
     };
@@ -201,6 +203,7 @@ ChangeSet::ChangeSet(const CArchiveFile& archive) : m_archive(archive)
         }
         ChangeNode* file = NewNode(lastNode, entry.GetName(), false);
         file->live = true;
+        file->fromArchive = true;
         file->data.entry = &entry;
         file->data.size = entry.GetSize();
     }
@@ -220,6 +223,8 @@ ChangeNode* ChangeSet::NewNode(ChangeNode* parent, std::string name, bool isFold
     node.name = std::move(name);
     node.isFolder = isFolder;
     node.parent = parent;
+    node.archiveName = node.name;
+    node.archiveParent = parent;
     (isFolder ? parent->folders : parent->files).push_back(&node);
     if (parent->index)
         parent->index->emplace(node.folded, &node);
@@ -411,6 +416,7 @@ bool ChangeSet::Add(const ArchiveChange& change, Step& step, std::string& error)
             if (item.isFolder && SecondTopFolder(folder, nullptr, Utf8Path(item.source), error))
                 return false;
             existing = NewNode(&folder, item.name, item.isFolder);
+            existing->addedFrom = item.isFolder ? item.source : fs::path();
             Do(step, Operation::Flag(Operation::Kind::Live, existing, true));
         }
         if (!item.isFolder) {

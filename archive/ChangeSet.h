@@ -76,6 +76,13 @@ struct ChangeNode {
     std::vector<ChangeNode*> folders;
     // Folders: the items by folded name, built at the first lookup.
     std::unique_ptr<std::unordered_multimap<std::string, ChangeNode*>> index;
+    // Where the item came from, set once when it is made, for saying what
+    // changed: read from the archive (else added by a change), with this
+    // name in this folder there; a folder added from disk, that folder.
+    bool fromArchive = false;
+    std::string archiveName;  // Windows-1252
+    const ChangeNode* archiveParent = nullptr;
+    std::filesystem::path addedFrom;
 };
 
 class ChangeSet {

@@ -10,6 +10,7 @@ vpry="$build/cli/vpry"
 make_archive="$build/bench/make_bench_archive"
 browser_bench="$build/bench/bench_browser"
 compare_bench="$build/bench/bench_compare"
+editing_bench="$build/bench/bench_editing"
 changes_bench="$build/bench/bench_changes"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vaultpry-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -211,4 +212,8 @@ if [[ -x "$browser_bench" ]]; then
 fi
 if [[ -x "$compare_bench" ]]; then
   QT_QPA_PLATFORM=offscreen "$compare_bench" "$work/diff-old.dat" "$work/diff-new.dat"
+fi
+if [[ -x "$editing_bench" ]]; then
+  "$make_archive" --files 20000 --folders 100 --big-folder 10000 --size 1 --archive "$work/edit.dat"
+  QT_QPA_PLATFORM=offscreen "$editing_bench" "$work/edit.dat" BIG
 fi

@@ -15,7 +15,7 @@ QString ShowSaveAsDialog(QWidget* parent, const QString& proposal)
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
-ReplaceableHandler<QString(QWidget*, const QString&)>& Prompt()
+ReplaceableHandler<QString(QWidget*, const QString&)>& SaveAsHandler()
 {
     static ReplaceableHandler<QString(QWidget*, const QString&)> prompt(ShowSaveAsDialog);
     return prompt;
@@ -25,10 +25,10 @@ ReplaceableHandler<QString(QWidget*, const QString&)>& Prompt()
 
 QString PromptForSaveAsPath(QWidget* parent, const QString& proposal)
 {
-    return Prompt()(parent, proposal);
+    return SaveAsHandler()(parent, proposal);
 }
 
 SaveAsPrompt SetSaveAsPrompt(SaveAsPrompt prompt)
 {
-    return Prompt().Replace(std::move(prompt));
+    return SaveAsHandler().Replace(std::move(prompt));
 }

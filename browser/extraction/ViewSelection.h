@@ -24,6 +24,10 @@ struct SelectedItems {
     // Said when the target cannot be opened: "Could not change to
     // directory " (tree) or "Could not create directory " (list, results).
     std::string targetFailureText;
+    // While the archive has changes, the first selected item that cannot be
+    // extracted (a folder, a file whose data are not the archive's; UTF-8),
+    // or empty: Extract is then refused.
+    std::string notExtractable;
 
     bool Empty() const { return byName.folders.empty() && byName.files.empty() && entries.empty(); }
 };

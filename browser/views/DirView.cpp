@@ -13,6 +13,7 @@
 #include "ArchiveText.h"
 #include "AsciiCase.h"
 #include "BranchLinesStyle.h"
+#include "ChangeSet.h"
 #include "FolderTreeModel.h"
 #include "PaneOverlay.h"
 #include "Pictures.h"
@@ -58,6 +59,8 @@ int CDirView::OnCreate()
     m_model->SetImageList(m_imageList);
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CDirView::OnSelChanged);
+    connect(m_model, &FolderTreeModel::NameEdited, this,
+            [this](const QModelIndex& item, const QString& name) { emit RenameRequested(GetFolderPath(item), name); });
 
     m_subscription = ArchiveSubscription(m_pDocument, this);
     return 0;
@@ -115,6 +118,13 @@ void CDirView::OnSelChanged()
     if (selected.isEmpty())
         return;
     m_selectedItem = selected.first();
+    m_selectedPath = GetFolderPath(m_selectedItem);
+    if (m_restoring)
+        return;
+    if (const ChangeNode* node = m_model->GetItemNode(m_selectedItem)) {
+        emit NodeChosen(node);
+        return;
+    }
     emit FolderChosen(GetItemText(m_selectedItem));
 }
 
@@ -205,6 +215,9 @@ bool CDirView::SelectFolderItem(const CArchiveFolder* folder)
 {
     if (!folder || !m_pArchive || !m_rootItem.isValid())
         return false;
+    // The changes' tree: the folder where its path leads now.
+    if (NodesAlive())
+        return SelectNodeItem(m_pDocument->GetChanges()->Find(Cp1252ToUtf8(folder->GetPath())));
     // The items mirror the folders: the root's item under the top item, each
     // folder's sub-folders in listing order below it.
     std::vector<int> rows;
@@ -245,6 +258,11 @@ SelectedItems CDirView::GetSelectedItems() const
     items.targetFailureText = "Could not change to directory ";
     items.byName.directoryWording = DirectoryWording::Make;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
+    // A folder of the changes is not the archive's: it is not extracted.
+    if (NodesAlive() && !selected.isEmpty()) {
+        items.notExtractable = GetItemText(selected.first()).toStdString();
+        return items;
+    }
     items.byName.exact = m_ownFilesOnly;
     if (IsRemovedSelected())
         return items;
@@ -270,6 +288,8 @@ QStringList CDirView::GetSelectedPaths() const
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty() || IsRemovedSelected())
         return {};
+    if (NodesAlive())
+        return {QString::fromStdString(GetFolderPath(selected.first()))};
     // The item's rows lead from the top item's child (the root folder)
     // through the sub-folders, as the tree was built.
     std::vector<int> rows;

@@ -18,6 +18,9 @@
 // menu) on this pane's selection while it is the active one; FocusEntered
 // tells it when the pane takes the keyboard focus, ContextMenuRequested
 // when the user asks for the menu (the item under the pointer selected).
+#include <string>
+#include <vector>
+
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
@@ -27,6 +30,8 @@
 
 class CArchiveFile;
 class CArchiveFolder;
+class ChangeSet;
+struct ChangeNode;
 class FolderTreeModel;
 class CVaultpryDoc;
 class PaneOverlay;
@@ -106,11 +111,40 @@ public:
     // window hands in the application's setting.
     bool m_ownFilesOnly = false;
 
+    // While the document has changes (DirViewChanges.cpp): the tree shows
+    // their live tree instead of the archive's, the top item for the
+    // top-level listing and every live folder below it in listing order,
+    // each item with its ChangeNode (NodeRole) and its mark. Each step
+    // (ChangesMade) rebuilds it, keeping the expanded folders and the
+    // selected one, or the nearest live folder above it, without telling
+    // FolderChosen or NodeChosen: the list keeps its own folder by the same
+    // rule. When the changes are dropped, the archive's tree comes back
+    // with the same folder selected where it has one. HoldRefills(true)
+    // puts the rebuilds off until HoldRefills(false), which makes one.
+    void ChangesMade() override;
+    void HoldRefills(bool hold);
+    // The exact path of the folder of `item` in the changes' form
+    // ("\DATA\MAPS", UTF-8; "\" for the top item, "" for none).
+    std::string GetFolderPath(const QModelIndex& item) const;
+    std::string GetSelectedFolderPath() const;
+    // The selected item, or an invalid index.
+    QModelIndex GetSelectedItem() const;
+    // Starts editing the selected folder's name in place; false for the top
+    // item or none. A name typed is told by RenameRequested.
+    bool EditSelectedName();
+    // Selects the item of `node` (expanding its parents), which shows that
+    // folder in the list; false when the tree does not show it.
+    bool SelectNodeItem(const ChangeNode* node);
+
 signals:
     void FocusEntered();
     // The selection moved to an item: `name` is its text (a folder's name,
-    // or the top item's label).
+    // or the top item's label). While the document has changes,
+    // NodeChosen tells of the item's folder in them instead.
     void FolderChosen(const QString& name);
+    void NodeChosen(const ChangeNode* node);
+    // The user typed `name` for the folder at `path` (GetFolderPath).
+    void RenameRequested(const std::string& path, const QString& name);
     // The user asked for the context menu at `globalPos`.
     void ContextMenuRequested(const QPoint& globalPos);
 
@@ -133,6 +167,27 @@ private:
     // Whether the selected item is a greyed one of the overlay.
     bool IsRemovedSelected() const;
 
+    void RefillChangedTree(const ChangeSet& changes);
+    void AddNodeItems(const ChangeNode& folder, const QModelIndex& parentItem);
+    // The folders expanded and the one selected, before a rebuild, and
+    // their items again after it.
+    struct Place {
+        std::vector<const ChangeNode*> expandedNodes;
+        std::vector<std::string> expandedPaths;
+        const ChangeNode* selectedNode = nullptr;
+        std::string selectedPath;
+    };
+    Place SavePlace() const;
+    void RestorePlace(Place place);
+    QModelIndex ItemOfPath(const std::string& path) const;
+    // The items' nodes belong to the document's change set (not one it dropped).
+    bool NodesAlive() const;
+
+    bool m_holdRefills = false;
+    bool m_refillPending = false;
+    bool m_restoring = false;                   // the selection is put back: no one is told
+    const ChangeSet* m_shownChanges = nullptr;  // whose nodes the items carry
+    std::string m_selectedPath;                 // GetFolderPath of the selected item when it was selected
     CVaultpryDoc* m_pDocument;
     ArchiveSubscription m_subscription;  // to m_pDocument's archives
     CImageList m_imageList;

@@ -309,6 +309,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return row->cells[index.column()];
     case Qt::DecorationRole:
         if (index.column() == NameColumn && row->image >= 0 && row->image < static_cast<int>(m_icons.size()))
@@ -359,5 +360,21 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
         return itemFlags & ~Qt::ItemIsSelectable;
     if (index.isValid())
         itemFlags |= Qt::ItemIsDragEnabled;
+    // Names are edited only when the view is asked to (Rename).
+    if (index.isValid() && index.column() == NameColumn)
+        itemFlags |= Qt::ItemIsEditable;
     return itemFlags;
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // A new name is a change for the window to make: the row shows it once
+    // the list is filled again.
+    const Row* row = index.isValid() && role == Qt::EditRole ? ShownRow(index.row()) : nullptr;
+    if (!row || index.column() != NameColumn)
+        return false;
+    const QString name = value.toString();
+    if (name != row->cells[NameColumn])
+        emit NameEdited(index.row(), name);
+    return false;
 }

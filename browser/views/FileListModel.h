@@ -121,8 +121,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Every row can be dragged out (the list extracts it first), but a
     // removed one, which cannot be selected either: the archive does not
-    // hold it.
+    // hold it. Names are editable.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A name edited in place is not taken: NameEdited tells of it, and the
+    // row keeps its text until the next fill.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // The user gave shown row `row` the name `name` (a text other than its own).
+    void NameEdited(int row, const QString& name);
 
 private:
     struct Row {

@@ -79,6 +79,8 @@ int CFilesView::OnCreate()
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit CurrentEntryChanged(m_model->GetEntry(current.row())); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CFilesView::OnSelectionChanged);
+    connect(m_model, &FileListModel::NameEdited, this,
+            [this](int row, const QString& name) { emit RenameRequested(GetRowPath(row), name); });
     return 0;
 }
 
@@ -131,6 +133,25 @@ int CFilesView::SetListItem(int item, int subItem, const QString& text, int imag
 
 void CFilesView::ShowFolder(QString name)
 {
+    if (NodesAlive()) {
+        // A folder row opened that the tree did not take: a live folder of
+        // that name in the folder shown, or nothing.
+        const ChangeNode* sub = nullptr;
+        for (const ChangeNode* folder : m_shownNode ? m_shownNode->folders : std::vector<ChangeNode*>()) {
+            if (!sub && folder->live && ArchiveTextToQString(folder->name) == name)
+                sub = folder;
+        }
+        if (sub) {
+            ShowNode(sub);
+        } else {
+            m_shownNode = nullptr;
+            m_shownPath.clear();
+            m_shownFolder = name;
+            DeleteAllItems();
+        }
+        return;
+    }
+    m_shownNode = nullptr;
     m_shownFolder = name;
     m_hiddenSelected.clear();
     m_hiddenCurrent = -1;
@@ -394,6 +415,11 @@ void CFilesView::OpenFolderRow(int row)
 
 void CFilesView::keyPressEvent(QKeyEvent* event)
 {
+    // Enter that ends a name edited in place, passed on by its editor, opens nothing.
+    if (state() == QAbstractItemView::EditingState) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         switch (event->key()) {
         case Qt::Key_Return:
@@ -453,6 +479,8 @@ QStringList CFilesView::GetSelectedNames() const
 
 QStringList CFilesView::GetSelectedPaths() const
 {
+    if (NodesAlive())
+        return GetChangedSelectedPaths();
     QStringList paths;
     for (const QModelIndex& index : SelectedRowsInOrder()) {
         const int row = index.row();
@@ -475,7 +503,8 @@ void CFilesView::SetOwnFilesOnly(bool ownFilesOnly)
     if (ownFilesOnly == m_ownFilesOnly)
         return;
     m_ownFilesOnly = ownFilesOnly;
-    if (!m_shownFolder.isEmpty())
+    // The changes' folders hold their own items only already.
+    if (!m_shownFolder.isEmpty() && !NodesAlive())
         ShowFolder(m_shownFolder);
 }
 
@@ -486,6 +515,8 @@ const CArchiveEntry* CFilesView::GetEntryToOpen() const
 
 SelectedItems CFilesView::GetSelectedItems() const
 {
+    if (NodesAlive())
+        return GetChangedSelectedItems();
     SelectedItems items;
     items.targetFailureText = "Could not create directory ";
     items.byName.directoryWording = DirectoryWording::Create;

@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArchiveObserver.h"
@@ -37,7 +38,9 @@
 
 class CArchiveEntry;
 class CArchiveFile;
+class ChangeSet;
 class FileListModel;
+struct ChangeNode;
 class CVaultpryDoc;
 class PaneOverlay;
 struct FolderContents;
@@ -130,8 +133,44 @@ public:
     CImageList m_smallImages{QSize(16, 16)};  // the list's pictures in report view
     CArchiveFile* m_pArchive = nullptr;       // not owned
 
+    // While the document has changes (FilesViewChanges.cpp): the list shows
+    // a folder of their live tree, exactly its own live items (folders,
+    // then files, each in listing order, in the order and filter the user
+    // chose), each row with its ChangeNode (NodeRole) and its mark; a file
+    // whose data are still the archive's keeps its entry (EntryRole), so
+    // the preview and Open work on it. Each step (ChangesMade) fills it
+    // again for the same folder, or the nearest live folder above it,
+    // keeping the selected rows, the current row and the scroll position
+    // where their items still live; when the changes are dropped, the
+    // archive's rows for the folder's name come back. HoldRefills(true)
+    // puts the fills off until HoldRefills(false), which makes one.
+    void ChangesMade() override;
+    void HoldRefills(bool hold);
+    // Shows the folder `node` of the document's changes.
+    void ShowNode(const ChangeNode* node);
+    const ChangeNode* GetShownNode() const { return NodesAlive() ? m_shownNode : nullptr; }
+    // The exact path of the folder shown in the changes' form ("\DATA\MAPS",
+    // UTF-8; "\" the top-level listing), "" when none. Without changes the
+    // window tells it which folder the tree chose (SetShownFolderPath).
+    const std::string& GetShownFolderPath() const { return m_shownPath; }
+    void SetShownFolderPath(const std::string& path) { m_shownPath = path; }
+    // The exact path of shown row `row`: its item's; without changes, a
+    // file's entry's, or a folder row's name in the folder shown.
+    std::string GetRowPath(int row) const;
+    // Those of the selected rows, in row order.
+    std::vector<std::string> GetSelectedRowPaths() const;
+    // The row of `node`, made the current and only selected row; false
+    // when the list does not show it.
+    bool SelectNode(const ChangeNode* node);
+    // Starts editing the current selected row's name in place (else the
+    // first selected row's); false when none is selected. A name typed is
+    // told by RenameRequested.
+    bool EditSelectedName();
+
 signals:
     void FocusEntered();
+    // The user typed `name` for the row whose path is `path` (GetRowPath).
+    void RenameRequested(const std::string& path, const QString& name);
     // A folder row was opened (double-click, Enter): `name` as displayed.
     void FolderRowOpened(const QString& name);
     // Backspace: the user wants the parent of the folder shown.
@@ -181,6 +220,33 @@ private:
     // Marks the rows of `contents` (the first `rows` of the fill) and adds
     // the overlay's own, during ShowFolder's fill.
     void AddOverlayRows(const FolderContents& contents, int rows);
+
+    // The rows' nodes belong to the document's change set (not one it dropped).
+    bool NodesAlive() const;
+    void FillNode(const ChangeNode& folder);
+    // The selected rows, the current one and the scroll position, by their
+    // nodes while they live, else by kind and name.
+    struct Place {
+        bool byNode = false;
+        std::vector<const ChangeNode*> selectedNodes;
+        std::vector<std::pair<int, std::string>> selectedNames;
+        std::vector<const CArchiveEntry*> selectedEntries;  // files, by name too: a renamed file keeps its entry
+        const CArchiveEntry* currentEntry = nullptr;
+        const ChangeNode* currentNode = nullptr;
+        std::pair<int, std::string> currentName{-1, std::string()};
+        int currentRow = -1;
+        int scroll = 0;
+    };
+    Place SavePlace() const;
+    void RestorePlace(Place place);
+    SelectedItems GetChangedSelectedItems() const;
+    QStringList GetChangedSelectedPaths() const;
+
+    const ChangeNode* m_shownNode = nullptr;
+    const ChangeSet* m_shownChanges = nullptr;  // whose nodes the rows carry
+    std::string m_shownPath;
+    bool m_holdRefills = false;
+    bool m_refillPending = false;
 
     CVaultpryDoc* m_pDocument;
     ArchiveSubscription m_subscription;  // to m_pDocument's archives

@@ -120,6 +120,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     const Item& item = m_items[index.internalId()];
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return item.text;
     case Qt::ToolTipRole:
         return item.note.isEmpty() ? item.text : item.text + QStringLiteral("\n") + item.note;
@@ -140,4 +141,25 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     default:
         return QVariant();
     }
+}
+
+Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const
+{
+    // Names are edited only when the view is asked to (Rename).
+    Qt::ItemFlags itemFlags = QAbstractItemModel::flags(index);
+    if (index.isValid() && index.parent().isValid())
+        itemFlags |= Qt::ItemIsEditable;
+    return itemFlags;
+}
+
+bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // A new name is a change for the window to make: the item shows it once
+    // the tree is built again.
+    if (!index.isValid() || index.model() != this || role != Qt::EditRole)
+        return false;
+    const QString name = value.toString();
+    if (name != m_items[index.internalId()].text)
+        emit NameEdited(index, name);
+    return false;
 }

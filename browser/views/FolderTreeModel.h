@@ -57,6 +57,15 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    // Every item but the top level's is editable. A name edited in place is
+    // not taken: NameEdited tells of it, and the item keeps its text until
+    // the next rebuild.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // The user gave `index` the name `name` (a text other than its own).
+    void NameEdited(const QModelIndex& index, const QString& name);
 
 private:
     static constexpr quintptr kNoParent = ~quintptr(0);

@@ -16,6 +16,14 @@ constexpr int ID_VIEW_OWN_FILES = 32782;
 constexpr int ID_OPEN_ITEM = 32800;
 constexpr int ID_COPY_NAME = 32801;
 constexpr int ID_COPY_PATH = 32802;
+// The Edit menu's commands on the archive's changes (Undo is the framework's).
+constexpr int ID_EDIT_REDO = 32810;
+constexpr int ID_EDIT_DELETE = 32811;
+constexpr int ID_EDIT_RENAME = 32812;
+constexpr int ID_EDIT_NEW_FOLDER = 32813;
+constexpr int ID_EDIT_ADD_FILES = 32814;
+constexpr int ID_EDIT_ADD_FOLDER = 32815;
+constexpr int ID_EDIT_REPLACE = 32816;
 // Saving the changes as a new archive.
 constexpr int ID_FILE_SAVE_AS = 32830;
 // Comparing the archive shown with another one.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -84,12 +85,7 @@ void CommandMenus::BuildMenus()
     AddMenuItem(m_fileMenu, QStringLiteral("E&xit\tCtrl+Q"), cmd::ID_APP_EXIT);
     QObject::connect(m_fileMenu, &QMenu::aboutToShow, &m_window, update);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    AddMenuItem(edit, QStringLiteral("&Undo\tCtrl+Z"), cmd::ID_EDIT_UNDO);
-    edit->addSeparator();
-    AddMenuItem(edit, QStringLiteral("Cu&t\tCtrl+X"), cmd::ID_EDIT_CUT);
-    AddMenuItem(edit, QStringLiteral("&Copy\tCtrl+C"), cmd::ID_EDIT_COPY);
-    AddMenuItem(edit, QStringLiteral("&Paste\tCtrl+V"), cmd::ID_EDIT_PASTE);
+    QMenu* edit = BuildEditMenu(bar);
     QObject::connect(edit, &QMenu::aboutToShow, &m_window, update);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
@@ -112,6 +108,22 @@ void CommandMenus::BuildMenus()
     UpdateRecentFileMenu();
 }
 
+QMenu* CommandMenus::BuildEditMenu(QMenuBar* bar)
+{
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    AddMenuItem(edit, QStringLiteral("&Undo\tCtrl+Z"), cmd::ID_EDIT_UNDO);
+    AddMenuItem(edit, QStringLiteral("&Redo\tCtrl+Y"), cmd::ID_EDIT_REDO);
+    edit->addSeparator();
+    AddMenuItem(edit, QStringLiteral("&Delete\tDel"), cmd::ID_EDIT_DELETE);
+    AddMenuItem(edit, QStringLiteral("Re&name\tF2"), cmd::ID_EDIT_RENAME);
+    AddMenuItem(edit, QStringLiteral("New &Folder"), cmd::ID_EDIT_NEW_FOLDER);
+    edit->addSeparator();
+    AddMenuItem(edit, QStringLiteral("Add F&iles..."), cmd::ID_EDIT_ADD_FILES);
+    AddMenuItem(edit, QStringLiteral("Add Fo&lder..."), cmd::ID_EDIT_ADD_FOLDER);
+    AddMenuItem(edit, QStringLiteral("R&eplace..."), cmd::ID_EDIT_REPLACE);
+    return edit;
+}
+
 void CommandMenus::BuildAccelerators()
 {
     m_accelerators = {
@@ -124,6 +136,10 @@ void CommandMenus::BuildAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_C), cmd::ID_EDIT_COPY},
         {QKeySequence(Qt::CTRL | Qt::Key_V), cmd::ID_EDIT_PASTE},
         {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), cmd::ID_EDIT_REDO},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), cmd::ID_EDIT_REDO},
+        {QKeySequence(Qt::Key_Delete), cmd::ID_EDIT_DELETE},
+        {QKeySequence(Qt::Key_F2), cmd::ID_EDIT_RENAME},
         {QKeySequence(Qt::SHIFT | Qt::Key_Delete), cmd::ID_EDIT_CUT},
         {QKeySequence(Qt::CTRL | Qt::Key_Insert), cmd::ID_EDIT_COPY},
         {QKeySequence(Qt::SHIFT | Qt::Key_Insert), cmd::ID_EDIT_PASTE},

@@ -17,6 +17,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 
 class CommandMenus {
@@ -46,6 +47,8 @@ public:
 private:
     void BuildMenus();
     void BuildAccelerators();
+    // Undo, Redo; Delete, Rename, New Folder; Add Files..., Add Folder..., Replace...
+    QMenu* BuildEditMenu(QMenuBar* bar);
     QAction* AddMenuItem(QMenu* menu, const QString& text, int id);
     QAction* MakeCommandAction(const QString& text, int id);
     void UpdateRecentFileMenu();

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "ArchiveComparison.h"
+#include "ArchiveEditor.h"
 #include "ArchiveFile.h"
 #include "ArchiveSaver.h"
 #include "ArchiveText.h"
@@ -30,14 +33,18 @@
 #include "ComparisonController.h"
 #include "ContentSearchBar.h"
 #include "DirView.h"
+#include "DropMenu.h"
+#include "EditCommands.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
+#include "FileDropTarget.h"
 #include "FileListModel.h"
 #include "FilesView.h"
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
 #include "MainStatusBar.h"
 #include "PreviewPane.h"
+#include "PutBackWatcher.h"
 #include "TextEncoding.h"
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
@@ -97,6 +104,10 @@ CMainFrame::~CMainFrame()
 {
     if (CWinApp* app = CWinApp::GetCurrent())
         app->SetReplaceGuard(nullptr);
+    // It lets go of the panes as it goes, so it goes while they are there:
+    // Qt deletes the window's children in the order they were made.
+    delete m_comparison;
+    m_comparison = nullptr;
 }
 
 std::unique_ptr<QMainWindow> CMainFrame::Create(CDocument& document)
@@ -270,6 +281,9 @@ bool CMainFrame::OnCreateClient()
     connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
     ApplyOwnFilesOnly();
+    m_editor = new ArchiveEditor(m_document, this);
+    m_editCommands = new EditCommands(*this, *m_editor);
+    ConnectFileDrops();
     // The panes subscribed as they were made; the window hears last.
     m_findView->SubscribeTo(&m_document);
     m_preview->SubscribeTo(&m_document);
@@ -297,6 +311,7 @@ void CMainFrame::ConnectPanes(CDirView* tree, CFilesView* list)
             list->ShowFolder(name);
     });
     connect(list, &CFilesView::ParentRequested, tree, &CDirView::SelectParentItem);
+    EditCommands::ConnectPanes(tree, list);
 }
 
 QLabel* CMainFrame::GetMessageLine() const
@@ -567,6 +582,110 @@ void CMainFrame::dropEvent(QDropEvent* event)
     });
 }
 
+void CMainFrame::ConnectFileDrops()
+{
+    // Rows dragged out of the list are refused by the targets themselves
+    // (their drag has a source), as by the window.
+    const auto idle = [this] { return !m_viewCommands->IsRunning(); };
+    m_listDrops = new FileDropTarget(m_pFilesView, [this](const QModelIndex& item) {
+        return m_pFilesView->GetListModel()->GetKind(item.row()) == FileListModel::FolderRow;
+    });
+    m_treeDrops = new FileDropTarget(m_pDirView, nullptr);
+    m_listDrops->accepts = idle;
+    m_treeDrops->accepts = idle;
+    connect(m_listDrops, &FileDropTarget::Dropped, this,
+            [this](const QStringList& paths, const QModelIndex& item, const QPoint& at) {
+                OnFilesDropped(m_pFilesView, paths, item, at);
+            });
+    connect(m_treeDrops, &FileDropTarget::Dropped, this,
+            [this](const QStringList& paths, const QModelIndex& item, const QPoint& at) {
+                OnFilesDropped(m_pDirView, paths, item, at);
+            });
+
+    m_putBack = new PutBackWatcher(
+        m_document,
+        [this](const std::string& archivePath, const std::string& source) {
+            return m_editor->ReplaceFile(archivePath, source);
+        },
+        this);
+    m_viewCommands->m_fileOpened = [this](const QString& file, const CArchiveEntry& entry) {
+        const std::string archivePath = PutBackWatcher::ArchivePathOf(m_document, entry);
+        if (!archivePath.empty())
+            m_putBack->Watch(file, archivePath);
+    };
+}
+
+void CMainFrame::OnFilesDropped(QAbstractItemView* pane, const QStringList& paths, const QModelIndex& item,
+                                const QPoint& globalPos)
+{
+    if (m_viewCommands->IsRunning())
+        return;
+    DropOffer offer;
+    offer.canOpen = paths.size() == 1 && QFileInfo(paths.first()).isFile();
+    offer.globalPos = globalPos;
+    offer.parent = this;
+    std::string folderPath;
+    const bool canAdd = DropFolderOf(pane, item, &folderPath, &offer.folderName);
+    if (!canAdd) {
+        // Nowhere to add to: a drop opens the archive, as a drop on the window does.
+        if (offer.canOpen)
+            OpenDroppedArchive(paths.first());
+        return;
+    }
+    std::vector<std::string> sources;
+    for (const QString& path : paths)
+        sources.push_back(QDir::toNativeSeparators(path).toStdString());
+    // The menu and what it starts wait until the drag's handling is over; by
+    // then a job may run or another archive be shown, and the drop is dropped.
+    const CArchiveFile* archive = m_document.m_pArchive.get();
+    QTimer::singleShot(0, this, [this, offer, folderPath, sources, archive] {
+        const DropChoice choice = ChooseDropAction(offer);
+        if (m_viewCommands->IsRunning() || m_document.m_pArchive.get() != archive)
+            return;
+        if (choice == DropChoice::Add)
+            m_editor->AddToFolder(folderPath, sources);
+        else if (choice == DropChoice::OpenAsArchive && offer.canOpen)
+            OpenDroppedArchive(QString::fromStdString(sources.front()));
+    });
+}
+
+bool CMainFrame::DropFolderOf(QAbstractItemView* pane, const QModelIndex& item, std::string* path, QString* name) const
+{
+    const CArchiveFile* archive = m_document.m_pArchive.get();
+    if (!archive || !archive->IsOpen())
+        return false;
+    if (pane == m_pDirView) {
+        *path = item.isValid() ? m_pDirView->GetFolderPath(item) : std::string();
+        *name = m_pDirView->GetItemText(item);
+        return !path->empty();
+    }
+    if (item.isValid()) {
+        // A folder row under the pointer: that sub-folder.
+        *path = m_pFilesView->GetRowPath(item.row());
+        *name = m_pFilesView->GetListModel()->GetItemText(item.row(), 0);
+        return !path->empty();
+    }
+    // The folder the list shows; the top-level listing by the top item's label.
+    *path = m_pFilesView->GetShownFolderPath();
+    const std::size_t last = path->find_last_of('\\');
+    if (path->empty() || last == std::string::npos)
+        return false;
+    *name = last + 1 == path->size() ? m_pDirView->GetItemText(m_pDirView->model()->index(0, 0))
+                                     : QString::fromStdString(path->substr(last + 1));
+    return true;
+}
+
+void CMainFrame::OpenDroppedArchive(const QString& path)
+{
+    // Opened once the drag (or the drop's menu) is over, so that a message
+    // box of the open does not run inside its event handling.
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    QTimer::singleShot(0, this, [nativePath] {
+        if (CWinApp* current = CWinApp::GetCurrent())
+            current->OpenDocumentFile(nativePath);
+    });
+}
+
 void CMainFrame::SetActiveView(QWidget* view)
 {
     if (view == m_pDirView || view == m_pFilesView)
@@ -610,6 +729,8 @@ bool CMainFrame::OnCmdMsg(int id, bool probe)
     // they and whatever would replace or write the archive wait.
     const bool running = m_viewCommands->IsRunning();
     ViewSelection* selection = GetActiveSelection();
+    if (EditCommands::IsEditCommand(id))
+        return m_editCommands && m_editCommands->OnCmdMsg(id, probe);
     if (const std::optional<bool> compare = OnCompareCmdMsg(id, probe, running))
         return *compare;
     switch (id) {
@@ -733,8 +854,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        // A text field (the filter, a name edited in place) keeps its keys.
+        const bool textField = qobject_cast<QLineEdit*>(watched) != nullptr;
         for (const Accelerator& accelerator : GetAccelerators()) {
-            if (accelerator.keys == keys && !OnCmdMsg(accelerator.id, true))
+            if (accelerator.keys == keys && !textField && !OnCmdMsg(accelerator.id, true))
                 return true;  // an accelerator of an unhandled command: nothing happens
         }
     }

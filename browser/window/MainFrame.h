@@ -53,12 +53,17 @@
 #include "CommandMenus.h"
 
 class ArchiveSaver;
+class ArchiveEditor;
+class FileDropTarget;
+class PutBackWatcher;
+class QAbstractItemView;
 class CArchiveEntry;
 class CDirView;
 class ComparisonController;
 class CDocument;
 class CFilesView;
 class CVaultpryDoc;
+class EditCommands;
 class FindAnywhereView;
 class MainStatusBar;
 class PreviewPane;
@@ -101,6 +106,20 @@ public:
     // the change set is read on the saving thread.
     ArchiveSaver* GetSaver() const { return m_saver; }
     bool IsSaving() const;
+    // The changes to the open archive and their undo stack (Edit menu).
+    ArchiveEditor* GetEditor() const { return m_editor; }
+    EditCommands* GetEditCommands() const { return m_editCommands; }
+
+    // Files dropped from outside onto the list or a tree folder: a menu at
+    // the drop point (DropMenu) offers "Add to FOLDER" (the folder row or
+    // tree item under the pointer, else the folder the list shows), "Open as
+    // archive" (one file) and "Cancel", once the drag's handling is over.
+    // Without an open archive the one file dropped opens as before; while an
+    // extraction runs, drops are refused.
+    FileDropTarget* GetListDropTarget() const { return m_listDrops; }
+    FileDropTarget* GetTreeDropTarget() const { return m_treeDrops; }
+    // The files Open handed to their programs, offered back when saved there.
+    PutBackWatcher* GetPutBackWatcher() const { return m_putBack; }
 
     CDirView* GetDirView() const { return m_pDirView; }
     CFilesView* GetFilesView() const { return m_pFilesView; }
@@ -197,6 +216,15 @@ private:
     std::optional<bool> OnSaveCmdMsg(int id, bool probe);
     // Whether the window may close now with the document's changes.
     bool MayCloseWithChanges(QCloseEvent* event);
+    // Drops from outside and put-back (see GetListDropTarget).
+    void ConnectFileDrops();
+    void OnFilesDropped(QAbstractItemView* pane, const QStringList& paths, const QModelIndex& item,
+                        const QPoint& globalPos);
+    // The folder a drop on `item` of `pane` adds to: its change set path and
+    // its name as shown. False when the drop adds nowhere.
+    bool DropFolderOf(QAbstractItemView* pane, const QModelIndex& item, std::string* path, QString* name) const;
+    void OpenDroppedArchive(const QString& path);
+
     void ActivateOtherPane();
     void SetAllFolders(bool on);
     void UpdateCounts();
@@ -209,6 +237,12 @@ private:
     CVaultpryDoc& m_document;
     std::unique_ptr<CommandMenus> m_commands;
     ViewCommands* m_viewCommands = nullptr;  // a child of the window
+    ArchiveEditor* m_editor = nullptr;       // a child of the window
+    EditCommands* m_editCommands = nullptr;  // a child of the window
+    // Children of the panes and of the window.
+    FileDropTarget* m_listDrops = nullptr;
+    FileDropTarget* m_treeDrops = nullptr;
+    PutBackWatcher* m_putBack = nullptr;
     bool m_closeWhenIdle = false;            // closing waits for the job to end
     ArchiveSaver* m_saver = nullptr;         // a child of the window
     bool m_closeAfterSave = false;           // closing waits for the save to end

@@ -158,3 +158,16 @@ QLabel* MainStatusBar::GetComparisonNote() const
 {
     return m_comparisonNote;
 }
+
+void MainStatusBar::SetChangeCount(std::size_t changes)
+{
+    if (!m_changeCount) {
+        if (changes == 0)
+            return;
+        m_changeCount = new QLabel(this);
+        m_changeCount->setObjectName(QStringLiteral("ChangeCount"));
+        addWidget(m_changeCount);  // the last of the left side: beside the list's counts
+    }
+    m_changeCount->setText(changes == 1 ? QStringLiteral("1 change") : QStringLiteral("%L1 changes").arg(changes));
+    m_changeCount->setVisible(changes > 0);
+}

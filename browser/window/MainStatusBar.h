@@ -6,6 +6,7 @@
 // and the CAP, NUM and SCRL indicators, which it reads from the lock keys a
 // few times a second. Every text is cut with "..." to the room it has, so no
 // status text ever widens the window.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -39,6 +40,11 @@ public:
     // never cut, then ". Compared with " and `otherName`; empty counts hide it.
     void SetComparisonText(const QString& counts, const QString& otherName);
     QLabel* GetComparisonNote() const;
+    // The count of changes made to the archive: "1 change", "3 changes";
+    // hidden at none.
+    void SetChangeCount(std::size_t changes);
+    // Null until the first count.
+    QLabel* GetChangeCount() const { return m_changeCount; }
 
     // The counts' text as shown: "1 item", "1,234 items, 2 selected (56 KB)".
     static QString CountsText(int items, int selected, std::uint64_t selectedBytes);
@@ -60,6 +66,7 @@ private:
     ElidedLabel* m_extractionNote = nullptr;  // hidden until the first extraction
     ElidedLabel* m_comparisonNote = nullptr;  // hidden while not comparing
     QLabel* m_counts = nullptr;
+    QLabel* m_changeCount = nullptr;  // made at the first count, left of the list's counts
     std::map<int, QLabel*> m_indicators;
     QTimer* m_indicatorTimer = nullptr;
 };

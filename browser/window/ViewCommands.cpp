@@ -10,6 +10,7 @@
 #include "EntryOpener.h"
 #include "ExtractDialog.h"
 #include "ViewSelection.h"
+#include "framework/Message.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ void ViewCommands::Extract(const ViewSelection& view)
     if (m_runner.IsRunning())
         return;
     const SelectedItems items = CanRead(archive) ? view.GetSelectedItems() : SelectedItems();
+    if (!items.notExtractable.empty()) {
+        AfxMessageBox("Cannot extract " + items.notExtractable +
+                          " while the archive has changes: only files whose data are still the archive's can be "
+                          "extracted.",
+                      MessageIcon::Exclamation);
+        return;
+    }
     if (items.Empty()) {
         emit NothingToExtract();
         return;
@@ -72,7 +80,14 @@ bool ViewCommands::Open(const ViewSelection& view, const CArchiveEntry* entry)
         entry = view.GetEntryToOpen();
     if (!CanRead(archive) || !entry || m_runner.IsRunning())
         return false;
-    return OpenEntry(m_runner, *archive, *entry);
+    return OpenEntry(m_runner, *archive, *entry, OpenedTeller(*entry));
+}
+
+std::function<void(const QString&)> ViewCommands::OpenedTeller(const CArchiveEntry& entry) const
+{
+    if (!m_fileOpened)
+        return nullptr;
+    return [told = m_fileOpened, entry = &entry](const QString& file) { told(file, *entry); };
 }
 
 void ViewCommands::CopyNames(const ViewSelection& view)

@@ -9,6 +9,8 @@
 // Lifetime: made by the main window (or a test) for itself; a job still
 // running when it goes is cancelled and waited for (ExtractionRunner).
 // User-interface thread only.
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -33,6 +35,10 @@ public:
     // What the Extract dialog proposes; none proposes an empty folder. The
     // main window hands in the application's extraction folder.
     FolderProposal m_proposeExtractFolder;
+    // Told when Open has handed a file to its program: where it was written
+    // on disk, and the archive's entry it came from (the archive's, alive
+    // as long as the archive; no other archive is opened while Open runs).
+    std::function<void(const QString& file, const CArchiveEntry& entry)> m_fileOpened;
 
     ExtractionRunner& GetRunner() { return m_runner; }
     ListDragOut& GetDragOut() { return m_dragOut; }
@@ -67,6 +73,9 @@ signals:
     void NothingToExtract();
 
 private:
+    // What OpenEntry tells once `entry`'s file is handed over: m_fileOpened.
+    std::function<void(const QString&)> OpenedTeller(const CArchiveEntry& entry) const;
+
     QWidget* m_window;
     ExtractionRunner m_runner;
     ListDragOut m_dragOut;

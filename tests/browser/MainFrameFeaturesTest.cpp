@@ -123,9 +123,8 @@ TEST_F(MainFrameFeaturesTest, TheStatusLineSaysTheDamageOfTheArchiveShown)
 TEST_F(MainFrameFeaturesTest, AnArchiveDroppedOnTheWindowIsOpened)
 {
     ASSERT_TRUE(Start({demoPath}));
-    // The panes take no drops of their own, so a drop over them reaches the window.
-    EXPECT_FALSE(dirView()->viewport()->acceptDrops());
-    EXPECT_FALSE(filesView()->viewport()->acceptDrops());
+    // A drop on the window outside the panes (toolbar, status bar): the
+    // panes offer their own menu (DropAndPutBackTest).
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Native(otherPath))});
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -24,7 +24,8 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
     const QStringList expected[] = {
         {"&Open...\tCtrl+O", "Save &As...\tCtrl+Shift+S", "&Extract...\tCtrl+E", "-", "Recent File", "-",
          "Co&mpare With...", "En&d Comparison", "-", "E&xit\tCtrl+Q"},
-        {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"},
+        {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "&Delete\tDel", "Re&name\tF2", "New &Folder", "-", "Add F&iles...",
+         "Add Fo&lder...", "R&eplace..."},
         {"&Toolbar", "&Status Bar", "&Preview\tF3", "Preview &Below", "-", "Each folder's &own files",
          "&Differences only", "-", "&Options..."},
         {"&About Vaultpry..."},
@@ -34,18 +35,19 @@ TEST_F(MainFrameTest, MenusShowTheItemsAndKeysOfTheTables)
         EXPECT_EQ(frame()->GetMenu(i)->title(), titles[i]);
         EXPECT_EQ(MenuTexts(i), expected[i]) << i;
     }
-    // Nobody handles the edit commands, the empty recent list is a greyed
-    // place, and there is nothing to save.
-    for (int id : {cmd::ID_EDIT_UNDO, cmd::ID_EDIT_CUT, cmd::ID_EDIT_COPY, cmd::ID_EDIT_PASTE, cmd::ID_FILE_MRU_FILE1,
-                   cmd::ID_FILE_SAVE_AS})
+    // Without an archive there is nothing to edit or save, and the empty
+    // recent list is a greyed place.
+    for (int id : {cmd::ID_EDIT_UNDO, cmd::ID_EDIT_REDO, cmd::ID_EDIT_DELETE, cmd::ID_EDIT_RENAME,
+                   cmd::ID_EDIT_NEW_FOLDER, cmd::ID_EDIT_ADD_FILES, cmd::ID_EDIT_ADD_FOLDER, cmd::ID_EDIT_REPLACE,
+                   cmd::ID_FILE_MRU_FILE1, cmd::ID_FILE_SAVE_AS})
         EXPECT_FALSE(frame()->GetMenuAction(id)->isEnabled()) << id;
     for (int id : {cmd::ID_FILE_OPEN, cmd::ID_FILE_EXTRACT, cmd::ID_APP_EXIT, cmd::ID_VIEW_TOOLBAR,
                    cmd::ID_VIEW_STATUS_BAR, cmd::ID_OPTIONS, cmd::ID_APP_ABOUT})
         EXPECT_TRUE(frame()->GetMenuAction(id)->isEnabled()) << id;
 
-    // Seventeen keys: the thirteen of the accelerator table, Ctrl+E for Extract, F3 for the preview,
-    // Ctrl+Q for Exit and Ctrl+Shift+S for Save As.
-    EXPECT_EQ(frame()->GetAccelerators().size(), 17u);
+    // Twenty-one keys: the thirteen of the accelerator table, Ctrl+E for Extract, F3 for the preview,
+    // Ctrl+Q for Exit, Ctrl+Shift+S for Save As, and the edit commands' Ctrl+Y, Ctrl+Shift+Z, Del and F2.
+    EXPECT_EQ(frame()->GetAccelerators().size(), 21u);
 }
 
 TEST_F(MainFrameTest, ExtractGoesToTheActivePane)
