@@ -68,6 +68,8 @@ int CDirView::OnCreate()
 void CDirView::SetArchive(CArchiveFile* archive)
 {
     m_pArchive = archive;
+    m_shownChanges = nullptr;  // gone with the previous archive, and its nodes
+    m_selectedPath.clear();
 }
 
 void CDirView::RefillTree()
@@ -118,7 +120,7 @@ void CDirView::OnSelChanged()
     m_selectedPath = GetFolderPath(m_selectedItem);
     if (m_restoring)
         return;
-    if (const ChangeNode* node = m_model->GetItemNode(m_selectedItem)) {
+    if (const ChangeNode* node = NodesAlive() ? m_model->GetItemNode(m_selectedItem) : nullptr) {
         emit NodeChosen(node);
         return;
     }

@@ -91,6 +91,10 @@ void CFilesView::SetArchive(CArchiveFile* archive)
 void CFilesView::ArchiveReplaced(CArchiveFile* archive)
 {
     SetArchive(archive);
+    // The change set went with the previous archive, and its nodes.
+    m_shownNode = nullptr;
+    m_shownChanges = nullptr;
+    m_shownPath.clear();
     DeleteAllItems();
 }
 
