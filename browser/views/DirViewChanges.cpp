@@ -125,7 +125,7 @@ void CDirView::RestorePlace(Place place)
     // folder gone gives its nearest live folder above it.
     const ChangeNode* target = place.selectedNode;
     if (changes && !target && !place.selectedPath.empty())
-        target = changes->Find(place.selectedPath);
+        target = change_marks::FindArchiveItem(*changes, place.selectedPath);
     while (target && !change_marks::IsShown(*target))
         target = target->parent;
     QModelIndex selected;

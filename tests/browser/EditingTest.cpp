@@ -193,6 +193,19 @@ TEST_F(EditingTest, RenameInPlaceTakesTheNameOrSaysWhyNot)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(EditingTest, TheFolderShownRenamedFirstStaysShown)
+{
+    // The tree and the list find their folder under its new name, though
+    // their place was the archive's path.
+    OpenVault();
+    ClickVaultInTree();
+    Press(QKeySequence(Qt::Key_F2));
+    TypeName("STORE");
+    EXPECT_EQ(Selected(), "\\STORE");
+    EXPECT_EQ(filesView()->GetShownFolderPath(), "\\STORE");
+    EXPECT_EQ(ListNames(), (QStringList{"MAPS", "readme.txt"}));
+}
+
 TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
 {
     OpenVault();
