@@ -30,8 +30,8 @@ CDirView::~CDirView() = default;
 
 int CDirView::OnCreate()
 {
-    // Expand buttons and connecting lines, but none at the top level; no
-    // label editing; one item selected at a time.
+    // Expand buttons and connecting lines, but none at the top level; labels
+    // edited only when asked (Rename), not by clicks; one item selected at a time.
     auto* style = new BranchLinesStyle;
     style->setParent(this);
     setStyle(style);

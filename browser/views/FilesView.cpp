@@ -39,9 +39,10 @@ int CFilesView::OnCreate()
 
     m_smallImages.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
 
-    // A flat report: no expanders, several rows selectable, no editing; the
-    // selection stays visible when the focus leaves. Sorting is the header's
-    // own three-step cycle, not the view's.
+    // A flat report: no expanders, several rows selectable, names edited
+    // only when asked (Rename), not by clicks; the selection stays visible
+    // when the focus leaves. Sorting is the header's own three-step cycle,
+    // not the view's.
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
