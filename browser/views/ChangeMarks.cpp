@@ -1,5 +1,7 @@
 #include "ChangeMarks.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "ChangeSet.h"
@@ -41,6 +43,41 @@ bool IsShown(const ChangeNode& node)
             return false;
     }
     return true;
+}
+
+const ChangeNode* FindArchiveItem(const ChangeSet& changes, const std::string& archivePath)
+{
+    const ChangeNode* at = &changes.Top();
+    std::string component;
+    std::string name;
+    std::size_t start = 0;
+    while (at && start <= archivePath.size()) {
+        const std::size_t end = std::min(archivePath.find_first_of("\\/", start), archivePath.size());
+        component = archivePath.substr(start, end - start);
+        start = end + 1;
+        if (component.empty())
+            continue;
+        if (!Utf8ToCp1252(component, name))
+            return changes.Find(archivePath);
+        // The first of that name in listing order; of the top-level folders
+        // the last, which is the root.
+        const ChangeNode* next = nullptr;
+        const auto& folders = at->folders;
+        auto matches = [&](const ChangeNode* node) {
+            return node->live && node->fromArchive && node->archiveParent == at && node->archiveName == name;
+        };
+        if (!at->parent) {
+            for (auto it = folders.rbegin(); it != folders.rend() && !next; ++it)
+                next = matches(*it) ? *it : nullptr;
+        } else {
+            for (auto it = folders.begin(); it != folders.end() && !next; ++it)
+                next = matches(*it) ? *it : nullptr;
+        }
+        if (!next)
+            return changes.Find(archivePath);
+        at = next;
+    }
+    return at;
 }
 
 Mark MarkOf(const ChangeNode& node)

@@ -9,6 +9,7 @@
 
 #include "RowMark.h"
 
+class ChangeSet;
 struct ChangeNode;
 
 namespace change_marks {
@@ -18,6 +19,11 @@ namespace change_marks {
 std::string PathOf(const ChangeNode& node);
 // The item and every folder above it are live: the new archive holds it.
 bool IsShown(const ChangeNode& node);
+// The item the archive held at `archivePath` (UTF-8, "\DATA\MAPS", names as
+// the archive has them), where it is now: renamed too, though not moved; else
+// the item at that path in the changes (ChangeSet::Find). For the views' first
+// fill after a change, whose place was the archive's.
+const ChangeNode* FindArchiveItem(const ChangeSet& changes, const std::string& archivePath);
 
 struct Mark {
     RowMark mark = RowMark::None;

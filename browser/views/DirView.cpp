@@ -31,8 +31,8 @@ CDirView::~CDirView() = default;
 
 int CDirView::OnCreate()
 {
-    // Expand buttons and connecting lines, but none at the top level; no
-    // label editing; one item selected at a time.
+    // Expand buttons and connecting lines, but none at the top level; labels
+    // edited only when asked (Rename), not by clicks; one item selected at a time.
     auto* style = new BranchLinesStyle;
     style->setParent(this);
     setStyle(style);
@@ -69,6 +69,8 @@ int CDirView::OnCreate()
 void CDirView::SetArchive(CArchiveFile* archive)
 {
     m_pArchive = archive;
+    m_shownChanges = nullptr;  // gone with the previous archive, and its nodes
+    m_selectedPath.clear();
 }
 
 void CDirView::RefillTree()
@@ -121,7 +123,7 @@ void CDirView::OnSelChanged()
     m_selectedPath = GetFolderPath(m_selectedItem);
     if (m_restoring)
         return;
-    if (const ChangeNode* node = m_model->GetItemNode(m_selectedItem)) {
+    if (const ChangeNode* node = NodesAlive() ? m_model->GetItemNode(m_selectedItem) : nullptr) {
         emit NodeChosen(node);
         return;
     }

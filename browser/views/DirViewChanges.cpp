@@ -80,12 +80,13 @@ void CDirView::AddNodeItems(const ChangeNode& folder, const QModelIndex& parentI
 CDirView::Place CDirView::SavePlace() const
 {
     Place place;
+    const bool alive = NodesAlive();
     const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parentItem) {
         for (int row = 0; row < m_model->rowCount(parentItem); ++row) {
             const QModelIndex item = m_model->index(row, 0, parentItem);
             if (!isExpanded(item))
                 continue;
-            if (const ChangeNode* node = m_model->GetItemNode(item))
+            if (const ChangeNode* node = alive ? m_model->GetItemNode(item) : nullptr)
                 place.expandedNodes.push_back(node);
             else
                 place.expandedPaths.push_back(GetFolderPath(item));
@@ -94,7 +95,7 @@ CDirView::Place CDirView::SavePlace() const
     };
     walk(QModelIndex());
     const QModelIndex selected = GetSelectedItem();
-    place.selectedNode = m_model->GetItemNode(selected);
+    place.selectedNode = alive ? m_model->GetItemNode(selected) : nullptr;
     place.selectedPath = GetFolderPath(selected);
     return place;
 }
@@ -124,7 +125,7 @@ void CDirView::RestorePlace(Place place)
     // folder gone gives its nearest live folder above it.
     const ChangeNode* target = place.selectedNode;
     if (changes && !target && !place.selectedPath.empty())
-        target = changes->Find(place.selectedPath);
+        target = change_marks::FindArchiveItem(*changes, place.selectedPath);
     while (target && !change_marks::IsShown(*target))
         target = target->parent;
     QModelIndex selected;

@@ -40,9 +40,10 @@ int CFilesView::OnCreate()
 
     m_smallImages.AddMasked(Pictures::LoadBitmap(Pictures::kSmallListImages), Pictures::ListMaskColour());
 
-    // A flat report: no expanders, several rows selectable, no editing; the
-    // selection stays visible when the focus leaves. Sorting is the header's
-    // own three-step cycle, not the view's.
+    // A flat report: no expanders, several rows selectable, names edited
+    // only when asked (Rename), not by clicks; the selection stays visible
+    // when the focus leaves. Sorting is the header's own three-step cycle,
+    // not the view's.
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -92,6 +93,10 @@ void CFilesView::SetArchive(CArchiveFile* archive)
 void CFilesView::ArchiveReplaced(CArchiveFile* archive)
 {
     SetArchive(archive);
+    // The change set went with the previous archive, and its nodes.
+    m_shownNode = nullptr;
+    m_shownChanges = nullptr;
+    m_shownPath.clear();
     DeleteAllItems();
 }
 

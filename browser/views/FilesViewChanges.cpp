@@ -74,7 +74,7 @@ void CFilesView::ChangesMade()
     // rows carried no nodes); gone, the nearest live folder above it.
     const ChangeNode* target = alive ? m_shownNode : nullptr;
     if (!alive && !m_shownPath.empty())
-        target = changes->Find(m_shownPath);
+        target = change_marks::FindArchiveItem(*changes, m_shownPath);
     const ChangeNode* shown = target;
     while (shown && !change_marks::IsShown(*shown))
         shown = shown->parent;

@@ -129,10 +129,25 @@ TEST_F(EditingTest, DeleteUndoAndRedoGoThroughTheWindowsStack)
     EXPECT_EQ(ListNames(), (QStringList{"VAULT", "TOP.TXT"}));
     EXPECT_EQ(dirView()->GetTreeModel()->rowCount(dirView()->GetTreeModel()->index(0, 0)), 1);
 
-    // Discarding them all, or another archive, empties the stack.
+    // Discarding them all, or another archive, empties the stack; the
+    // archive's tree comes back with the folder still selected.
     doc()->DiscardChanges();
     EXPECT_FALSE(frame()->GetEditor()->Stack().canRedo());
     EXPECT_EQ(ChangeCount(), "");
+    EXPECT_EQ(Selected(), "\\");
+    EXPECT_EQ(dirView()->GetTreeModel()->GetItemNode(dirView()->GetSelectedItem()), nullptr);
+    ClickVaultInTree();
+    frame()->OnCmdMsg(cmd::ID_EDIT_DELETE);
+    EXPECT_EQ(ChangeCount(), "1 change");
+    ASSERT_TRUE(doc()->OnOpenDocument(otherPath));
+    EXPECT_FALSE(frame()->GetEditor()->Stack().canUndo());
+    EXPECT_EQ(ChangeCount(), "");
+    ClickVaultInTree();  // OTHER, the new archive's root
+    filesView()->setFocus();
+    SelectListRow("b.txt");
+    Press(QKeySequence(Qt::Key_Delete));
+    EXPECT_TRUE(ListNames().isEmpty());
+    EXPECT_EQ(MenuText(cmd::ID_EDIT_UNDO), "&Undo Delete b.txt\tCtrl+Z");
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -176,6 +191,19 @@ TEST_F(EditingTest, RenameInPlaceTakesTheNameOrSaysWhyNot)
     EXPECT_EQ(dirView()->GetSelectedItem().data(Qt::ToolTipRole).toString(), "STORE\nRenamed from VAULT");
     EXPECT_EQ(ListNames(), (QStringList{"MAPS", "notes.txt"}));
     EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(EditingTest, TheFolderShownRenamedFirstStaysShown)
+{
+    // The tree and the list find their folder under its new name, though
+    // their place was the archive's path.
+    OpenVault();
+    ClickVaultInTree();
+    Press(QKeySequence(Qt::Key_F2));
+    TypeName("STORE");
+    EXPECT_EQ(Selected(), "\\STORE");
+    EXPECT_EQ(filesView()->GetShownFolderPath(), "\\STORE");
+    EXPECT_EQ(ListNames(), (QStringList{"MAPS", "readme.txt"}));
 }
 
 TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
@@ -239,6 +267,35 @@ TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
     frame()->OnCmdMsg(cmd::ID_EDIT_ADD_FILES);
     EXPECT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(ChangeCount(), "4 changes");
+}
+
+TEST_F(EditingTest, ARefusedChangeOfManyChangesNothing)
+{
+    OpenVault();
+    SelectListRow("readme.txt");
+    frame()->OnCmdMsg(cmd::ID_EDIT_DELETE);
+    frame()->OnCmdMsg(cmd::ID_EDIT_UNDO);
+    ASSERT_TRUE(frame()->GetEditor()->Stack().canRedo());
+
+    // The second fails after the first was made: the first is taken back,
+    // and the step undone before is gone, from the stack as from the document.
+    std::vector<ArchiveChange> deletes(2);
+    deletes[0].path = "\\VAULT\\MAPS";
+    deletes[1].path = "\\VAULT\\gone.txt";
+    EXPECT_FALSE(frame()->GetEditor()->MakeAll(deletes, "Delete 2 items"));
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Not in the archive: \\VAULT\\gone.txt"});
+    EXPECT_EQ(ListNames(), (QStringList{"MAPS", "readme.txt"}));
+    EXPECT_FALSE(doc()->HasChanges());
+    EXPECT_FALSE(frame()->GetEditor()->Stack().canRedo());
+    EXPECT_FALSE(frame()->GetEditor()->Stack().canUndo());
+
+    // The stack and the document go on in step.
+    SelectListRow("MAPS");
+    Press(QKeySequence(Qt::Key_Delete));
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(ListNames(), (QStringList{"readme.txt"}));
+    EXPECT_EQ(ChangeCount(), "1 change");
 }
 
 }  // namespace
