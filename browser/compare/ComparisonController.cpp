@@ -61,6 +61,10 @@ bool ComparisonController::CompareWith(const std::string& path)
         AfxMessageBox(error, MessageIcon::Exclamation);
         return false;
     }
+    // Changes all undone leave the panes showing the change set's tree,
+    // which the comparison does not mark: only their redo steps go.
+    if (m_document.GetChanges() && !m_document.HasChanges())
+        m_document.DiscardChanges();
     Stop(false);
     m_comparison = std::move(comparison);
     m_tree.SetOverlay(m_comparison.get());

@@ -35,6 +35,15 @@ private:
     bool m_made = false;
 };
 
+// Said when a change comes while the change set is being saved: a drop, a
+// file put back, a name edited in place.
+bool RefusedWhileSaving(bool locked)
+{
+    if (locked)
+        AfxMessageBox("The changes are being saved: wait until the save has ended.", MessageIcon::Exclamation);
+    return locked;
+}
+
 }  // namespace
 
 ArchiveEditor::ArchiveEditor(CVaultpryDoc& document, QObject* parent)
@@ -49,6 +58,8 @@ ArchiveEditor::~ArchiveEditor()
 
 bool ArchiveEditor::Make(const ArchiveChange& change, const QString& undoText)
 {
+    if (RefusedWhileSaving(m_locked))
+        return false;
     std::string error;
     if (!m_document.ApplyChange(change, error)) {
         AfxMessageBox(error, MessageIcon::Exclamation);
@@ -60,6 +71,8 @@ bool ArchiveEditor::Make(const ArchiveChange& change, const QString& undoText)
 
 bool ArchiveEditor::MakeAll(const std::vector<ArchiveChange>& changes, const QString& undoText)
 {
+    if (RefusedWhileSaving(m_locked))
+        return false;
     std::string error;
     std::size_t made = 0;
     for (; made < changes.size(); ++made) {

@@ -50,6 +50,12 @@ public:
     QUndoStack& Stack() { return m_stack; }
     CVaultpryDoc& GetDocument() const { return m_document; }
 
+    // While the changes are being saved (on another thread, which reads the
+    // change set), Make and MakeAll refuse with "The changes are being
+    // saved: wait until the save has ended." and change nothing.
+    void SetLocked(bool locked) { m_locked = locked; }
+    bool IsLocked() const { return m_locked; }
+
     void ArchiveReplaced(CArchiveFile* archive) override;
     void ArchiveShown() override;
     void ChangesMade() override;
@@ -66,4 +72,5 @@ private:
     CVaultpryDoc& m_document;
     QUndoStack m_stack;
     ArchiveSubscription m_subscription;
+    bool m_locked = false;
 };

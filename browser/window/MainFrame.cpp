@@ -870,6 +870,8 @@ void CMainFrame::CreateSaving()
     connect(m_saver, &ArchiveSaver::Saved, this, &CMainFrame::ShowExtractionNote);
     connect(m_saver, &ArchiveSaver::CanSaveAsChanged, this, &CMainFrame::UpdateCommandUI);
     connect(&m_saver->GetRunner(), &ArchiveSaveRunner::RunningChanged, this, [this](bool running) {
+        // The saving thread reads the change set: nothing may change it meanwhile.
+        m_editor->SetLocked(running);
         if (!running && m_closeAfterSave) {
             m_closeAfterSave = false;
             close();

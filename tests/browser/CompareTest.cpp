@@ -245,8 +245,13 @@ TEST_F(CompareTest, AChangeOrANewArchiveEndsTheComparison)
     EXPECT_FALSE(TreeItem({"VAULT", "OLDDIR"}).isValid());
     // With changes, there is nothing to compare until they are saved or dropped.
     EXPECT_FALSE(frame()->OnCmdMsg(cmd::ID_FILE_COMPARE, true));
-    doc()->DiscardChanges();
+    // Undone, the change leaves the change set's tree shown: comparing drops it.
+    doc()->UndoChange();
     EXPECT_TRUE(frame()->OnCmdMsg(cmd::ID_FILE_COMPARE, true));
+    ASSERT_TRUE(Compare(oldPath));
+    EXPECT_EQ(doc()->GetChanges(), nullptr);
+    EXPECT_TRUE(TreeItem({"VAULT", "OLDDIR"}).isValid());
+    comparison().End();
 
     ASSERT_TRUE(Compare(oldPath));
     openAnswer = Native(otherPath);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "ArchiveEditor.h"
 #include "ArchiveRewriter.h"
 #include "ArchiveSaveRunner.h"
 #include "ArchiveSaver.h"
@@ -207,6 +208,17 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
     // Another archive waits too, whichever way it comes, and asks nothing.
     EXPECT_EQ(app->OpenDocumentFile(otherPath), nullptr);
     EXPECT_EQ(doc()->GetPathName(), demoPath);
+    // A change from outside the menus (a drop, a file put back, a name
+    // edited in place) is refused: the saving thread reads the change set.
+    const std::size_t changes = doc()->GetChanges()->Count();
+    ArchiveChange folder;
+    folder.kind = ArchiveChange::Kind::NewFolder;
+    folder.path = "\\VAULT\\WAITING";
+    EXPECT_FALSE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder")));
+    EXPECT_EQ(doc()->GetChanges()->Count(), changes);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0], "The changes are being saved: wait until the save has ended.");
+    messages.clear();
 
     // Closing waits for the save; saved, the window closes without a question.
     EXPECT_FALSE(frame()->close());
