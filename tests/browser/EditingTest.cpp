@@ -206,6 +206,32 @@ TEST_F(EditingTest, TheFolderShownRenamedFirstStaysShown)
     EXPECT_EQ(ListNames(), (QStringList{"MAPS", "readme.txt"}));
 }
 
+TEST_F(EditingTest, TheFirstChangeKeepsTheTreesFoldersOpen)
+{
+    // The folders open in the archive's tree stay open in the changes' tree,
+    // one renamed by that first change too.
+    OpenVault();
+    const auto vaultItem = [this] {
+        return dirView()->GetTreeModel()->index(0, 0, dirView()->GetTreeModel()->index(0, 0));
+    };
+    for (const bool renameVault : {false, true}) {
+        doc()->DiscardChanges();
+        ClickVaultInTree();
+        dirView()->expand(vaultItem());
+        if (renameVault) {
+            Press(QKeySequence(Qt::Key_F2));
+            TypeName("STORE");
+        } else {
+            filesView()->setFocus();
+            SelectListRow("readme.txt");
+            Press(QKeySequence(Qt::Key_Delete));
+        }
+        ASSERT_EQ(ChangeCount(), "1 change");
+        EXPECT_TRUE(dirView()->isExpanded(vaultItem())) << renameVault;
+        EXPECT_EQ(dirView()->GetFolderPath(vaultItem()), renameVault ? "\\STORE" : "\\VAULT");
+    }
+}
+
 TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
 {
     OpenVault();
