@@ -8,6 +8,8 @@
 #include "ArchiveEditor.h"
 #include "EditCommands.h"
 #include "FileListModel.h"
+#include "FindAnywhereView.h"
+#include "FindResultsModel.h"
 #include "MainStatusBar.h"
 #include "MainWindowFixture.h"
 #include "SourcePrompt.h"
@@ -293,6 +295,53 @@ TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
     frame()->OnCmdMsg(cmd::ID_EDIT_ADD_FILES);
     EXPECT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(ChangeCount(), "4 changes");
+}
+
+TEST_F(EditingTest, AllFoldersFindsOnlyTheFilesTheChangesKeep)
+{
+    // All folders searches the archive as read: a file the changes delete,
+    // replace, rename or move away is not found, and is again once undone.
+    OpenVault();
+    const std::string replacement = dir / "new.map";
+    WriteFileBytes(replacement, "NEW");
+    FindAnywhereView* find = frame()->GetFindAnywhereView();
+    const auto found = [find] {
+        QStringList names;
+        const FindResultsModel* results = find->GetResultsModel();
+        for (int row = 0; row < results->rowCount(); ++row)
+            names.append(results->index(row, FindResultsModel::NameColumn).data().toString());
+        names.sort();
+        return names;
+    };
+    find->Search(".");
+    ASSERT_EQ(found(), (QStringList{"TOP.TXT", "a.map", "readme.txt"}));
+
+    const auto change = [](ArchiveChange::Kind kind, std::string path, std::string to = {},
+                           std::vector<std::string> sources = {}) {
+        ArchiveChange made;
+        made.kind = kind;
+        made.path = std::move(path);
+        made.to = std::move(to);
+        made.sources = std::move(sources);
+        return made;
+    };
+    const struct {
+        ArchiveChange change;
+        QStringList left;
+    } cases[] = {
+        {change(ArchiveChange::Kind::Delete, "\\VAULT\\readme.txt"), {"TOP.TXT", "a.map"}},
+        {change(ArchiveChange::Kind::Rename, "\\VAULT\\readme.txt", "\\VAULT\\notes.txt"), {"TOP.TXT", "a.map"}},
+        {change(ArchiveChange::Kind::Rename, "\\VAULT\\MAPS", "\\VAULT\\LEVELS"), {"TOP.TXT", "readme.txt"}},
+        {change(ArchiveChange::Kind::Replace, "\\VAULT\\MAPS\\a.map", {}, {replacement}), {"TOP.TXT", "readme.txt"}},
+        {change(ArchiveChange::Kind::Add, "\\VAULT", {}, {replacement}), {"TOP.TXT", "a.map", "readme.txt"}},
+    };
+    for (const auto& one : cases) {
+        ASSERT_TRUE(frame()->GetEditor()->Make(one.change, "step")) << one.change.path;
+        EXPECT_EQ(found(), one.left) << one.change.path;
+        frame()->OnCmdMsg(cmd::ID_EDIT_UNDO);
+        EXPECT_EQ(found(), (QStringList{"TOP.TXT", "a.map", "readme.txt"})) << one.change.path;
+    }
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(EditingTest, ARefusedChangeOfManyChangesNothing)
