@@ -273,6 +273,13 @@ TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
     EXPECT_EQ(ChangeCount(), "4 changes");
     EXPECT_EQ(askedKinds, (std::vector<SourceKind>{SourceKind::Files, SourceKind::Replacement}));
 
+    // Enter cannot open a file whose bytes come from disk, and says so.
+    messages.clear();
+    filesView()->OpenCurrentRow();
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Cannot open a.map while the archive has changes: only "
+                                                            "files whose data are still the archive's can be opened."});
+    messages.clear();
+
     // Extract takes files whose data are the archive's only.
     extractAnswer = Native((dir / "out"));
     frame()->OnCmdMsg(cmd::ID_FILE_EXTRACT);
