@@ -526,8 +526,12 @@ void CMainFrame::SaveLayout() const
     const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
     WriteProfileInt(kWindowSection, kWidthEntry, normal.width());
     WriteProfileInt(kWindowSection, kHeightEntry, normal.height());
-    WriteProfileInt(kWindowSection, kLeftEntry, normal.left());
-    WriteProfileInt(kWindowSection, kTopEntry, normal.top());
+    // The window is placed back by its frame (move), while geometry() is
+    // inside the frame: saved as it is, the window would start lower by its
+    // title bar each time.
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    WriteProfileInt(kWindowSection, kLeftEntry, normal.left() - frameOffset.x());
+    WriteProfileInt(kWindowSection, kTopEntry, normal.top() - frameOffset.y());
     WriteProfileInt(kWindowSection, kMaximizedEntry, isMaximized() ? 1 : 0);
     WriteProfileInt(kWindowSection, kTreeWidthEntry, m_splitter->sizes().value(0));
     for (int column = 0; column < FileListModel::ColumnCount; ++column)
