@@ -3,15 +3,18 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QUndoStack>
 
 #include "ArchiveEditor.h"
 #include "EditCommands.h"
+#include "ElidedLabel.h"
 #include "FileListModel.h"
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
 #include "MainStatusBar.h"
 #include "MainWindowFixture.h"
+#include "PreviewPane.h"
 #include "SourcePrompt.h"
 
 namespace {
@@ -348,6 +351,36 @@ TEST_F(EditingTest, AllFoldersFindsOnlyTheFilesTheChangesKeep)
         frame()->OnCmdMsg(cmd::ID_EDIT_UNDO);
         EXPECT_EQ(found(), (QStringList{"TOP.TXT", "a.map", "readme.txt"})) << one.change.path;
     }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(EditingTest, ThePreviewShowsTheBytesAFileIsReplacedBy)
+{
+    // A file replaced has its bytes on disk: the preview shows those, and
+    // the archive's again once undone; gone from disk, it says why.
+    OpenVault();
+    const std::string replacement = dir / "new.txt";
+    WriteFileBytes(replacement, "replaced");
+    PreviewPane* preview = frame()->GetPreview();
+    frame()->SetPreviewShown(true);
+    SelectListRow("readme.txt");
+    const auto shows = [preview](const QString& text) {
+        return WaitUntil([preview, text] {
+            return preview->GetPage() == PreviewPane::Page::Text && preview->GetTextView()->toPlainText() == text;
+        });
+    };
+    ASSERT_TRUE(shows("hello"));
+
+    sourcesAnswer = {Native(replacement)};
+    frame()->OnCmdMsg(cmd::ID_EDIT_REPLACE);
+    EXPECT_TRUE(shows("replaced"));
+    EXPECT_EQ(preview->GetEntryLine()->GetFullText(), "8 bytes, from " + Native(replacement));
+    frame()->OnCmdMsg(cmd::ID_EDIT_UNDO);
+    EXPECT_TRUE(shows("hello"));
+
+    std::filesystem::remove(replacement);
+    frame()->OnCmdMsg(cmd::ID_EDIT_REDO);
+    EXPECT_EQ(preview->GetPage(), PreviewPane::Page::Problem);
     EXPECT_TRUE(messages.messages().empty());
 }
 
