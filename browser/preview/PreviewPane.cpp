@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "ArchiveFile.h"
+#include "ArchiveSource.h"
 #include "ArchiveText.h"
 #include "ElidedLabel.h"
 #include "SizeText.h"
@@ -80,13 +81,40 @@ QString PreviewPane::EntryLine(const CArchiveEntry& entry)
              QString::fromStdString(GroupedNumber(entry.GetOffset())), path);
 }
 
-void PreviewPane::ShowEntry(const CArchiveEntry* entry)
+void PreviewPane::Clear()
 {
     ++m_generation;  // whatever is loading now arrives too late
     m_settle->stop();
     m_hasPending = false;
     m_loading = false;
     m_sound->Clear();
+}
+
+void PreviewPane::ShowDiskFile(const std::string& name, const std::string& utf8Path)
+{
+    Clear();
+    const QString path = QString::fromStdString(utf8Path);
+    const ArchiveSource::Opened opened = ArchiveSource::Open(utf8Path);
+    const std::int64_t size = opened.source ? opened.source->Size() : 0;
+    if (!opened.source || size < 0 || size > INT32_MAX) {
+        m_entryLine->SetFullText(path);
+        m_image = QImage();
+        ShowProblem(QStringLiteral("Could not read %1: %2")
+                        .arg(path, QString::fromStdString(opened.source ? "File too large" : opened.error)));
+        return;
+    }
+    const QString line = QStringLiteral("%1 bytes, from %2")
+                             .arg(QString::fromStdString(GroupedNumber(static_cast<std::uint64_t>(size))), path);
+    m_entryLine->SetFullTextKeepingStart(line, static_cast<int>(line.size() - path.size()));
+    m_pending = PreviewRequest{opened.source, name, 0, static_cast<std::uint32_t>(size)};
+    m_hasPending = true;
+    m_loading = true;
+    m_settle->start(settleDelay);
+}
+
+void PreviewPane::ShowEntry(const CArchiveEntry* entry)
+{
+    Clear();
     if (!entry) {
         m_entryLine->SetFullText(QString());
         m_image = QImage();

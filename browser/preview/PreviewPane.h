@@ -47,6 +47,11 @@ public:
     void ArchiveReplaced(CArchiveFile* archive) override { SetArchive(archive); }
     // The file to preview; null shows nothing.
     void ShowEntry(const CArchiveEntry* entry);
+    // A file whose bytes are on disk (one the archive's changes add or
+    // replace): `name` (Windows-1252) says its kind, as an entry's does, and
+    // the line below names the file ("25 bytes, from /home/me/rules.ini").
+    // A file that cannot be opened shows the problem with its reason.
+    void ShowDiskFile(const std::string& name, const std::string& utf8Path);
 
     // "12,345 bytes, offset 4,096, \DATA\MAPS\forest.ini"
     static QString EntryLine(const CArchiveEntry& entry);
@@ -72,6 +77,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Drops what is shown or loading, for the next file.
+    void Clear();
     void StartLoad();
     void ShowContent(const PreviewContent& content);
     void ShowProblem(const QString& text);

@@ -9,8 +9,10 @@
 
 #include "ArchiveFile.h"
 #include "ArchiveText.h"
+#include "ChangeSet.h"
 #include "FindResultsModel.h"
 #include "Pictures.h"
+#include "VaultpryDoc.h"
 #include "framework/ImageList.h"
 
 FindAnywhereView::FindAnywhereView(QWidget* parent) : QTableView(parent)
@@ -58,6 +60,8 @@ void FindAnywhereView::SetArchive(const CArchiveFile* archive)
     m_archive = archive;
     m_indexed = false;
     m_search = NameSearch();
+    m_keptKnown = false;
+    m_keptEntries.clear();
     m_model->SetArchive(archive);
 }
 
@@ -86,7 +90,7 @@ void FindAnywhereView::Search(const QString& text)
         return;
     }
     Prepare();
-    m_model->SetResults(m_search.Find(name));
+    m_model->SetResults(KeptOnly(m_search.Find(name)));
     emit CurrentEntryChanged(nullptr);  // a reset moves the current row silently
     if (m_model->rowCount() > 0)
         selectionModel()->setCurrentIndex(m_model->index(0, 0),
@@ -136,12 +140,59 @@ void FindAnywhereView::StopContentSearch()
 void FindAnywhereView::AddFound(const std::vector<std::uint32_t>& positions)
 {
     const bool first = m_model->rowCount() == 0;
-    m_model->AppendResults(positions);
+    m_model->AppendResults(KeptOnly(positions));
     // The first find becomes current, as the first name found does; later
     // ones leave the user's place alone.
     if (first && m_model->rowCount() > 0 && !currentIndex().isValid())
         selectionModel()->setCurrentIndex(m_model->index(0, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FindAnywhereView::ChangesMade()
+{
+    m_keptKnown = false;
+    if (!m_lastSearch.isEmpty())
+        Search(m_lastSearch);
+}
+
+namespace {
+
+// The files under `folder` that hold the archive's bytes at the path they
+// had there; a folder renamed or moved moves everything below it, so it is
+// not entered.
+void CollectKept(const ChangeNode& folder, std::unordered_set<const CArchiveEntry*>& kept)
+{
+    for (const ChangeNode* file : folder.files) {
+        if (file->live && !file->changed && file->data.entry)
+            kept.insert(file->data.entry);
+    }
+    // Folders nest at most ten deep, which bounds the recursion.
+    for (const ChangeNode* sub : folder.folders) {
+        if (sub->live && !sub->changed)
+            CollectKept(*sub, kept);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> FindAnywhereView::KeptOnly(std::vector<std::uint32_t> positions)
+{
+    CVaultpryDoc* document = m_subscription.GetDocument();
+    const ChangeSet* changes = document ? document->GetChanges() : nullptr;
+    if (!changes || !m_archive || &changes->Archive() != m_archive)
+        return positions;
+    if (!m_keptKnown) {
+        m_keptEntries.clear();
+        CollectKept(changes->Top(), m_keptEntries);
+        m_keptKnown = true;
+    }
+    const auto& entries = m_archive->GetEntries();
+    positions.erase(std::remove_if(positions.begin(), positions.end(),
+                                   [&](std::uint32_t position) {
+                                       return position >= entries.size() || !m_keptEntries.count(&entries[position]);
+                                   }),
+                    positions.end());
+    return positions;
 }
 
 void FindAnywhereView::Prepare()

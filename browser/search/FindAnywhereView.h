@@ -11,6 +11,11 @@
 // It hears of each archive from the document (SubscribeTo; or SetArchive)
 // and searches a new one for the last text again.
 //
+// While the document has changes, it searches the archive as read but lists
+// only the files the changes keep as they are, at the same path: a file
+// deleted, replaced, renamed or moved (or in a folder renamed or moved) is
+// not found, nor is a file added. Each change searches the last text again.
+//
 // Searching names (Search) runs on the user-interface thread: one pass over
 // the folded names (NameSearch), well under 100 ms for a million files. A
 // table view, not a tree: it lays out no row it does not paint, so a reset
@@ -24,6 +29,7 @@
 // text, a new archive, switching it off or destroying the view stop it and
 // wait for its thread, so the archive it reads outlives it.
 #include <chrono>
+#include <unordered_set>
 #include <vector>
 
 #include <QTableView>
@@ -51,6 +57,7 @@ public:
     // outlive the view.
     void SubscribeTo(CVaultpryDoc* document) { m_subscription = ArchiveSubscription(document, this); }
     void ArchiveReplaced(CArchiveFile* archive) override { SetArchive(archive); }
+    void ChangesMade() override;
     // A new archive is searched for the last text searched, if any.
     void ArchiveShown() override;
     // Folds the archive's names now (about 0.1 s for a million), so that
@@ -117,11 +124,18 @@ private:
     void StartContentSearch();
     void StopContentSearch();
     void AddFound(const std::vector<std::uint32_t>& positions);
+    // `positions` less the files the document's changes do not keep as
+    // they are (all of them without changes).
+    std::vector<std::uint32_t> KeptOnly(std::vector<std::uint32_t> positions);
 
     const CArchiveFile* m_archive = nullptr;
     QString m_lastSearch;  // empty before the first search
     ArchiveSubscription m_subscription;
     bool m_indexed = false;
+    // The archive's files the changes keep as they are, found again after
+    // each change when a search needs them.
+    std::unordered_set<const CArchiveEntry*> m_keptEntries;
+    bool m_keptKnown = false;
     NameSearch m_search;
     FindResultsModel* m_model = nullptr;
     bool m_containingText = false;

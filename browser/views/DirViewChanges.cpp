@@ -103,6 +103,15 @@ CDirView::Place CDirView::SavePlace() const
 void CDirView::RestorePlace(Place place)
 {
     const ChangeSet* changes = m_pDocument ? m_pDocument->GetChanges() : nullptr;
+    // The first fill after a change comes from the archive's tree, whose
+    // expanded folders are paths: the items now carry nodes, so find each
+    // folder's node where it is now, as for the selected one below.
+    if (changes) {
+        for (const std::string& path : place.expandedPaths) {
+            if (const ChangeNode* node = change_marks::FindArchiveItem(*changes, path))
+                place.expandedNodes.push_back(node);
+        }
+    }
     std::sort(place.expandedNodes.begin(), place.expandedNodes.end());
     // Items and their nodes, built once: a step's rebuild costs the folders.
     std::vector<std::pair<const ChangeNode*, QModelIndex>> items;

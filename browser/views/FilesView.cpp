@@ -15,6 +15,7 @@
 #include "Pictures.h"
 #include "VaultpryDoc.h"
 #include "WidestNameMeter.h"
+#include "framework/Message.h"
 
 namespace {
 
@@ -374,6 +375,13 @@ void CFilesView::OpenRow(int row)
     }
     if (const CArchiveEntry* entry = m_model->GetEntry(row))
         emit EntryOpenRequested(entry);
+    else if (NodesAlive())
+        // A file the changes added or replaced has no bytes in the archive
+        // to open; Enter saying nothing would look like a key lost.
+        AfxMessageBox("Cannot open " + m_model->GetItemText(row, FileListModel::NameColumn).toStdString() +
+                          " while the archive has changes: only files whose data are still the archive's can be "
+                          "opened.",
+                      MessageIcon::Exclamation);
 }
 
 void CFilesView::OpenCurrentRow()

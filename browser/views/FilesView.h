@@ -99,7 +99,8 @@ public:
     const CArchiveEntry* GetEntryToOpen() const override;
 
     // Enter on the current row: a folder row is opened in the list; for a
-    // file row the window is asked to open it (EntryOpenRequested).
+    // file row the window is asked to open it (EntryOpenRequested), or, for
+    // a file whose bytes come from disk, a message says it cannot be.
     void OpenCurrentRow();
 
     // The current row's file entry; null for a folder row or none.

@@ -29,6 +29,7 @@
 #include "ArchiveFile.h"
 #include "ArchiveSaver.h"
 #include "ArchiveText.h"
+#include "ChangeSet.h"
 #include "CommandIds.h"
 #include "ComparisonController.h"
 #include "ContentSearchBar.h"
@@ -274,9 +275,9 @@ bool CMainFrame::OnCreateClient()
     connect(m_pFilesView, &CFilesView::DragOutRequested, this,
             [this] { m_viewCommands->DragOut(m_pFilesView, *m_pFilesView); });
     connect(m_findView, &FindAnywhereView::SelectionChanged, this, &CMainFrame::UpdateCounts);
-    connect(m_pFilesView, &CFilesView::CurrentEntryChanged, this, [this](const CArchiveEntry* entry) {
+    connect(m_pFilesView, &CFilesView::CurrentEntryChanged, this, [this] {
         if (IsPreviewShown())
-            m_preview->ShowEntry(entry);
+            ShowListPreview();
     });
     connect(m_pFilesView, &CFilesView::CountsChanged, this, &CMainFrame::UpdateCounts);
     ConnectPanes(m_pDirView, m_pFilesView);
@@ -426,7 +427,7 @@ void CMainFrame::SetAllFolders(bool on)
         m_listStack->setCurrentWidget(m_pFilesView);
         m_pFilesView->SetFilter(text);
         if (IsPreviewShown())
-            m_preview->ShowEntry(m_pFilesView->GetCurrentEntry());
+            ShowListPreview();
     }
     UpdateCounts();
 }
@@ -452,8 +453,24 @@ bool CMainFrame::GoToEntry(const CArchiveEntry* entry)
 void CMainFrame::SetPreviewShown(bool shown)
 {
     m_preview->setVisible(shown);
-    m_preview->ShowEntry(shown ? m_pFilesView->GetCurrentEntry() : nullptr);
+    if (shown)
+        ShowListPreview();
+    else
+        m_preview->ShowEntry(nullptr);
     UpdateCommandUI();
+}
+
+void CMainFrame::ShowListPreview()
+{
+    // A file the changes add or replace has no entry: its bytes are on disk.
+    const CArchiveEntry* entry = m_pFilesView->GetCurrentEntry();
+    const QModelIndex current = m_pFilesView->currentIndex();
+    const ChangeNode* node =
+        entry || !current.isValid() ? nullptr : m_pFilesView->GetListModel()->GetNode(current.row());
+    if (node && !node->isFolder && !node->data.entry && !node->data.source.empty())
+        m_preview->ShowDiskFile(node->name, node->data.source.u8string());
+    else
+        m_preview->ShowEntry(entry);
 }
 
 bool CMainFrame::IsPreviewShown() const
@@ -526,8 +543,12 @@ void CMainFrame::SaveLayout() const
     const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
     WriteProfileInt(kWindowSection, kWidthEntry, normal.width());
     WriteProfileInt(kWindowSection, kHeightEntry, normal.height());
-    WriteProfileInt(kWindowSection, kLeftEntry, normal.left());
-    WriteProfileInt(kWindowSection, kTopEntry, normal.top());
+    // The window is placed back by its frame (move), while geometry() is
+    // inside the frame: saved as it is, the window would start lower by its
+    // title bar each time.
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    WriteProfileInt(kWindowSection, kLeftEntry, normal.left() - frameOffset.x());
+    WriteProfileInt(kWindowSection, kTopEntry, normal.top() - frameOffset.y());
     WriteProfileInt(kWindowSection, kMaximizedEntry, isMaximized() ? 1 : 0);
     WriteProfileInt(kWindowSection, kTreeWidthEntry, m_splitter->sizes().value(0));
     for (int column = 0; column < FileListModel::ColumnCount; ++column)

@@ -209,6 +209,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Previews the list's current file, from the archive or from disk.
+    void ShowListPreview();
     // Saving: the saver, its commands and the guard against losing changes.
     void CreateSaving();
     // Save and Save As, and what waits while a save runs; nothing for the

@@ -3,13 +3,18 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QUndoStack>
 
 #include "ArchiveEditor.h"
 #include "EditCommands.h"
+#include "ElidedLabel.h"
 #include "FileListModel.h"
+#include "FindAnywhereView.h"
+#include "FindResultsModel.h"
 #include "MainStatusBar.h"
 #include "MainWindowFixture.h"
+#include "PreviewPane.h"
 #include "SourcePrompt.h"
 
 namespace {
@@ -206,6 +211,32 @@ TEST_F(EditingTest, TheFolderShownRenamedFirstStaysShown)
     EXPECT_EQ(ListNames(), (QStringList{"MAPS", "readme.txt"}));
 }
 
+TEST_F(EditingTest, TheFirstChangeKeepsTheTreesFoldersOpen)
+{
+    // The folders open in the archive's tree stay open in the changes' tree,
+    // one renamed by that first change too.
+    OpenVault();
+    const auto vaultItem = [this] {
+        return dirView()->GetTreeModel()->index(0, 0, dirView()->GetTreeModel()->index(0, 0));
+    };
+    for (const bool renameVault : {false, true}) {
+        doc()->DiscardChanges();
+        ClickVaultInTree();
+        dirView()->expand(vaultItem());
+        if (renameVault) {
+            Press(QKeySequence(Qt::Key_F2));
+            TypeName("STORE");
+        } else {
+            filesView()->setFocus();
+            SelectListRow("readme.txt");
+            Press(QKeySequence(Qt::Key_Delete));
+        }
+        ASSERT_EQ(ChangeCount(), "1 change");
+        EXPECT_TRUE(dirView()->isExpanded(vaultItem())) << renameVault;
+        EXPECT_EQ(dirView()->GetFolderPath(vaultItem()), renameVault ? "\\STORE" : "\\VAULT");
+    }
+}
+
 TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
 {
     OpenVault();
@@ -245,6 +276,13 @@ TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
     EXPECT_EQ(ChangeCount(), "4 changes");
     EXPECT_EQ(askedKinds, (std::vector<SourceKind>{SourceKind::Files, SourceKind::Replacement}));
 
+    // Enter cannot open a file whose bytes come from disk, and says so.
+    messages.clear();
+    filesView()->OpenCurrentRow();
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{"Cannot open a.map while the archive has changes: only "
+                                                            "files whose data are still the archive's can be opened."});
+    messages.clear();
+
     // Extract takes files whose data are the archive's only.
     extractAnswer = Native((dir / "out"));
     frame()->OnCmdMsg(cmd::ID_FILE_EXTRACT);
@@ -267,6 +305,83 @@ TEST_F(EditingTest, NewFolderAddAndReplaceMarkWhatTheyChanged)
     frame()->OnCmdMsg(cmd::ID_EDIT_ADD_FILES);
     EXPECT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(ChangeCount(), "4 changes");
+}
+
+TEST_F(EditingTest, AllFoldersFindsOnlyTheFilesTheChangesKeep)
+{
+    // All folders searches the archive as read: a file the changes delete,
+    // replace, rename or move away is not found, and is again once undone.
+    OpenVault();
+    const std::string replacement = dir / "new.map";
+    WriteFileBytes(replacement, "NEW");
+    FindAnywhereView* find = frame()->GetFindAnywhereView();
+    const auto found = [find] {
+        QStringList names;
+        const FindResultsModel* results = find->GetResultsModel();
+        for (int row = 0; row < results->rowCount(); ++row)
+            names.append(results->index(row, FindResultsModel::NameColumn).data().toString());
+        names.sort();
+        return names;
+    };
+    find->Search(".");
+    ASSERT_EQ(found(), (QStringList{"TOP.TXT", "a.map", "readme.txt"}));
+
+    const auto change = [](ArchiveChange::Kind kind, std::string path, std::string to = {},
+                           std::vector<std::string> sources = {}) {
+        ArchiveChange made;
+        made.kind = kind;
+        made.path = std::move(path);
+        made.to = std::move(to);
+        made.sources = std::move(sources);
+        return made;
+    };
+    const struct {
+        ArchiveChange change;
+        QStringList left;
+    } cases[] = {
+        {change(ArchiveChange::Kind::Delete, "\\VAULT\\readme.txt"), {"TOP.TXT", "a.map"}},
+        {change(ArchiveChange::Kind::Rename, "\\VAULT\\readme.txt", "\\VAULT\\notes.txt"), {"TOP.TXT", "a.map"}},
+        {change(ArchiveChange::Kind::Rename, "\\VAULT\\MAPS", "\\VAULT\\LEVELS"), {"TOP.TXT", "readme.txt"}},
+        {change(ArchiveChange::Kind::Replace, "\\VAULT\\MAPS\\a.map", {}, {replacement}), {"TOP.TXT", "readme.txt"}},
+        {change(ArchiveChange::Kind::Add, "\\VAULT", {}, {replacement}), {"TOP.TXT", "a.map", "readme.txt"}},
+    };
+    for (const auto& one : cases) {
+        ASSERT_TRUE(frame()->GetEditor()->Make(one.change, "step")) << one.change.path;
+        EXPECT_EQ(found(), one.left) << one.change.path;
+        frame()->OnCmdMsg(cmd::ID_EDIT_UNDO);
+        EXPECT_EQ(found(), (QStringList{"TOP.TXT", "a.map", "readme.txt"})) << one.change.path;
+    }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(EditingTest, ThePreviewShowsTheBytesAFileIsReplacedBy)
+{
+    // A file replaced has its bytes on disk: the preview shows those, and
+    // the archive's again once undone; gone from disk, it says why.
+    OpenVault();
+    const std::string replacement = dir / "new.txt";
+    WriteFileBytes(replacement, "replaced");
+    PreviewPane* preview = frame()->GetPreview();
+    frame()->SetPreviewShown(true);
+    SelectListRow("readme.txt");
+    const auto shows = [preview](const QString& text) {
+        return WaitUntil([preview, text] {
+            return preview->GetPage() == PreviewPane::Page::Text && preview->GetTextView()->toPlainText() == text;
+        });
+    };
+    ASSERT_TRUE(shows("hello"));
+
+    sourcesAnswer = {Native(replacement)};
+    frame()->OnCmdMsg(cmd::ID_EDIT_REPLACE);
+    EXPECT_TRUE(shows("replaced"));
+    EXPECT_EQ(preview->GetEntryLine()->GetFullText(), "8 bytes, from " + Native(replacement));
+    frame()->OnCmdMsg(cmd::ID_EDIT_UNDO);
+    EXPECT_TRUE(shows("hello"));
+
+    std::filesystem::remove(replacement);
+    frame()->OnCmdMsg(cmd::ID_EDIT_REDO);
+    EXPECT_EQ(preview->GetPage(), PreviewPane::Page::Problem);
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(EditingTest, ARefusedChangeOfManyChangesNothing)
