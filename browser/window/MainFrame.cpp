@@ -608,6 +608,13 @@ void CMainFrame::ConnectFileDrops()
             return m_editor->ReplaceFile(archivePath, source);
         },
         this);
+    // A put-back asked while a save or an extraction runs could not be made,
+    // and its change would be lost: the question waits for their end.
+    m_putBack->waits = [this] { return IsSaving() || m_viewCommands->IsRunning(); };
+    connect(&m_viewCommands->GetRunner(), &ExtractionRunner::RunningChanged, m_putBack, [this](bool running) {
+        if (!running)
+            QTimer::singleShot(0, m_putBack, &PutBackWatcher::OfferPutBack);
+    });
     m_viewCommands->m_fileOpened = [this](const QString& file, const CArchiveEntry& entry) {
         const std::string archivePath = PutBackWatcher::ArchivePathOf(m_document, entry);
         if (!archivePath.empty())
@@ -872,6 +879,8 @@ void CMainFrame::CreateSaving()
     connect(&m_saver->GetRunner(), &ArchiveSaveRunner::RunningChanged, this, [this](bool running) {
         // The saving thread reads the change set: nothing may change it meanwhile.
         m_editor->SetLocked(running);
+        if (!running)
+            QTimer::singleShot(0, m_putBack, &PutBackWatcher::OfferPutBack);
         if (!running && m_closeAfterSave) {
             m_closeAfterSave = false;
             close();

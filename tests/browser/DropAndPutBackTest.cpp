@@ -14,12 +14,16 @@
 #include <QUrl>
 
 #include "ArchiveEditor.h"
+#include "ArchiveSaveRunner.h"
+#include "ArchiveSaver.h"
+#include "CommandIds.h"
 #include "DesktopOpener.h"
 #include "DropMenu.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
 #include "PutBackWatcher.h"
 #include "ReplacedHandler.h"
+#include "SaveAsPrompt.h"
 
 namespace {
 
@@ -328,6 +332,42 @@ TEST_F(PutBackTest, AFileRenamedInTheChangesIsPutBackWhereItIsNow)
     const ChangeNode* node = doc()->GetChanges()->Find("\\VAULT\\notes.txt");
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(ReadFileBytes(node->data.source.string()), "renamed, then edited");
+}
+
+TEST_F(PutBackTest, WhileASaveRunsTheQuestionWaitsForItsEnd)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    const std::string file = OpenReadme();
+    ArchiveChange folder;
+    folder.kind = ArchiveChange::Kind::NewFolder;
+    folder.path = "\\VAULT\\NEW";
+    ASSERT_TRUE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder NEW")));
+    // The save is held at its first piece, before its progress dialog.
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
+    runner.progressDelay = std::chrono::hours(1);
+    runner.saveProgress = [go](std::uint64_t, std::uint64_t) {
+        while (!go->load())
+            std::this_thread::yield();
+    };
+    const std::string newPath = dir / "New.dat";
+    ReplacedHandler<SaveAsPrompt> prompt{SetSaveAsPrompt,
+                                         [&](QWidget*, const QString&) { return QString::fromStdString(newPath); }};
+    ASSERT_TRUE(frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS));
+    ASSERT_TRUE(frame()->IsSaving());
+
+    // A Yes now would be refused, and the program's save lost with it.
+    WriteFileBytes(file, "changed while saving");
+    ASSERT_TRUE(WaitUntil([&] { return frame()->GetPutBackWatcher()->IsSettling(); }));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(messages.messages().empty());
+
+    runner.Cancel();
+    *go = true;
+    ASSERT_TRUE(WaitUntil([&] { return !frame()->IsSaving(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !messages.messages().empty(); }));
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{question});
+    EXPECT_FALSE(std::filesystem::exists(newPath));
 }
 
 TEST_F(PutBackTest, AModalWindowDefersTheQuestionAndANewArchiveEndsTheWatch)
