@@ -208,6 +208,8 @@ private:
     void OpenFolderRow(int row);
     void OpenRow(int row);
     void SizeColumnsToContents();
+    // After Backspace, selects the row of the folder the list came back from.
+    void SelectReturnRow();
     // Shows the Name column narrower than its width when Size and Type would
     // otherwise leave the view (a narrow list beside the preview, a large
     // scale); its width comes back when there is room.
