@@ -586,7 +586,9 @@ void CMainFrame::ConnectFileDrops()
 {
     // Rows dragged out of the list are refused by the targets themselves
     // (their drag has a source), as by the window.
-    const auto idle = [this] { return !m_viewCommands->IsRunning(); };
+    // While a save runs, a drop could neither add (the changes are being
+    // read) nor open another archive: refused at the door, as on the window.
+    const auto idle = [this] { return !m_viewCommands->IsRunning() && !IsSaving(); };
     m_listDrops = new FileDropTarget(m_pFilesView, [this](const QModelIndex& item) {
         return m_pFilesView->GetListModel()->GetKind(item.row()) == FileListModel::FolderRow;
     });

@@ -115,7 +115,7 @@ public:
     // tree item under the pointer, else the folder the list shows), "Open as
     // archive" (one file) and "Cancel", once the drag's handling is over.
     // Without an open archive the one file dropped opens as before; while an
-    // extraction runs, drops are refused.
+    // extraction or a save runs, drops are refused.
     FileDropTarget* GetListDropTarget() const { return m_listDrops; }
     FileDropTarget* GetTreeDropTarget() const { return m_treeDrops; }
     // The files Open handed to their programs, offered back when saved there.

@@ -334,7 +334,7 @@ TEST_F(PutBackTest, AFileRenamedInTheChangesIsPutBackWhereItIsNow)
     EXPECT_EQ(ReadFileBytes(node->data.source.string()), "renamed, then edited");
 }
 
-TEST_F(PutBackTest, WhileASaveRunsTheQuestionWaitsForItsEnd)
+TEST_F(PutBackTest, WhileASaveRunsDropsAreRefusedAndPutBackWaitsForItsEnd)
 {
     ASSERT_TRUE(Start({demoPath}));
     const std::string file = OpenReadme();
@@ -355,6 +355,12 @@ TEST_F(PutBackTest, WhileASaveRunsTheQuestionWaitsForItsEnd)
                                          [&](QWidget*, const QString&) { return QString::fromStdString(newPath); }};
     ASSERT_TRUE(frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS));
     ASSERT_TRUE(frame()->IsSaving());
+
+    // A drop could neither add nor open another archive now.
+    EXPECT_FALSE(Drop(filesView(), {demoPath}, ListEmptyPoint()));
+    EXPECT_FALSE(Drop(dirView(), {newFile}, CellCentre(*dirView(), TreeItem({"VAULT"}))));
+    QApplication::processEvents();
+    EXPECT_TRUE(offers.empty());
 
     // A Yes now would be refused, and the program's save lost with it.
     WriteFileBytes(file, "changed while saving");
