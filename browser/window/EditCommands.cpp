@@ -119,8 +119,10 @@ EditCommands::Pane EditCommands::ActivePane() const
 
 bool EditCommands::CanEdit() const
 {
+    // The editor is locked while a save reads the changes.
     const CVaultpryDoc& document = m_editor.GetDocument();
-    return !m_frame.GetViewCommands()->IsRunning() && document.m_pArchive && document.m_pArchive->IsOpen();
+    return !m_frame.GetViewCommands()->IsRunning() && !m_editor.IsLocked() && document.m_pArchive &&
+           document.m_pArchive->IsOpen();
 }
 
 std::string EditCommands::TargetFolder() const

@@ -9,7 +9,8 @@
 // the folder shown) and Replace... (the one selected file row), the last
 // three through SourcePrompt. Each command is one undo step
 // (ArchiveEditor); a refusal shows one message and changes nothing. All of
-// them wait while an extraction runs, and need an open archive.
+// them wait while an extraction runs or a save (the editor locked), and
+// need an open archive.
 //
 // The views are told to hold their refills while a command makes or undoes
 // many steps (a selection of many rows), so that each such command fills

@@ -881,6 +881,8 @@ void CMainFrame::CreateSaving()
     connect(&m_saver->GetRunner(), &ArchiveSaveRunner::RunningChanged, this, [this](bool running) {
         // The saving thread reads the change set: nothing may change it meanwhile.
         m_editor->SetLocked(running);
+        // The menus were updated as the save ended, the editor locked still.
+        UpdateCommandUI();
         if (!running)
             QTimer::singleShot(0, m_putBack, &PutBackWatcher::OfferPutBack);
         if (!running && m_closeAfterSave) {

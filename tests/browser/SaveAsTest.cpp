@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 
@@ -17,6 +18,7 @@
 #include "ArchiveSaver.h"
 #include "ChangeSet.h"
 #include "CommandIds.h"
+#include "EditCommands.h"
 #include "ElidedLabel.h"
 #include "ReplacedHandler.h"
 #include "SaveAsPrompt.h"
@@ -229,6 +231,37 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
     EXPECT_EQ(doc()->GetPathName(), newPath);
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SaveAsTest, TheEditMenuIsGreyedWhileASaveRunsWhateverUpdatesItAndComesBackAfter)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    ArchiveChange folder;
+    folder.kind = ArchiveChange::Kind::NewFolder;
+    folder.path = "\\VAULT\\MADE";
+    ASSERT_TRUE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder MADE")));
+    QAction* undo = frame()->GetMenuAction(cmd::ID_EDIT_UNDO);
+    ASSERT_TRUE(undo->isEnabled());
+    std::atomic<bool> go{false};
+    ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
+    runner.progressDelay = std::chrono::hours(1);
+    runner.saveProgress = [&go](std::uint64_t, std::uint64_t) {
+        while (!go.load())
+            std::this_thread::yield();
+    };
+    saveAnswers = {newPath};
+    frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS);
+    ASSERT_TRUE(frame()->IsSaving());
+    EXPECT_FALSE(undo->isEnabled());
+    // A click in a pane updates the Edit menu by itself: it stays greyed.
+    frame()->GetEditCommands()->UpdateActions();
+    EXPECT_FALSE(undo->isEnabled());
+
+    runner.Cancel();
+    go = true;
+    ASSERT_TRUE(WaitForSave());
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(fs::exists(newPath));
 }
 
 TEST_F(SaveAsTest, AnArchiveNotReadWholeIsSavedOnlyAfterTheUserSaysYes)
