@@ -40,6 +40,19 @@ struct HeldJob {
     ~HeldJob() { *go = true; }
 };
 
+// Holds the runner's save at its first report until the gate goes.
+struct HeldSave {
+    std::shared_ptr<std::atomic<bool>> go = std::make_shared<std::atomic<bool>>(false);
+    explicit HeldSave(ArchiveSaveRunner& runner)
+    {
+        runner.saveProgress = [go = go](std::uint64_t, std::uint64_t) {
+            while (!go->load())
+                std::this_thread::yield();
+        };
+    }
+    ~HeldSave() { *go = true; }
+};
+
 class DropAndPutBackTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -343,13 +356,9 @@ TEST_F(PutBackTest, WhileASaveRunsDropsAreRefusedAndPutBackWaitsForItsEnd)
     folder.path = "\\VAULT\\NEW";
     ASSERT_TRUE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder NEW")));
     // The save is held at its first piece, before its progress dialog.
-    auto go = std::make_shared<std::atomic<bool>>(false);
     ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
     runner.progressDelay = std::chrono::hours(1);
-    runner.saveProgress = [go](std::uint64_t, std::uint64_t) {
-        while (!go->load())
-            std::this_thread::yield();
-    };
+    HeldSave held(runner);
     const std::string newPath = dir / "New.dat";
     ReplacedHandler<SaveAsPrompt> prompt{SetSaveAsPrompt,
                                          [&](QWidget*, const QString&) { return QString::fromStdString(newPath); }};
@@ -369,7 +378,7 @@ TEST_F(PutBackTest, WhileASaveRunsDropsAreRefusedAndPutBackWaitsForItsEnd)
     EXPECT_TRUE(messages.messages().empty());
 
     runner.Cancel();
-    *go = true;
+    *held.go = true;
     ASSERT_TRUE(WaitUntil([&] { return !frame()->IsSaving(); }));
     ASSERT_TRUE(WaitUntil([&] { return !messages.messages().empty(); }));
     EXPECT_EQ(messages.messages(), std::vector<std::string>{question});

@@ -68,8 +68,26 @@ protected:
     {
         return WaitUntil([this] { return !frame() || !frame()->IsSaving(); });
     }
+    // Holds the saves at their first report until `go`, their progress
+    // dialog never shown; let go at the end of the test whatever happens.
+    ArchiveSaveRunner& HoldSaves()
+    {
+        ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
+        runner.progressDelay = std::chrono::hours(1);
+        runner.saveProgress = [this](std::uint64_t, std::uint64_t) {
+            while (!go.load())
+                std::this_thread::yield();
+        };
+        return runner;
+    }
+    void TearDown() override
+    {
+        go = true;
+        MainWindowFixture::TearDown();
+    }
 
     std::string newPath;
+    std::atomic<bool> go{false};
     std::vector<std::string> saveAnswers;
     std::vector<QString> proposals;  // what each Save As dialog proposed
     ReplacedHandler<SaveAsPrompt> prompt{SetSaveAsPrompt, [this](QWidget*, const QString& proposal) {
@@ -191,13 +209,7 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
 {
     ASSERT_TRUE(Start({demoPath}));
     ASSERT_TRUE(Change());
-    std::atomic<bool> go{false};
-    ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
-    runner.progressDelay = std::chrono::hours(1);
-    runner.saveProgress = [&go](std::uint64_t, std::uint64_t) {
-        while (!go.load())
-            std::this_thread::yield();
-    };
+    HoldSaves();
     saveAnswers = {newPath};
     frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS);
     ASSERT_TRUE(frame()->IsSaving());
@@ -242,13 +254,7 @@ TEST_F(SaveAsTest, TheEditMenuIsGreyedWhileASaveRunsWhateverUpdatesItAndComesBac
     ASSERT_TRUE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder MADE")));
     QAction* undo = frame()->GetMenuAction(cmd::ID_EDIT_UNDO);
     ASSERT_TRUE(undo->isEnabled());
-    std::atomic<bool> go{false};
-    ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
-    runner.progressDelay = std::chrono::hours(1);
-    runner.saveProgress = [&go](std::uint64_t, std::uint64_t) {
-        while (!go.load())
-            std::this_thread::yield();
-    };
+    ArchiveSaveRunner& runner = HoldSaves();
     saveAnswers = {newPath};
     frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS);
     ASSERT_TRUE(frame()->IsSaving());
