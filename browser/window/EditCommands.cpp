@@ -13,6 +13,7 @@
 #include "DirView.h"
 #include "FileListModel.h"
 #include "FilesView.h"
+#include "FolderTreeModel.h"
 #include "MainFrame.h"
 #include "MainStatusBar.h"
 #include "PackTree.h"
@@ -139,7 +140,9 @@ bool EditCommands::CanRun(int id) const
     const CFilesView* list = m_frame.GetFilesView();
     const Pane pane = ActivePane();
     const QModelIndex treeItem = tree->GetSelectedItem();
-    const bool treeFolder = pane == Pane::Tree && treeItem.isValid() && treeItem.parent().isValid();
+    // A greyed folder of a comparison is the other archive's, not this one's.
+    const bool treeFolder = pane == Pane::Tree && treeItem.isValid() && treeItem.parent().isValid() &&
+                            tree->GetTreeModel()->GetItemMark(treeItem) != RowMark::Removed;
     const bool listRows = pane == Pane::List && list->selectionModel()->hasSelection();
     switch (id) {
     case cmd::ID_EDIT_UNDO:
