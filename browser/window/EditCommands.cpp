@@ -268,7 +268,9 @@ bool EditCommands::Delete()
 
 bool EditCommands::Rename(const std::string& path, const QString& name)
 {
-    if (path.empty() || !CanEdit())
+    // The name was typed: while a save runs the editor refuses it with its
+    // reason, rather than it going without a word.
+    if (path.empty() || (!CanEdit() && !m_editor.IsLocked()))
         return false;
     // A separator would move the item into another folder.
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))) {

@@ -229,9 +229,11 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
     folder.kind = ArchiveChange::Kind::NewFolder;
     folder.path = "\\VAULT\\WAITING";
     EXPECT_FALSE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder")));
+    // A name typed in place as the save started says so too.
+    EXPECT_FALSE(frame()->GetEditCommands()->Rename("\\VAULT\\ART", QStringLiteral("PICTURES")));
     EXPECT_EQ(doc()->GetChanges()->Count(), changes);
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0], "The changes are being saved: wait until the save has ended.");
+    const std::string refusal = "The changes are being saved: wait until the save has ended.";
+    EXPECT_EQ(messages.messages(), std::vector<std::string>(2, refusal));
     messages.clear();
 
     // Closing waits for the save; saved, the window closes without a question.
