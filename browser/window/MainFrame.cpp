@@ -362,8 +362,16 @@ bool CMainFrame::OfferReload()
         m_declinedReload = now;
         return false;
     }
-    if (CWinApp* app = CWinApp::GetCurrent())
-        return app->OpenDocumentFile(path) != nullptr;
+    if (CWinApp* app = CWinApp::GetCurrent()) {
+        if (app->OpenDocumentFile(path))
+            return true;
+        // Stopped to keep the changes (or failed, and said why): the window
+        // comes to the front again as the question goes, and this change of
+        // the file is not asked about again.
+        m_reloadDeclined = true;
+        m_declinedReload = now;
+        return false;
+    }
     const bool reloaded = m_document.OnOpenDocument(path);
     ShowFolded(m_document.GetOpenMessages());
     return reloaded;

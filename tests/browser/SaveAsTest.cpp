@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "ArchiveBuilder.h"
 #include "ArchiveEditor.h"
 #include "ArchiveRewriter.h"
 #include "ArchiveSaveRunner.h"
@@ -245,6 +246,24 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
     EXPECT_EQ(doc()->GetPathName(), newPath);
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SaveAsTest, KeepingTheChangesDeclinesTheReloadOfThatChange)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    ASSERT_TRUE(Change());
+    WriteFileBytes(demoPath, BuildArchiveBytes({FolderNode("SECOND", {})}));
+    messages.answer = true;  // Reload it: Yes; the changes' question: Cancel, its default
+    EXPECT_FALSE(frame()->OfferReload());
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{demoPath + " has changed on disk. Reload it?",
+                                                             "Save changes to Demo.dat as a new archive?"}));
+    EXPECT_TRUE(doc()->HasChanges());
+    // The window comes to the front again as the question goes: that
+    // change of the file is not asked about again.
+    messages.clear();
+    EXPECT_FALSE(frame()->OfferReload());
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_TRUE(doc()->HasChanges());
 }
 
 TEST_F(SaveAsTest, TheEditMenuIsGreyedWhileASaveRunsWhateverUpdatesItAndComesBackAfter)
