@@ -115,7 +115,8 @@ bool ArchiveSaveRunner::Start(const ChangeSet& changes, const QString& path, boo
             // Ended by something the save does not foresee (memory): a
             // failure like any other, never the end of the program.
             at->result.saved = false;
-            at->result.error = std::string("Could not save the archive: ") + failure.what();
+            // The window names the save before the reason.
+            at->result.error = failure.what();
         }
         // Dropped with the runner when it goes first; its destructor joins.
         QMetaObject::invokeMethod(this, &ArchiveSaveRunner::Finish, Qt::QueuedConnection);

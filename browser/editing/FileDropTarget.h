@@ -12,7 +12,7 @@
 // window inside the drag's handling (queue it).
 //
 // Drags are taken only while `accepts` says so (the window: no extraction
-// running); an empty `accepts` takes them always.
+// or save running); an empty `accepts` takes them always.
 //
 // Lifetime: a child of the view it serves, which it watches through an
 // event filter on the view's viewport. Interface thread only.

@@ -169,7 +169,7 @@ void PutBackWatcher::Settle()
 
 void PutBackWatcher::OfferPutBack()
 {
-    if (m_asking || QApplication::activeModalWidget())
+    if (m_asking || QApplication::activeModalWidget() || (waits && waits()))
         return;
     for (;;) {
         auto it =

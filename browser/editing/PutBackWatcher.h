@@ -15,9 +15,11 @@
 // asked about; a SHA-256 of them) count. A file its program deleted is
 // dropped from the watch without a word.
 //
-// One question at a time, never while a modal window is up: a change then
-// waits for OfferPutBack, which the watcher also runs when the window it
-// serves becomes active again (the modal window closed). A new archive
+// One question at a time, never while a modal window is up nor while
+// `waits` says the changes may not change now (a save or an extraction
+// runs): a change then waits for OfferPutBack, which the watcher also runs
+// when the window it serves becomes active again (the modal window closed);
+// the owner of `waits` calls it when the wait is over. A new archive
 // (ArchiveReplaced) ends every watch: nothing is asked for the archive left.
 //
 // Lifetime: a child of the window; the document must outlive it. Interface
@@ -54,6 +56,10 @@ public:
     // Watches `file`, which Open has just written from the archive's file
     // `archivePath`: its bytes now are the ones known.
     void Watch(const QString& file, const std::string& archivePath);
+    // While it answers true, nothing is asked: a Yes could not be put back
+    // then, and the change would be lost. Optional.
+    std::function<bool()> waits;
+
     // The files watched.
     std::size_t WatchedCount() const { return m_watched.size(); }
     // A change was told and is being waited out.

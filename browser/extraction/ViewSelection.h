@@ -1,6 +1,8 @@
 #pragma once
 // What the main window's commands (Extract, Open, Copy name, Copy path,
-// dragging out) ask of the view the user works in: its selection. The
+// dragging out) ask of the view the user works in: its selection. (The Edit
+// menu asks the tree and the list for their items' paths in the changes
+// instead: CDirView::GetFolderPath, CFilesView::GetRowPath.) The
 // folder tree, the file list and the All folders results each answer it;
 // the window runs the commands, the views only say what is selected.
 #include <cstdint>
@@ -19,7 +21,8 @@ struct SelectedItems {
     // Folders and files found by their names (the tree, the list) ...
     ExtractionSelection byName;
     // ... or exactly these entries, by position in the archive's entries
-    // (the All folders results), written side by side into the target.
+    // (the All folders results, and the list while the archive has
+    // changes), written side by side into the target.
     std::vector<std::uint32_t> entries;
     // Said when the target cannot be opened: "Could not change to
     // directory " (tree) or "Could not create directory " (list, results).
@@ -43,7 +46,8 @@ public:
     // The selection to extract, in the view's order.
     virtual SelectedItems GetSelectedItems() const = 0;
     // The selected items' names, and their full paths in the archive
-    // (\DATA\MAPS\forest.ini), one each, in the view's order.
+    // (\DATA\MAPS\forest.ini; while it has changes, where the changes have
+    // them), one each, in the view's order.
     virtual QStringList GetSelectedNames() const = 0;
     virtual QStringList GetSelectedPaths() const = 0;
     // The file that Open opens: the current item when it is a selected

@@ -5,8 +5,9 @@
 // found", "; 3 files could not be read" when the archive ends inside some).
 // Shown only while All folders searches the files' bytes for a text.
 //
-// It follows the view it is given (which must outlive it) and asks it to
-// cancel; it holds no state of its own.
+// It follows the view it is given and asks it to cancel; it holds no state
+// of its own and reads the view only when the view tells it of a change, so
+// the view may go first (in the window it does: it was made first).
 #include <QString>
 #include <QWidget>
 

@@ -10,12 +10,15 @@
 // Wiring: construct it with the document; it subscribes to the document's
 // archives at once and unsubscribes when destroyed, so the document must
 // outlive it. The document tells it of each new archive (ArchiveReplaced:
-// SetArchive) and then has it rebuild (ArchiveShown: RefillTree). It knows
-// no other pane: it tells which folder was chosen (FolderChosen), and the
-// main window shows that folder in the file list.
+// SetArchive) and then has it rebuild (ArchiveShown: RefillTree), and of
+// each step of its changes (ChangesMade: the live tree below). It knows no
+// other pane: it tells which folder was chosen (FolderChosen, or NodeChosen
+// with changes), and the main window shows that folder in the file list. A
+// comparison lays its marks over the rebuild (SetOverlay).
 //
 // Commands: the main window runs them (Extract, Copy name, the context
-// menu) on this pane's selection while it is the active one; FocusEntered
+// menu, and the Edit menu's Delete and Rename on the selected folder:
+// GetFolderPath) on this pane's selection while it is the active one; FocusEntered
 // tells it when the pane takes the keyboard focus, ContextMenuRequested
 // when the user asks for the menu (the item under the pointer selected).
 #include <string>

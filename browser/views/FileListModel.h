@@ -10,7 +10,7 @@
 //
 // Filled whole between BeginFill and EndFill, which views see as one reset;
 // a row costs about 130 bytes plus its texts. The rows keep their fill order
-// (the archive's); Sort and SetFilter only change which rows are shown and
+// (the archive's); Sort, SetFilter and SetMarkedOnly only change which rows are shown and
 // in what order (one layout change each, selections follow their rows), so
 // every row index of the public interface is a shown row.
 #include <QAbstractTableModel>

@@ -186,21 +186,25 @@ void CFilesView::ShowFolder(QString name)
     m_model->EndFill();
     SizeColumnsToContents();
     emit CurrentEntryChanged(nullptr);
-    if (!m_returnTo.isEmpty()) {
-        // Back from a sub-folder: that folder's row is where the user was.
-        for (int shown = 0; shown < m_model->rowCount(); ++shown) {
-            if (m_model->GetKind(shown) == FileListModel::FolderRow &&
-                m_model->GetItemText(shown, FileListModel::NameColumn) == m_returnTo) {
-                const QModelIndex index = m_model->index(shown, FileListModel::NameColumn);
-                selectionModel()->setCurrentIndex(index,
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                scrollTo(index);
-                break;
-            }
-        }
-        m_returnTo.clear();
-    }
+    SelectReturnRow();
     emit CountsChanged();
+}
+
+void CFilesView::SelectReturnRow()
+{
+    if (m_returnTo.isEmpty())
+        return;
+    // Back from a sub-folder: that folder's row is where the user was.
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->GetKind(row) == FileListModel::FolderRow &&
+            m_model->GetItemText(row, FileListModel::NameColumn) == m_returnTo) {
+            const QModelIndex index = m_model->index(row, FileListModel::NameColumn);
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(index);
+            break;
+        }
+    }
+    m_returnTo.clear();
 }
 
 void CFilesView::SizeColumnsToContents()

@@ -19,13 +19,17 @@
 // Wiring: construct it with the document; it subscribes to the document's
 // archives at once and unsubscribes when destroyed, so the document must
 // outlive it. The document tells it of each new archive (ArchiveReplaced:
-// SetArchive and DeleteAllItems). It knows no other pane: the
-// main window shows folders in it (ShowFolder) and listens to its signals.
+// SetArchive and DeleteAllItems) and of each step of its changes
+// (ChangesMade: the live tree below). It knows no other pane: the main
+// window shows folders in it (ShowFolder, ShowNode) and listens to its
+// signals. A comparison lays its marks over the fills (SetOverlay).
 //
 // Commands: the main window runs them (Extract, Open, Copy name, Copy path,
-// the context menu, dragging out) on this pane's selection (ViewSelection)
+// the context menu, dragging out, and the Edit menu's on the rows' paths:
+// GetRowPath, EditSelectedName) on this pane's selection (ViewSelection)
 // while it is the active one (it is at start); FocusEntered tells it when
-// the pane takes the focus.
+// the pane takes the focus. Files dropped from outside are the window's
+// (FileDropTarget, a child of the pane).
 #include <QTreeView>
 #include <cstdint>
 #include <string>
@@ -209,6 +213,8 @@ private:
     void OpenFolderRow(int row);
     void OpenRow(int row);
     void SizeColumnsToContents();
+    // After Backspace, selects the row of the folder the list came back from.
+    void SelectReturnRow();
     // Shows the Name column narrower than its width when Size and Type would
     // otherwise leave the view (a narrow list beside the preview, a large
     // scale); its width comes back when there is room.

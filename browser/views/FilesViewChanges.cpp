@@ -118,20 +118,7 @@ void CFilesView::ShowNode(const ChangeNode* node)
         m_shownFolder = CDirView::TopItemLabel(m_pArchive->GetArchiveName());
     FillNode(*node);
     emit CurrentEntryChanged(nullptr);
-    if (!m_returnTo.isEmpty()) {
-        // Back from a sub-folder: that folder's row is where the user was.
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            if (m_model->GetKind(row) == FileListModel::FolderRow &&
-                m_model->GetItemText(row, FileListModel::NameColumn) == m_returnTo) {
-                const QModelIndex index = m_model->index(row, FileListModel::NameColumn);
-                selectionModel()->setCurrentIndex(index,
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                scrollTo(index);
-                break;
-            }
-        }
-        m_returnTo.clear();
-    }
+    SelectReturnRow();
     emit CountsChanged();
 }
 

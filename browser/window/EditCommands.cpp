@@ -13,6 +13,7 @@
 #include "DirView.h"
 #include "FileListModel.h"
 #include "FilesView.h"
+#include "FolderTreeModel.h"
 #include "MainFrame.h"
 #include "MainStatusBar.h"
 #include "PackTree.h"
@@ -119,8 +120,10 @@ EditCommands::Pane EditCommands::ActivePane() const
 
 bool EditCommands::CanEdit() const
 {
+    // The editor is locked while a save reads the changes.
     const CVaultpryDoc& document = m_editor.GetDocument();
-    return !m_frame.GetViewCommands()->IsRunning() && document.m_pArchive && document.m_pArchive->IsOpen();
+    return !m_frame.GetViewCommands()->IsRunning() && !m_editor.IsLocked() && document.m_pArchive &&
+           document.m_pArchive->IsOpen();
 }
 
 std::string EditCommands::TargetFolder() const
@@ -137,7 +140,9 @@ bool EditCommands::CanRun(int id) const
     const CFilesView* list = m_frame.GetFilesView();
     const Pane pane = ActivePane();
     const QModelIndex treeItem = tree->GetSelectedItem();
-    const bool treeFolder = pane == Pane::Tree && treeItem.isValid() && treeItem.parent().isValid();
+    // A greyed folder of a comparison is the other archive's, not this one's.
+    const bool treeFolder = pane == Pane::Tree && treeItem.isValid() && treeItem.parent().isValid() &&
+                            tree->GetTreeModel()->GetItemMark(treeItem) != RowMark::Removed;
     const bool listRows = pane == Pane::List && list->selectionModel()->hasSelection();
     switch (id) {
     case cmd::ID_EDIT_UNDO:
@@ -263,7 +268,9 @@ bool EditCommands::Delete()
 
 bool EditCommands::Rename(const std::string& path, const QString& name)
 {
-    if (path.empty() || !CanEdit())
+    // The name was typed: while a save runs the editor refuses it with its
+    // reason, rather than it going without a word.
+    if (path.empty() || (!CanEdit() && !m_editor.IsLocked()))
         return false;
     // A separator would move the item into another folder.
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))) {

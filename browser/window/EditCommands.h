@@ -2,14 +2,16 @@
 // The Edit menu's commands on the open archive's changes, which the main
 // window routes here (OnCmdMsg): Undo and Redo (the editor's undo stack,
 // named after their steps: "Undo Delete forest.ini"), Delete (the list's
-// selected rows, or the tree's selected folder, never its top item), Rename
+// selected rows, or the tree's selected folder, never its top item nor a
+// folder a comparison shows greyed), Rename
 // (in place, F2; a name typed becomes a Rename change, and a refused one
 // leaves the old name), New Folder ("New Folder", "New Folder (2)", ... in
 // the folder shown, its rename started), Add Files..., Add Folder... (into
 // the folder shown) and Replace... (the one selected file row), the last
 // three through SourcePrompt. Each command is one undo step
 // (ArchiveEditor); a refusal shows one message and changes nothing. All of
-// them wait while an extraction runs, and need an open archive.
+// them wait while an extraction runs or a save (the editor locked), and
+// need an open archive.
 //
 // The views are told to hold their refills while a command makes or undoes
 // many steps (a selection of many rows), so that each such command fills

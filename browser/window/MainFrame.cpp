@@ -363,8 +363,16 @@ bool CMainFrame::OfferReload()
         m_declinedReload = now;
         return false;
     }
-    if (CWinApp* app = CWinApp::GetCurrent())
-        return app->OpenDocumentFile(path) != nullptr;
+    if (CWinApp* app = CWinApp::GetCurrent()) {
+        if (app->OpenDocumentFile(path))
+            return true;
+        // Stopped to keep the changes (or failed, and said why): the window
+        // comes to the front again as the question goes, and this change of
+        // the file is not asked about again.
+        m_reloadDeclined = true;
+        m_declinedReload = now;
+        return false;
+    }
     const bool reloaded = m_document.OnOpenDocument(path);
     ShowFolded(m_document.GetOpenMessages());
     return reloaded;
@@ -607,7 +615,9 @@ void CMainFrame::ConnectFileDrops()
 {
     // Rows dragged out of the list are refused by the targets themselves
     // (their drag has a source), as by the window.
-    const auto idle = [this] { return !m_viewCommands->IsRunning(); };
+    // While a save runs, a drop could neither add (the changes are being
+    // read) nor open another archive: refused at the door, as on the window.
+    const auto idle = [this] { return !m_viewCommands->IsRunning() && !IsSaving(); };
     m_listDrops = new FileDropTarget(m_pFilesView, [this](const QModelIndex& item) {
         return m_pFilesView->GetListModel()->GetKind(item.row()) == FileListModel::FolderRow;
     });
@@ -629,6 +639,13 @@ void CMainFrame::ConnectFileDrops()
             return m_editor->ReplaceFile(archivePath, source);
         },
         this);
+    // A put-back asked while a save or an extraction runs could not be made,
+    // and its change would be lost: the question waits for their end.
+    m_putBack->waits = [this] { return IsSaving() || m_viewCommands->IsRunning(); };
+    connect(&m_viewCommands->GetRunner(), &ExtractionRunner::RunningChanged, m_putBack, [this](bool running) {
+        if (!running)
+            QTimer::singleShot(0, m_putBack, &PutBackWatcher::OfferPutBack);
+    });
     m_viewCommands->m_fileOpened = [this](const QString& file, const CArchiveEntry& entry) {
         const std::string archivePath = PutBackWatcher::ArchivePathOf(m_document, entry);
         if (!archivePath.empty())
@@ -893,6 +910,10 @@ void CMainFrame::CreateSaving()
     connect(&m_saver->GetRunner(), &ArchiveSaveRunner::RunningChanged, this, [this](bool running) {
         // The saving thread reads the change set: nothing may change it meanwhile.
         m_editor->SetLocked(running);
+        // The menus were updated as the save ended, the editor locked still.
+        UpdateCommandUI();
+        if (!running)
+            QTimer::singleShot(0, m_putBack, &PutBackWatcher::OfferPutBack);
         if (!running && m_closeAfterSave) {
             m_closeAfterSave = false;
             close();

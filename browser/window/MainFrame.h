@@ -1,21 +1,28 @@
 #pragma once
 // The browser's main window: menu bar, a dockable toolbar, a status bar
-// (MainStatusBar: the prompt line, the last extraction's note, the list's
-// counts, CAP, NUM and SCRL) and a splitter with the folder tree (left, 175
+// (MainStatusBar: the prompt line, the last extraction's or save's note, the
+// list's counts, the changes' count, a comparison's counts, CAP, NUM and
+// SCRL) and a splitter with the folder tree (left, 175
 // pixels to start) and the file list (right, the active pane at start) with
 // the preview beside or below it (View > Preview, F3). The caption is
 // "Vaultpry" whatever is open.
 //
 // Commands: every menu item, toolbar button and accelerator (CommandMenus)
-// runs OnCmdMsg(id), which runs the commands on the active view's selection
-// itself (Extract, Open, Copy name, Copy path: ViewCommands, whose context
-// menus the views show), then offers the command to the document (Save),
+// runs OnCmdMsg(id): Save As (and Save once there are changes: ArchiveSaver)
+// first, then the commands on the active view's selection (Extract, Open,
+// Copy name, Copy path: ViewCommands, whose context menus the views show),
+// the Edit menu (EditCommands, on the editor's undo stack), the comparison's
+// commands, then the document (Save without changes, which writes nothing),
 // the window itself (Exit, bars, preview, pane switching) and then the
 // application object. Items whose command nobody takes are greyed and their
-// keys do nothing. While an extraction runs, what must wait for it (Extract,
-// Open, opening or saving an archive, dropping one) is greyed and refused;
-// closing the window then asks, cancels, waits for the files being written
-// and closes.
+// keys do nothing; a text field (the filter, a name edited in place) keeps
+// its keys. While an extraction runs, what must wait for it (Extract, Open,
+// editing, opening or saving an archive, dropping one) is greyed and
+// refused; closing the window then asks, cancels, waits for the files being
+// written and closes. While a save runs, only what leaves the archive and its
+// changes alone runs (see GetSaver), and closing waits for the save.
+// Closing, quitting and every way another archive comes (the guard the
+// window sets on the application) first ask about changes not saved.
 //
 // The panes know nothing of each other: the window shows the folder the tree
 // chose in the list, moves the tree when the list opens a folder row or asks
@@ -41,7 +48,11 @@
 // screen's available area.
 //
 // Lifetime: made by the document template for the document it is given,
-// which must outlive it; it owns its bars, splitters and panes.
+// which must outlive it; it owns its bars, splitters and panes, and the
+// parts made after them (editor, Edit commands, drops, put-back, the
+// comparison, the saver). Qt deletes the children in the order they were
+// made, panes first: the comparison, which lets go of the panes as it goes,
+// is deleted before them.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,7 +126,7 @@ public:
     // tree item under the pointer, else the folder the list shows), "Open as
     // archive" (one file) and "Cancel", once the drag's handling is over.
     // Without an open archive the one file dropped opens as before; while an
-    // extraction runs, drops are refused.
+    // extraction or a save runs, drops are refused.
     FileDropTarget* GetListDropTarget() const { return m_listDrops; }
     FileDropTarget* GetTreeDropTarget() const { return m_treeDrops; }
     // The files Open handed to their programs, offered back when saved there.

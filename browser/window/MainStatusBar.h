@@ -1,8 +1,9 @@
 #pragma once
 // The main window's status bar: the prompt line ("Ready", or the prompt of
 // the command under the pointer), the archive's note (the damage its load
-// met), the note of the last extraction with its "Open folder" link, the
-// comparison's counts while comparing, the list's counts ("12 items", "3 selected (1.2 MB)")
+// met), the note of the last extraction or save with its "Open folder" link,
+// the count of the changes in effect ("3 changes"), the comparison's counts
+// while comparing, the list's counts ("12 items", "3 selected (1.2 MB)")
 // and the CAP, NUM and SCRL indicators, which it reads from the lock keys a
 // few times a second. Every text is cut with "..." to the room it has, so no
 // status text ever widens the window.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include <QApplication>
@@ -97,6 +98,22 @@ TEST_F(ArchiveSaveRunnerTest, CancelInTheDialogLeavesNothing)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(ArchiveSaveRunnerTest, SomethingThrownInTheSaveIsAFailureWithItsReasonAndLeavesNothing)
+{
+    runner->progressDelay = std::chrono::hours(1);
+    runner->saveProgress = [](std::uint64_t, std::uint64_t) { throw std::runtime_error("out of memory"); };
+    std::optional<SaveResult> result;
+    ASSERT_TRUE(runner->Start(*changes, QString::fromStdString(dir / "new.dat"), false,
+                              [&](const SaveResult& ended) { result = ended; }));
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->saved);
+    EXPECT_FALSE(result->cancelled);
+    // The window says "Could not save PATH: " before it: the reason alone.
+    EXPECT_EQ(result->error, "out of memory");
+    EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"source.dat"});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ArchiveSaveRunnerTest, GoingAwayWhileSavingStopsTheSaveAndWaitsForIt)

@@ -190,7 +190,7 @@ TEST_F(CompareTest, DifferencesOnlyShowsTheMarkedRowsAndEndingShowsTheArchiveAga
                                            {"case.txt", RowMark::None}}));
 }
 
-TEST_F(CompareTest, RemovedRowsAreRefusedByExtractOpenAndCopy)
+TEST_F(CompareTest, RemovedRowsAreRefusedByExtractOpenCopyAndTheEditMenu)
 {
     ASSERT_TRUE(Start({demoPath}));
     ASSERT_TRUE(Compare(oldPath));
@@ -228,6 +228,9 @@ TEST_F(CompareTest, RemovedRowsAreRefusedByExtractOpenAndCopy)
     frame()->OnCmdMsg(cmd::ID_FILE_EXTRACT);
     EXPECT_TRUE(extractedBy.empty());
     EXPECT_FALSE(frame()->OnCmdMsg(cmd::ID_COPY_PATH, true));
+    // Nor is it a folder to delete or rename: the archive does not hold it.
+    EXPECT_FALSE(frame()->OnCmdMsg(cmd::ID_EDIT_DELETE, true));
+    EXPECT_FALSE(frame()->OnCmdMsg(cmd::ID_EDIT_RENAME, true));
     EXPECT_TRUE(messages.messages().empty());
 }
 

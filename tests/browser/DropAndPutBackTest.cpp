@@ -14,12 +14,16 @@
 #include <QUrl>
 
 #include "ArchiveEditor.h"
+#include "ArchiveSaveRunner.h"
+#include "ArchiveSaver.h"
+#include "CommandIds.h"
 #include "DesktopOpener.h"
 #include "DropMenu.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
 #include "PutBackWatcher.h"
 #include "ReplacedHandler.h"
+#include "SaveAsPrompt.h"
 
 namespace {
 
@@ -34,6 +38,19 @@ struct HeldJob {
         };
     }
     ~HeldJob() { *go = true; }
+};
+
+// Holds the runner's save at its first report until the gate goes.
+struct HeldSave {
+    std::shared_ptr<std::atomic<bool>> go = std::make_shared<std::atomic<bool>>(false);
+    explicit HeldSave(ArchiveSaveRunner& runner)
+    {
+        runner.saveProgress = [go = go](std::uint64_t, std::uint64_t) {
+            while (!go->load())
+                std::this_thread::yield();
+        };
+    }
+    ~HeldSave() { *go = true; }
 };
 
 class DropAndPutBackTest : public MainWindowFixture {
@@ -328,6 +345,44 @@ TEST_F(PutBackTest, AFileRenamedInTheChangesIsPutBackWhereItIsNow)
     const ChangeNode* node = doc()->GetChanges()->Find("\\VAULT\\notes.txt");
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(ReadFileBytes(node->data.source.string()), "renamed, then edited");
+}
+
+TEST_F(PutBackTest, WhileASaveRunsDropsAreRefusedAndPutBackWaitsForItsEnd)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    const std::string file = OpenReadme();
+    ArchiveChange folder;
+    folder.kind = ArchiveChange::Kind::NewFolder;
+    folder.path = "\\VAULT\\NEW";
+    ASSERT_TRUE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder NEW")));
+    // The save is held at its first piece, before its progress dialog.
+    ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
+    runner.progressDelay = std::chrono::hours(1);
+    HeldSave held(runner);
+    const std::string newPath = dir / "New.dat";
+    ReplacedHandler<SaveAsPrompt> prompt{SetSaveAsPrompt,
+                                         [&](QWidget*, const QString&) { return QString::fromStdString(newPath); }};
+    ASSERT_TRUE(frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS));
+    ASSERT_TRUE(frame()->IsSaving());
+
+    // A drop could neither add nor open another archive now.
+    EXPECT_FALSE(Drop(filesView(), {demoPath}, ListEmptyPoint()));
+    EXPECT_FALSE(Drop(dirView(), {newFile}, CellCentre(*dirView(), TreeItem({"VAULT"}))));
+    QApplication::processEvents();
+    EXPECT_TRUE(offers.empty());
+
+    // A Yes now would be refused, and the program's save lost with it.
+    WriteFileBytes(file, "changed while saving");
+    ASSERT_TRUE(WaitUntil([&] { return frame()->GetPutBackWatcher()->IsSettling(); }));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(messages.messages().empty());
+
+    runner.Cancel();
+    *held.go = true;
+    ASSERT_TRUE(WaitUntil([&] { return !frame()->IsSaving(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !messages.messages().empty(); }));
+    EXPECT_EQ(messages.messages(), std::vector<std::string>{question});
+    EXPECT_FALSE(std::filesystem::exists(newPath));
 }
 
 TEST_F(PutBackTest, AModalWindowDefersTheQuestionAndANewArchiveEndsTheWatch)

@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <thread>
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 
+#include "ArchiveBuilder.h"
 #include "ArchiveEditor.h"
 #include "ArchiveRewriter.h"
 #include "ArchiveSaveRunner.h"
 #include "ArchiveSaver.h"
 #include "ChangeSet.h"
 #include "CommandIds.h"
+#include "EditCommands.h"
 #include "ElidedLabel.h"
 #include "ReplacedHandler.h"
 #include "SaveAsPrompt.h"
@@ -66,8 +69,26 @@ protected:
     {
         return WaitUntil([this] { return !frame() || !frame()->IsSaving(); });
     }
+    // Holds the saves at their first report until `go`, their progress
+    // dialog never shown; let go at the end of the test whatever happens.
+    ArchiveSaveRunner& HoldSaves()
+    {
+        ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
+        runner.progressDelay = std::chrono::hours(1);
+        runner.saveProgress = [this](std::uint64_t, std::uint64_t) {
+            while (!go.load())
+                std::this_thread::yield();
+        };
+        return runner;
+    }
+    void TearDown() override
+    {
+        go = true;
+        MainWindowFixture::TearDown();
+    }
 
     std::string newPath;
+    std::atomic<bool> go{false};
     std::vector<std::string> saveAnswers;
     std::vector<QString> proposals;  // what each Save As dialog proposed
     ReplacedHandler<SaveAsPrompt> prompt{SetSaveAsPrompt, [this](QWidget*, const QString& proposal) {
@@ -189,13 +210,7 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
 {
     ASSERT_TRUE(Start({demoPath}));
     ASSERT_TRUE(Change());
-    std::atomic<bool> go{false};
-    ArchiveSaveRunner& runner = frame()->GetSaver()->GetRunner();
-    runner.progressDelay = std::chrono::hours(1);
-    runner.saveProgress = [&go](std::uint64_t, std::uint64_t) {
-        while (!go.load())
-            std::this_thread::yield();
-    };
+    HoldSaves();
     saveAnswers = {newPath};
     frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS);
     ASSERT_TRUE(frame()->IsSaving());
@@ -215,9 +230,11 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
     folder.kind = ArchiveChange::Kind::NewFolder;
     folder.path = "\\VAULT\\WAITING";
     EXPECT_FALSE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder")));
+    // A name typed in place as the save started says so too.
+    EXPECT_FALSE(frame()->GetEditCommands()->Rename("\\VAULT\\ART", QStringLiteral("PICTURES")));
     EXPECT_EQ(doc()->GetChanges()->Count(), changes);
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0], "The changes are being saved: wait until the save has ended.");
+    const std::string refusal = "The changes are being saved: wait until the save has ended.";
+    EXPECT_EQ(messages.messages(), std::vector<std::string>(2, refusal));
     messages.clear();
 
     // Closing waits for the save; saved, the window closes without a question.
@@ -229,6 +246,49 @@ TEST_F(SaveAsTest, WhileASaveRunsWhatWouldChangeOrReplaceTheArchiveWaitsAndClosi
     EXPECT_EQ(doc()->GetPathName(), newPath);
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SaveAsTest, KeepingTheChangesDeclinesTheReloadOfThatChange)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    ASSERT_TRUE(Change());
+    WriteFileBytes(demoPath, BuildArchiveBytes({FolderNode("SECOND", {})}));
+    messages.answer = true;  // Reload it: Yes; the changes' question: Cancel, its default
+    EXPECT_FALSE(frame()->OfferReload());
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{demoPath + " has changed on disk. Reload it?",
+                                                             "Save changes to Demo.dat as a new archive?"}));
+    EXPECT_TRUE(doc()->HasChanges());
+    // The window comes to the front again as the question goes: that
+    // change of the file is not asked about again.
+    messages.clear();
+    EXPECT_FALSE(frame()->OfferReload());
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_TRUE(doc()->HasChanges());
+}
+
+TEST_F(SaveAsTest, TheEditMenuIsGreyedWhileASaveRunsWhateverUpdatesItAndComesBackAfter)
+{
+    ASSERT_TRUE(Start({demoPath}));
+    ArchiveChange folder;
+    folder.kind = ArchiveChange::Kind::NewFolder;
+    folder.path = "\\VAULT\\MADE";
+    ASSERT_TRUE(frame()->GetEditor()->Make(folder, QStringLiteral("New Folder MADE")));
+    QAction* undo = frame()->GetMenuAction(cmd::ID_EDIT_UNDO);
+    ASSERT_TRUE(undo->isEnabled());
+    ArchiveSaveRunner& runner = HoldSaves();
+    saveAnswers = {newPath};
+    frame()->OnCmdMsg(cmd::ID_FILE_SAVE_AS);
+    ASSERT_TRUE(frame()->IsSaving());
+    EXPECT_FALSE(undo->isEnabled());
+    // A click in a pane updates the Edit menu by itself: it stays greyed.
+    frame()->GetEditCommands()->UpdateActions();
+    EXPECT_FALSE(undo->isEnabled());
+
+    runner.Cancel();
+    go = true;
+    ASSERT_TRUE(WaitForSave());
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(fs::exists(newPath));
 }
 
 TEST_F(SaveAsTest, AnArchiveNotReadWholeIsSavedOnlyAfterTheUserSaysYes)
