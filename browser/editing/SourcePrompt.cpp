@@ -1,25 +1,44 @@
 #include "SourcePrompt.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "ReplaceableHandler.h"
 
 namespace {
 
+// Where the dialogs start: the home folder, then the folder of the last
+// pick, since a modder adds one file after another from the same place (the
+// program's current folder means nothing to them).
+QString& StartFolder()
+{
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+QStringList Picked(const QStringList& paths)
+{
+    if (!paths.isEmpty())
+        StartFolder() = QFileInfo(paths.first()).absolutePath();
+    return paths;
+}
+
 QStringList ShowSourceDialog(QWidget* parent, SourceKind kind, const QString& name)
 {
     switch (kind) {
     case SourceKind::Files:
-        return QFileDialog::getOpenFileNames(parent, QStringLiteral("Add Files to ") + name, QString(),
-                                             QStringLiteral("All Files (*)"));
+        return Picked(QFileDialog::getOpenFileNames(parent, QStringLiteral("Add Files to ") + name, StartFolder(),
+                                                    QStringLiteral("All Files (*)")));
     case SourceKind::Folder: {
-        const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Add Folder to ") + name);
-        return folder.isEmpty() ? QStringList() : QStringList{folder};
+        const QString folder =
+            QFileDialog::getExistingDirectory(parent, QStringLiteral("Add Folder to ") + name, StartFolder());
+        return Picked(folder.isEmpty() ? QStringList() : QStringList{folder});
     }
     case SourceKind::Replacement: {
-        const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Replace ") + name, QString(),
+        const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Replace ") + name, StartFolder(),
                                                           QStringLiteral("All Files (*)"));
-        return file.isEmpty() ? QStringList() : QStringList{file};
+        return Picked(file.isEmpty() ? QStringList() : QStringList{file});
     }
     }
     return {};
