@@ -5,9 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,25 +25,21 @@
 #include "ArchiveComparison.h"
 #include "ArchiveEditor.h"
 #include "ArchiveFile.h"
-#include "ArchiveSaver.h"
 #include "ArchiveText.h"
 #include "ChangeSet.h"
 #include "CommandIds.h"
 #include "ComparisonController.h"
 #include "ContentSearchBar.h"
 #include "DirView.h"
-#include "DropMenu.h"
 #include "EditCommands.h"
 #include "ExtractionQuestions.h"
 #include "ExtractionRunner.h"
-#include "FileDropTarget.h"
 #include "FileListModel.h"
 #include "FilesView.h"
 #include "FindAnywhereView.h"
 #include "FindResultsModel.h"
 #include "MainStatusBar.h"
 #include "PreviewPane.h"
-#include "PutBackWatcher.h"
 #include "TextEncoding.h"
 #include "ToolbarPictures.h"
 #include "VaultpryApp.h"
@@ -611,119 +605,6 @@ void CMainFrame::dropEvent(QDropEvent* event)
     });
 }
 
-void CMainFrame::ConnectFileDrops()
-{
-    // Rows dragged out of the list are refused by the targets themselves
-    // (their drag has a source), as by the window.
-    // While a save runs, a drop could neither add (the changes are being
-    // read) nor open another archive: refused at the door, as on the window.
-    const auto idle = [this] { return !m_viewCommands->IsRunning() && !IsSaving(); };
-    m_listDrops = new FileDropTarget(m_pFilesView, [this](const QModelIndex& item) {
-        return m_pFilesView->GetListModel()->GetKind(item.row()) == FileListModel::FolderRow;
-    });
-    m_treeDrops = new FileDropTarget(m_pDirView, nullptr);
-    m_listDrops->accepts = idle;
-    m_treeDrops->accepts = idle;
-    connect(m_listDrops, &FileDropTarget::Dropped, this,
-            [this](const QStringList& paths, const QModelIndex& item, const QPoint& at) {
-                OnFilesDropped(m_pFilesView, paths, item, at);
-            });
-    connect(m_treeDrops, &FileDropTarget::Dropped, this,
-            [this](const QStringList& paths, const QModelIndex& item, const QPoint& at) {
-                OnFilesDropped(m_pDirView, paths, item, at);
-            });
-
-    m_putBack = new PutBackWatcher(
-        m_document,
-        [this](const std::string& archivePath, const std::string& source) {
-            return m_editor->ReplaceFile(archivePath, source);
-        },
-        this);
-    // A put-back asked while a save or an extraction runs could not be made,
-    // and its change would be lost: the question waits for their end.
-    m_putBack->waits = [this] { return IsSaving() || m_viewCommands->IsRunning(); };
-    connect(&m_viewCommands->GetRunner(), &ExtractionRunner::RunningChanged, m_putBack, [this](bool running) {
-        if (!running)
-            QTimer::singleShot(0, m_putBack, &PutBackWatcher::OfferPutBack);
-    });
-    m_viewCommands->m_fileOpened = [this](const QString& file, const CArchiveEntry& entry) {
-        const std::string archivePath = PutBackWatcher::ArchivePathOf(m_document, entry);
-        if (!archivePath.empty())
-            m_putBack->Watch(file, archivePath);
-    };
-}
-
-void CMainFrame::OnFilesDropped(QAbstractItemView* pane, const QStringList& paths, const QModelIndex& item,
-                                const QPoint& globalPos)
-{
-    if (m_viewCommands->IsRunning())
-        return;
-    DropOffer offer;
-    offer.canOpen = paths.size() == 1 && QFileInfo(paths.first()).isFile();
-    offer.globalPos = globalPos;
-    offer.parent = this;
-    std::string folderPath;
-    const bool canAdd = DropFolderOf(pane, item, &folderPath, &offer.folderName);
-    if (!canAdd) {
-        // Nowhere to add to: a drop opens the archive, as a drop on the window does.
-        if (offer.canOpen)
-            OpenDroppedArchive(paths.first());
-        return;
-    }
-    std::vector<std::string> sources;
-    for (const QString& path : paths)
-        sources.push_back(QDir::toNativeSeparators(path).toStdString());
-    // The menu and what it starts wait until the drag's handling is over; by
-    // then a job may run or another archive be shown, and the drop is dropped.
-    const CArchiveFile* archive = m_document.m_pArchive.get();
-    QTimer::singleShot(0, this, [this, offer, folderPath, sources, archive] {
-        const DropChoice choice = ChooseDropAction(offer);
-        if (m_viewCommands->IsRunning() || m_document.m_pArchive.get() != archive)
-            return;
-        if (choice == DropChoice::Add)
-            m_editor->AddToFolder(folderPath, sources);
-        else if (choice == DropChoice::OpenAsArchive && offer.canOpen)
-            OpenDroppedArchive(QString::fromStdString(sources.front()));
-    });
-}
-
-bool CMainFrame::DropFolderOf(QAbstractItemView* pane, const QModelIndex& item, std::string* path, QString* name) const
-{
-    const CArchiveFile* archive = m_document.m_pArchive.get();
-    if (!archive || !archive->IsOpen())
-        return false;
-    if (pane == m_pDirView) {
-        *path = item.isValid() ? m_pDirView->GetFolderPath(item) : std::string();
-        *name = m_pDirView->GetItemText(item);
-        return !path->empty();
-    }
-    if (item.isValid()) {
-        // A folder row under the pointer: that sub-folder.
-        *path = m_pFilesView->GetRowPath(item.row());
-        *name = m_pFilesView->GetListModel()->GetItemText(item.row(), 0);
-        return !path->empty();
-    }
-    // The folder the list shows; the top-level listing by the top item's label.
-    *path = m_pFilesView->GetShownFolderPath();
-    const std::size_t last = path->find_last_of('\\');
-    if (path->empty() || last == std::string::npos)
-        return false;
-    *name = last + 1 == path->size() ? m_pDirView->GetItemText(m_pDirView->model()->index(0, 0))
-                                     : QString::fromStdString(path->substr(last + 1));
-    return true;
-}
-
-void CMainFrame::OpenDroppedArchive(const QString& path)
-{
-    // Opened once the drag (or the drop's menu) is over, so that a message
-    // box of the open does not run inside its event handling.
-    const std::string nativePath = QFile::encodeName(path).toStdString();
-    QTimer::singleShot(0, this, [nativePath] {
-        if (CWinApp* current = CWinApp::GetCurrent())
-            current->OpenDocumentFile(nativePath);
-    });
-}
-
 void CMainFrame::SetActiveView(QWidget* view)
 {
     if (view == m_pDirView || view == m_pFilesView)
@@ -900,82 +781,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void CMainFrame::CreateSaving()
-{
-    m_saver = new ArchiveSaver(m_document, this);
-    connect(m_saver, &ArchiveSaver::Saved, this, &CMainFrame::ShowExtractionNote);
-    connect(m_saver, &ArchiveSaver::CanSaveAsChanged, this, &CMainFrame::UpdateCommandUI);
-    connect(&m_saver->GetRunner(), &ArchiveSaveRunner::RunningChanged, this, [this](bool running) {
-        // The saving thread reads the change set: nothing may change it meanwhile.
-        m_editor->SetLocked(running);
-        // The menus were updated as the save ended, the editor locked still.
-        UpdateCommandUI();
-        if (!running)
-            QTimer::singleShot(0, m_putBack, &PutBackWatcher::OfferPutBack);
-        if (!running && m_closeAfterSave) {
-            m_closeAfterSave = false;
-            close();
-        }
-    });
-    // Every way another archive takes the document's place (Open, a recent
-    // file, a drop, the reload offer) asks before the changes go.
-    if (CWinApp* app = CWinApp::GetCurrent())
-        app->SetReplaceGuard(
-            [this](std::function<void()> resume) { return m_saver->MayDropChanges(std::move(resume)); });
-}
-
-bool CMainFrame::IsSaving() const
-{
-    return m_saver && m_saver->IsRunning();
-}
-
-std::optional<bool> CMainFrame::OnSaveCmdMsg(int id, bool probe)
-{
-    if (!m_saver)
-        return std::nullopt;  // the window is still being made
-    if (IsSaving()) {
-        switch (id) {
-        case cmd::ID_APP_EXIT:
-        case cmd::ID_APP_ABOUT:
-        case cmd::ID_COPY_NAME:
-        case cmd::ID_COPY_PATH:
-        case cmd::ID_VIEW_TOOLBAR:
-        case cmd::ID_VIEW_STATUS_BAR:
-        case cmd::ID_VIEW_PREVIEW:
-        case cmd::ID_VIEW_PREVIEW_BELOW:
-        case cmd::ID_NEXT_PANE:
-        case cmd::ID_PREV_PANE:
-            return std::nullopt;
-        default:
-            return false;
-        }
-    }
-    // Ctrl+S without changes stays the document's own save, which writes nothing.
-    const bool saveAs = id == cmd::ID_FILE_SAVE_AS || (id == cmd::ID_FILE_SAVE && m_document.HasChanges());
-    if (!saveAs)
-        return std::nullopt;
-    if (m_viewCommands->IsRunning() || !m_saver->CanSaveAs())
-        return false;
-    if (!probe)
-        m_saver->SaveAs();
-    return true;
-}
-
-bool CMainFrame::MayCloseWithChanges(QCloseEvent* event)
-{
-    if (IsSaving()) {
-        // Closed when the save has ended, asked again if it failed.
-        event->ignore();
-        m_closeAfterSave = true;
-        return false;
-    }
-    // A running extraction is asked about first; its end closes again.
-    if (!m_saver || m_viewCommands->IsRunning() || m_saver->MayDropChanges([this] { close(); }))
-        return true;
-    event->ignore();
-    return false;
 }
 
 std::optional<bool> CMainFrame::OnCompareCmdMsg(int id, bool probe, bool running)
