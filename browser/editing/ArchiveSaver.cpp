@@ -166,6 +166,7 @@ void ArchiveSaver::Finished(const SaveResult& result, const QString& path, const
     } else {
         // The window shows the new archive: its changes are in it now.
         const std::string native = QFile::encodeName(path).toStdString();
+        emit OpeningSaved();
         m_opening = true;
         bool opened = false;
         if (CWinApp* app = CWinApp::GetCurrent())

@@ -65,6 +65,9 @@ signals:
     // A save has ended: the status note that says how, and the new
     // archive's folder after a success (empty otherwise).
     void Saved(const QString& note, const QString& folder);
+    // The save succeeded and the new archive is about to be opened in the
+    // document's place: the last moment the window shows the changes.
+    void OpeningSaved();
 
 private:
     bool ConfirmPartialArchive();

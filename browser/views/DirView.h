@@ -138,6 +138,10 @@ public:
     // Selects the item of `node` (expanding its parents), which shows that
     // folder in the list; false when the tree does not show it.
     bool SelectNodeItem(const ChangeNode* node);
+    // Selects the item of the folder at `path` (GetFolderPath's form),
+    // expanding and scrolling as needed, which shows that folder in the
+    // list; false, with nothing changed, when the tree has none.
+    bool SelectFolderPath(const std::string& path);
 
 signals:
     void FocusEntered();

@@ -217,6 +217,16 @@ bool CDirView::EditSelectedName()
     return true;
 }
 
+bool CDirView::SelectFolderPath(const std::string& path)
+{
+    const QModelIndex item = path.empty() ? QModelIndex() : ItemOfPath(path);
+    if (!item.isValid())
+        return false;
+    scrollTo(item);
+    selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
 bool CDirView::SelectNodeItem(const ChangeNode* node)
 {
     if (!node)

@@ -55,6 +55,7 @@
 // is deleted before them.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QMainWindow>
@@ -259,6 +260,7 @@ private:
     bool m_closeWhenIdle = false;            // closing waits for the job to end
     ArchiveSaver* m_saver = nullptr;         // a child of the window
     bool m_closeAfterSave = false;           // closing waits for the save to end
+    std::string m_folderBeforeSave;          // the tree's folder as the saved archive opens
     // Owned through Qt's parent chain; they live as long as the window.
     QSplitter* m_splitter = nullptr;
     QSplitter* m_previewSplitter = nullptr;

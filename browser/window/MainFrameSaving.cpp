@@ -2,6 +2,8 @@
 // what waits while a save runs, and the question before changes are lost.
 #include "MainFrame.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -9,6 +11,7 @@
 #include "ArchiveSaveRunner.h"
 #include "ArchiveSaver.h"
 #include "CommandIds.h"
+#include "DirView.h"
 #include "PutBackWatcher.h"
 #include "VaultpryDoc.h"
 #include "ViewCommands.h"
@@ -18,6 +21,14 @@ void CMainFrame::CreateSaving()
 {
     m_saver = new ArchiveSaver(m_document, this);
     connect(m_saver, &ArchiveSaver::Saved, this, &CMainFrame::ShowExtractionNote);
+    // The new archive opens where the user was: the folder selected in the
+    // changes' tree has the same path in the archive they were saved as.
+    connect(m_saver, &ArchiveSaver::OpeningSaved, this,
+            [this] { m_folderBeforeSave = m_pDirView->GetSelectedFolderPath(); });
+    connect(m_saver, &ArchiveSaver::Saved, this, [this] {
+        if (!m_folderBeforeSave.empty())
+            m_pDirView->SelectFolderPath(std::exchange(m_folderBeforeSave, std::string()));
+    });
     connect(m_saver, &ArchiveSaver::CanSaveAsChanged, this, &CMainFrame::UpdateCommandUI);
     connect(&m_saver->GetRunner(), &ArchiveSaveRunner::RunningChanged, this, [this](bool running) {
         // The saving thread reads the change set: nothing may change it meanwhile.

@@ -113,6 +113,7 @@ TEST_F(SaveAsTest, SaveAsRefusesTheOpenArchiveUnderAnySpellingAndAnyFileThere)
     fs::create_symlink(demoPath, dir / "link.dat");
     const std::string dotted = dir.path().string() + "/./Demo.dat";
     saveAnswers = {demoPath, dir / "link.dat", dotted, otherPath, newPath};
+    ASSERT_TRUE(dirView()->SelectFolderPath("\\VAULT"));
     Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     ASSERT_TRUE(WaitForSave());
 
@@ -131,6 +132,9 @@ TEST_F(SaveAsTest, SaveAsRefusesTheOpenArchiveUnderAnySpellingAndAnyFileThere)
               "Saved 2 files to " + Native(newPath));
     ASSERT_EQ(doc()->m_pArchive->GetEntries().size(), 2u);
     EXPECT_FALSE(frame()->GetMenuAction(cmd::ID_FILE_SAVE_AS)->isEnabled());
+    // ... in the folder the user was in.
+    EXPECT_EQ(dirView()->GetSelectedFolderPath(), "\\VAULT");
+    EXPECT_EQ(filesView()->GetShownFolderPath(), "\\VAULT");
 
     // The open archive's path is refused also when its file is gone.
     ASSERT_TRUE(Change("\\TOP.TXT"));
