@@ -6,6 +6,7 @@
 
 #include "ChangeSet.h"
 #include "PackTree.h"
+#include "SessionFolder.h"
 #include "TextEncoding.h"
 
 namespace change_marks {
@@ -98,8 +99,15 @@ Mark MarkOf(const ChangeNode& node)
         return mark;
     mark.mark = RowMark::Changed;
     QStringList notes;
-    if (!node.isFolder && !node.data.entry)
-        notes.append(QStringLiteral("Replaced by ") + Utf8(ShownPath(node.data.source)));
+    if (!node.isFolder && !node.data.entry) {
+        // A file put back is replaced by Vaultpry's own copy of what its
+        // program saved, whose place in the session folder tells nothing.
+        const QString session = SessionFolderPath();
+        const QString source = Utf8(ShownPath(node.data.source));
+        notes.append(!session.isEmpty() && source.startsWith(session + QLatin1Char('/'))
+                         ? QStringLiteral("Put back from its program")
+                         : QStringLiteral("Replaced by ") + source);
+    }
     if (node.name != node.archiveName)
         notes.append(QStringLiteral("Renamed from ") + Utf8(Cp1252ToUtf8(node.archiveName)));
     if (node.parent != node.archiveParent)

@@ -10,6 +10,7 @@
 #include "ArchiveTree.h"
 #include "ChangeMarks.h"
 #include "ChangeSet.h"
+#include "SessionFolder.h"
 #include "TestSupport.h"
 
 namespace {
@@ -27,6 +28,9 @@ TEST(ChangeMarks, SayWhatEachChangeDid)
     WriteFileBytes(disk, "[forest]");
     const std::string tree = dir / "SKY";
     std::filesystem::create_directory(tree);
+    // What put-back replaces a file with: Vaultpry's own copy.
+    const std::string putBack = NewSessionSubfolder(QStringLiteral("put-back")).toStdString() + "/a.map";
+    WriteFileBytes(putBack, "saved in its program");
     const CArchiveFile archive(path);
     ChangeSet changes(archive);
     const struct {
@@ -62,6 +66,10 @@ TEST(ChangeMarks, SayWhatEachChangeDid)
          "\\VAULT\\a.map",
          RowMark::Changed,
          "Moved from \\VAULT\\MAPS"},
+        {{Kind::Replace, "\\VAULT\\a.map", "", {putBack}},
+         "\\VAULT\\a.map",
+         RowMark::Changed,
+         "Put back from its program\nMoved from \\VAULT\\MAPS"},
     };
     for (const auto& one : cases) {
         std::string error;
