@@ -268,9 +268,11 @@ bool EditCommands::Delete()
 
 bool EditCommands::Rename(const std::string& path, const QString& name)
 {
-    // The name was typed: while a save runs the editor refuses it with its
-    // reason, rather than it going without a word.
-    if (path.empty() || (!CanEdit() && !m_editor.IsLocked()))
+    // The name was typed, so it is not lost without a word: while a save
+    // runs the editor refuses it with its reason; an extraction that started
+    // meanwhile reads the archive, never the changes, so it is made.
+    const CVaultpryDoc& document = m_editor.GetDocument();
+    if (path.empty() || !document.m_pArchive || !document.m_pArchive->IsOpen())
         return false;
     // A separator would move the item into another folder.
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/'))) {

@@ -451,6 +451,12 @@ TEST_F(ExtractionStatusTest, QuittingDuringAnExtractionAsksCancelsWaitsForWholeF
     EXPECT_FALSE(frame()->GetMenuAction(cmd::ID_FILE_EXTRACT)->isEnabled());
     EXPECT_FALSE(frame()->GetMenuAction(cmd::ID_FILE_OPEN)->isEnabled());
     EXPECT_TRUE(frame()->GetMenuAction(cmd::ID_APP_EXIT)->isEnabled());
+    // A name typed in place before the job started is not lost: the job
+    // reads the archive, not the changes.
+    emit filesView()->RenameRequested("\\VAULT\\readme.txt", QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WaitUntil([this] { return doc()->HasChanges(); }));
+    EXPECT_NE(doc()->GetChanges()->Find("\\VAULT\\notes.txt"), nullptr);
+    doc()->DiscardChanges();  // quitting below asks nothing of changes
 
     // No: the job goes on.
     frame()->close();
