@@ -27,19 +27,6 @@
 
 namespace {
 
-// Holds the runner's job at its first report until the gate goes.
-struct HeldJob {
-    std::shared_ptr<std::atomic<bool>> go = std::make_shared<std::atomic<bool>>(false);
-    explicit HeldJob(ExtractionRunner& runner)
-    {
-        runner.jobProgress = [go = go](const ExtractionProgress&) {
-            while (!go->load())
-                std::this_thread::yield();
-        };
-    }
-    ~HeldJob() { *go = true; }
-};
-
 // Holds the runner's save at its first report until the gate goes.
 struct HeldSave {
     std::shared_ptr<std::atomic<bool>> go = std::make_shared<std::atomic<bool>>(false);
@@ -231,7 +218,7 @@ TEST_F(DropAndPutBackTest, WithoutAnArchiveADropOpensAndWhileAJobRunsItIsRefused
     extractAnswer = QString::fromStdString(target.path().string());
     ExtractionRunner& runner = frame()->GetViewCommands()->GetRunner();
     runner.progressDelay = std::chrono::hours(1);
-    HeldJob held(runner);
+    JobGate held(runner);
     ClickVaultInTree();
     Press(QKeySequence(Qt::CTRL | Qt::Key_E));
     ASSERT_TRUE(frame()->GetViewCommands()->IsRunning());

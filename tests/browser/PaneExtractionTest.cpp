@@ -326,22 +326,6 @@ TEST_F(PaneExtractionTest, OpenWritesTheFileWithTheRunnerAndSaysEveryRefusalAndF
 // The status bar of the whole window.
 class ExtractionStatusTest : public MainWindowFixture {};
 
-// Holds the runner's job at its first report until Open() is called or the
-// gate goes, also when an assertion ends the test early (the window then
-// waits for the job, which outlives the test's scope).
-struct JobGate {
-    std::shared_ptr<std::atomic<bool>> go = std::make_shared<std::atomic<bool>>(false);
-    explicit JobGate(ExtractionRunner& runner)
-    {
-        runner.jobProgress = [go = go](const ExtractionProgress&) {
-            while (!go->load())
-                std::this_thread::yield();
-        };
-    }
-    ~JobGate() { Open(); }
-    void Open() { *go = true; }
-};
-
 // Whatever an interrupted extraction of the demo archive wrote is whole.
 void ExpectOnlyWholeDemoFiles(const TempDir& target)
 {

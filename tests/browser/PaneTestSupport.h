@@ -3,16 +3,35 @@
 // extraction left on disk, and clicks as a user makes them. Archives from a
 // tree description come from ArchiveTree.h, included here for them.
 #include <QModelIndex>
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArchiveTree.h"
+#include "ExtractionRunner.h"
 
 class QAbstractItemView;
 class QPoint;
 class QWidget;
+
+// Holds `runner`'s job at its first report until Open(), at the latest
+// when the gate goes, so a failed assertion never leaves the job held.
+struct JobGate {
+    std::shared_ptr<std::atomic<bool>> go = std::make_shared<std::atomic<bool>>(false);
+    explicit JobGate(ExtractionRunner& runner)
+    {
+        runner.jobProgress = [go = go](const ExtractionProgress&) {
+            while (!go->load())
+                std::this_thread::yield();
+        };
+    }
+    ~JobGate() { Open(); }
+    void Open() { *go = true; }
+};
 
 // Runs the event loop until `done` holds or `milliseconds` pass; returns done().
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000);
